@@ -1,0 +1,108 @@
+#pragma once
+// The exercise engine: settings and counters of one exercise, the task on screen, task
+// generation, judging and scoring, and the timed flow from Start to the report.
+
+#include "engine/fenster.h"
+#include "engine/zufall.h"
+#include "results/bericht.h"
+#include "support/binaerbaumunit.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fribo {
+
+inline constexpr int FAKTOR_LEVEL_PUNKTE = 20;
+inline constexpr int FAKTOR_KOMMA_PUNKTE = 5;
+inline constexpr int FAKTOR_LEVEL = 10;
+inline constexpr int FAKTOR_STRICHRECHNUNG = 10;
+inline constexpr int FAKTOR_NACHKOMMASTELLEN = 10;
+
+// Operator codes.
+inline constexpr int OP_ADDITION = 1;
+inline constexpr int OP_SUBTRAKTION = 2;
+inline constexpr int OP_MULTIPLIKATION = 3;
+inline constexpr int OP_DIVISION = 4;
+
+// Settings handed over by the setup window and the counters of the running exercise.
+struct TTraining {
+    std::string SpielerName;
+    int DauerProRechnung = 0;
+    int Level = 0;
+    int AnzahlAufgaben = 0;
+    int AnzahlKorrekt = 0;
+    int VerbleibendeSekunden = 0;
+    double Punkte = 0.0;
+    std::string Modus;        // "Training" or "Wettbewerb"
+    std::string Trainingsart; // "Addition" ... "Grundrechenarten"
+    int Gesamtdauer = 0;      // seconds
+    bool Kommazahlen = false;
+    int Kommafaktor = 0;
+};
+
+// The task on screen, the elapsed exercise time and the memory of answered tasks.
+struct TAufgabe {
+    int AktuelleDauer = 0;
+    std::vector<double> Zahl; // operands as shown; two elements once an exercise started
+    int OperatorWert = 0;
+    char Op = '\0';
+    double Ergebnis = 0.0;
+    std::unique_ptr<TBinaerbaum> ABaum;
+    std::unique_ptr<TBinaerbaum> SBaum;
+    std::unique_ptr<TBinaerbaum> MBaum;
+    std::unique_ptr<TBinaerbaum> DBaum;
+};
+
+class TRechentrainer {
+public:
+    // Fenster, Zufall and the display in Umgebung are not owned and must outlive the engine.
+    TRechentrainer(TRechentrainerFenster& Fenster, TZufallsquelle& Zufall,
+                   TErgebnisUmgebung Umgebung);
+
+    // Level ranges: operands are drawn from Min up to below Max.
+    int GibMirStrichMin(int Level) const;
+    int GibMirStrichMax(int Level) const; // follows Kommazahlen of the last InitTraining
+    int GibMirPunktMin(int Level) const;
+    int GibMirPunktMax(int Level, bool Komma) const;
+
+    // Hand-over from the setup window: takes the settings, forgets answered tasks, shows the
+    // window ready to start.
+    void InitTraining(const std::string& Name, int Level, int DauerProAufgabe,
+                      const std::string& Modus, const std::string& Trainingsart, int Gesamtdauer,
+                      bool Kommazahlen);
+
+    // Event handlers of the exercise window.
+    void Button1Click(); // Start
+    void Button2Click(); // Abbruch
+    void Button3Click(); // ok
+    void Edit1KeyPress(char Key);
+    void Timer1Timer();
+
+    const TTraining& GibMirTraining() const { return Training; }
+    const TAufgabe& GibMirAufgabe() const { return Aufgabe; }
+    const TBericht* GibMirBericht() const { return Bericht.get(); }
+
+private:
+    void InitForm(const std::string& Modus, const std::string& Trainingsart, int Level);
+    void StelleRechnung();
+    void LoseOperator();
+    void LoseZahlen();
+    void StelleRechenoperator(char RechenOp);
+    void InitialisiereRechnung();
+    void PruefeErgebnis();
+    void RichtigesErgebnis();
+    void FalschesErgebnis();
+    void ErgaenzeBaum(bool Richtig);
+    void BeendeUebung();
+
+    TRechentrainerFenster& Fenster;
+    TZufallsquelle& Zufall;
+    TErgebnisUmgebung Umgebung;
+
+    TTraining Training;
+    TAufgabe Aufgabe;
+    std::unique_ptr<TBericht> Bericht;
+};
+
+} // namespace fribo

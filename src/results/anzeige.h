@@ -1,0 +1,41 @@
+#pragma once
+// What the results module needs of its windows, and what it hands them.
+
+#include "support/regional.h"
+
+#include <string>
+
+namespace fribo {
+
+// The filled texts of one report window, computed in the core.
+struct TBerichtTexte {
+    std::string Titel;   // "Erfolgsbericht von " + name as typed
+    std::string Label2;  // level, "k" with decimal numbers
+    std::string Label4;  // number of tasks
+    std::string Label6;  // kind of exercise
+    std::string Label7;  // task lines, each ended by a carriage return
+    std::string Label9;  // number of right answers
+    std::string Label11; // success number
+    std::string Label15; // seconds per task
+    std::string Label17; // success rate + " %"
+};
+
+// The window side of the results: each call creates a new window, shows it without
+// blocking and returns. Implemented by the Qt layer and by a recording double in tests.
+class TErgebnisAnzeige {
+public:
+    virtual ~TErgebnisAnzeige() = default;
+    virtual void ZeigeBericht(const TBerichtTexte& Texte) = 0;
+    // Siegeranzeige: the ranking text of FormatiereSieger, shown under SPALTENKOPF.
+    virtual void ZeigeRangliste(const std::string& Siegeranzeige) = 0;
+};
+
+// Everything a report builder and its ranking list take from outside.
+struct TErgebnisUmgebung {
+    TErgebnisAnzeige* Anzeige = nullptr; // not owned; must outlive the builder
+    TRegionaleEinstellungen Regional;
+    std::string Dateipfad = "sieger.txt";
+    TUhr Uhr = JetztLokal;
+};
+
+} // namespace fribo

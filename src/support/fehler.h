@@ -1,0 +1,27 @@
+#pragma once
+// Exceptions of the core. Their messages are German and shown to the user as they stand.
+
+#include <stdexcept>
+#include <string>
+
+namespace fribo {
+
+// Base of every error the core raises on purpose.
+class TFehler : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A text that should have been a number and is none (names the text).
+class TUngueltigeZahl : public TFehler {
+public:
+    using TFehler::TFehler;
+};
+
+// The ranking file could not be read, locked or written (names the file).
+class TDateiFehler : public TFehler {
+public:
+    using TFehler::TFehler;
+};
+
+} // namespace fribo

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Fribo and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps.sh
+
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+echo "== build and test (warnings are errors)"
+cmake --preset default -DFRIBO_WERROR=ON >/dev/null
+cmake --build --preset default -j "$JOBS"
+ctest --preset default -j "$JOBS"
+
+echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset asan -DFRIBO_WERROR=ON >/dev/null
+cmake --build --preset asan -j "$JOBS"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --preset asan -j "$JOBS"
+
+echo "== all tests passed"
