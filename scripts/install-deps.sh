@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core fontconfig
   locales xvfb xauth xdotool x11-utils
   clang-14 libclang-rt-14-dev
+  dpkg-dev lintian desktop-file-utils appstream
   ${FRIBO_EXTRA_PACKAGES:-}
 )
 

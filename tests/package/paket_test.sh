@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the Debian package, unpacks it into a temporary root, checks it with lintian,
+# desktop-file-validate and appstreamcli, and starts the unpacked program under Xvfb until
+# its setup window shows.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+build=build/package
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DFRIBO_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
+rm -f "$build"/fribo_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/fribo_*.deb)
+echo "package: $deb"
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for f in usr/bin/fribo usr/share/applications/fribo.desktop \
+         usr/share/icons/hicolor/scalable/apps/fribo.svg \
+         usr/share/metainfo/de.fribo.Fribo.metainfo.xml usr/share/doc/fribo/copyright; do
+  [ -e "$root/$f" ] || fail "missing $f"
+done
+dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends lacks the Qt libraries: $(dpkg-deb -f "$deb" Depends)"
+dpkg-deb -f "$deb" Depends | grep -q 'qt6-qpa-plugins' || fail "Depends lacks qt6-qpa-plugins"
+
+desktop-file-validate "$root/usr/share/applications/fribo.desktop"
+appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/de.fribo.Fribo.metainfo.xml" >/dev/null \
+  || appstreamcli validate --no-net "$root/usr/share/metainfo/de.fribo.Fribo.metainfo.xml"
+
+# lintian: errors fail the test, warnings are shown.
+lint=$(lintian --no-tag-display-limit "$deb" 2>&1 || true)
+[ -n "$lint" ] && echo "$lint"
+if echo "$lint" | grep -q '^E:'; then fail "lintian reports errors"; fi
+
+# The unpacked program opens its setup window on a real X server and ends on Escape.
+work=$(mktemp -d)
+status=0
+(cd "$work" && timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  "$0" & pid=$!
+  win=$(timeout 30 xdotool search --sync --onlyvisible --name "^Rechentrainer Fribo Setup$" | head -n 1)
+  [ -n "$win" ] || { kill $pid; exit 3; }
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+  xdotool key --window "$win" Escape
+  wait $pid' "$root/usr/bin/fribo") || status=$?
+rm -rf "$work"
+[ "$status" -eq 0 ] || fail "installed fribo did not show its setup window and end on Escape (status $status)"
+echo "package test passed"
