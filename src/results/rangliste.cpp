@@ -1,1 +1,449 @@
 #include "results/rangliste.h"
+
+#include "support/fehler.h"
+
+#include <QLockFile>
+#include <QSaveFile>
+#include <QString>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fribo {
+
+namespace {
+
+// How long a save waits for another copy of the program to release the lock.
+constexpr std::chrono::milliseconds SPERRE_WARTEZEIT{5000};
+// A lock file older than this is taken over even when its owner cannot be checked (a copy on
+// another computer of a shared drive). Locks of dead processes on this computer are taken
+// over at once by QLockFile itself.
+constexpr int SPERRE_VERALTET_MS = 60'000;
+
+std::string Systemfehler(int Nummer) {
+    return std::generic_category().message(Nummer);
+}
+
+std::string InAnfuehrung(std::string_view Text) {
+    return "\"" + std::string(Text) + "\"";
+}
+
+// The numbers and texts of one stored line, as views into the line.
+struct TZeilenFelder {
+    std::string_view Teilnehmer;
+    int Stufe = 0;
+    int AnzahlRichtige = 0;
+    int Erfolgszahl = 0;
+    double Quote = 0.0;
+    std::string_view Zeit;
+};
+
+std::string_view OhneLeerzeichen(std::string_view Text) {
+    while (!Text.empty() && Text.front() == ' ')
+        Text.remove_prefix(1);
+    while (!Text.empty() && Text.back() == ' ')
+        Text.remove_suffix(1);
+    return Text;
+}
+
+// A decimal integer as the file holds it; blanks around it are tolerated for files edited by
+// hand, a plus sign is not.
+bool LiesGanzzahlFeld(std::string_view Feld, int& Wert) {
+    Feld = OhneLeerzeichen(Feld);
+    if (Feld.empty())
+        return false;
+    const auto [Ende, Fehler] = std::from_chars(Feld.data(), Feld.data() + Feld.size(), Wert);
+    return Fehler == std::errc{} && Ende == Feld.data() + Feld.size();
+}
+
+// The success rate: "," or "." (or the user's own separator) before the decimals, so a file
+// written under other regional settings stays readable. The program never writes a
+// thousands separator here.
+bool LiesQuoteFeld(std::string_view Feld, const std::string& Dezimaltrenner, double& Wert) {
+    Feld = OhneLeerzeichen(Feld);
+    std::array<char, 64> Puffer{};
+    std::size_t Laenge = 0;
+    for (std::size_t i = 0; i < Feld.size();) {
+        if (Laenge == Puffer.size())
+            return false;
+        if (Feld[i] == ',' || Feld[i] == '.') {
+            Puffer[Laenge++] = '.';
+            ++i;
+        } else if (!Dezimaltrenner.empty() && Feld.substr(i).starts_with(Dezimaltrenner)) {
+            Puffer[Laenge++] = '.';
+            i += Dezimaltrenner.size();
+        } else {
+            Puffer[Laenge++] = Feld[i++];
+        }
+    }
+    if (Laenge == 0)
+        return false;
+    const char* Anfang = Puffer.data();
+    const char* Schluss = Puffer.data() + Laenge;
+    const auto [Ende, Fehler] = std::from_chars(Anfang, Schluss, Wert, std::chars_format::general);
+    return Fehler == std::errc{} && Ende == Schluss && std::isfinite(Wert);
+}
+
+[[noreturn]] void UngueltigeZeile(const std::string& Dateipfad, std::string_view Zeile,
+                                  const std::string& Grund) {
+    if (!Zeile.empty() && Zeile.back() == ZEILENENDE)
+        Zeile.remove_suffix(1);
+    throw TUngueltigeZahl("Die Rangliste " + InAnfuehrung(Dateipfad) +
+                          " enthält eine ungültige Zeile: " + InAnfuehrung(Zeile) + ". " + Grund);
+}
+
+// Splits one line into its six fields and reads the numbers. Each field ends at the next ";"
+// or carriage return; the sixth may also end with the text. Fields after the sixth are
+// ignored. Throws TUngueltigeZahl naming the file and the line.
+TZeilenFelder ZerlegeZeile(std::string_view Zeile, const TErgebnisUmgebung& Umgebung) {
+    std::array<std::string_view, 6> Feld;
+    std::size_t Position = 0;
+    for (std::size_t Nummer = 0; Nummer < Feld.size(); ++Nummer) {
+        std::size_t Ende = Position;
+        while (Ende < Zeile.size() && Zeile[Ende] != ';' && Zeile[Ende] != ZEILENENDE)
+            ++Ende;
+        Feld[Nummer] = Zeile.substr(Position, Ende - Position);
+        const bool Semikolon = Ende < Zeile.size() && Zeile[Ende] == ';';
+        if (Nummer + 1 < Feld.size() && !Semikolon)
+            UngueltigeZeile(Umgebung.Dateipfad, Zeile, "Sie hat weniger als sechs Felder.");
+        Position = Ende + 1;
+    }
+    TZeilenFelder Ergebnis;
+    Ergebnis.Teilnehmer = Feld[0];
+    const std::array<std::pair<std::string_view, int*>, 3> Ganzzahlen{{
+        {Feld[1], &Ergebnis.Stufe},
+        {Feld[2], &Ergebnis.AnzahlRichtige},
+        {Feld[3], &Ergebnis.Erfolgszahl},
+    }};
+    for (const auto& [Text, Ziel] : Ganzzahlen)
+        if (!LiesGanzzahlFeld(Text, *Ziel))
+            UngueltigeZeile(Umgebung.Dateipfad, Zeile,
+                            InAnfuehrung(Text) + " ist keine gültige ganze Zahl.");
+    if (!LiesQuoteFeld(Feld[4], Umgebung.Regional.Dezimaltrenner, Ergebnis.Quote))
+        UngueltigeZeile(Umgebung.Dateipfad, Zeile,
+                        InAnfuehrung(Feld[4]) + " ist keine gültige Zahl.");
+    Ergebnis.Zeit = Feld[5];
+    return Ergebnis;
+}
+
+// The ranking rule: points first, then the rate, then the right answers. Equal results do not
+// rank above each other, so a new result goes below the stored equal ones.
+bool RangiertDarueber(const TDatensatz& Neu, const TZeilenFelder& Alt) {
+    if (Neu.Erfolgszahl != Alt.Erfolgszahl)
+        return Neu.Erfolgszahl > Alt.Erfolgszahl;
+    if (Neu.Quote != Alt.Quote)
+        return Neu.Quote > Alt.Quote;
+    return Neu.AnzahlRichtige > Alt.AnzahlRichtige;
+}
+
+// Reads the whole file. Vorhanden is false when there is no file, or a directory stands in
+// its place. Throws TDateiFehler.
+std::string LiesDatei(const std::string& Dateipfad, bool& Vorhanden) {
+    Vorhanden = false;
+    const int Datei = ::open(Dateipfad.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Datei < 0) {
+        const int Nummer = errno;
+        if (Nummer == ENOENT || Nummer == ENOTDIR)
+            return {};
+        throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
+                           " konnte nicht geöffnet werden: " + Systemfehler(Nummer));
+    }
+    std::string Inhalt;
+    int Fehler = 0;
+    struct stat Status {};
+    if (::fstat(Datei, &Status) != 0) {
+        Fehler = errno;
+    } else if (S_ISDIR(Status.st_mode)) {
+        ::close(Datei);
+        return {};
+    } else {
+        // Read straight into the string: the file may hold many megabytes.
+        Inhalt.resize(Status.st_size > 0 ? static_cast<std::size_t>(Status.st_size) : 0);
+        std::size_t Gelesen = 0;
+        while (true) {
+            if (Gelesen == Inhalt.size())
+                Inhalt.resize(Inhalt.size() + 65536);
+            const ssize_t n = ::read(Datei, Inhalt.data() + Gelesen, Inhalt.size() - Gelesen);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                Fehler = errno;
+                break;
+            }
+            if (n == 0)
+                break;
+            Gelesen += static_cast<std::size_t>(n);
+        }
+        Inhalt.resize(Gelesen);
+    }
+    ::close(Datei);
+    if (Fehler != 0)
+        throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
+                           " konnte nicht gelesen werden: " + Systemfehler(Fehler));
+    Vorhanden = true;
+    return Inhalt;
+}
+
+bool IstVerzeichnis(const std::string& Dateipfad) {
+    struct stat Status {};
+    return ::stat(Dateipfad.c_str(), &Status) == 0 && S_ISDIR(Status.st_mode);
+}
+
+// Makes the rename of the new file durable: the directory entry itself is synced. A file
+// system that cannot sync directories is accepted as it is.
+void SynchronisiereVerzeichnis(const std::string& Dateipfad) {
+    std::filesystem::path Verzeichnis = std::filesystem::path(Dateipfad).parent_path();
+    if (Verzeichnis.empty())
+        Verzeichnis = ".";
+    const int Handle = ::open(Verzeichnis.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Handle < 0)
+        return;
+    const int Ergebnis = ::fsync(Handle);
+    const int Nummer = errno;
+    ::close(Handle);
+    if (Ergebnis != 0 && Nummer != EINVAL && Nummer != EROFS)
+        throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
+                           " wurde geschrieben, aber nicht sicher auf den Datenträger gebracht: " +
+                           Systemfehler(Nummer));
+}
+
+// Writes Inhalt to a temporary file beside the ranking file and renames it over the old one.
+// On any failure the temporary file is removed and the old file stays as it was.
+void SchreibeDateiSicher(const std::string& Dateipfad, const std::string& Inhalt) {
+    const auto Fehler = [&Dateipfad](const std::string& Grund) {
+        return TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
+                            " konnte nicht geschrieben werden: " + Grund);
+    };
+    if (IstVerzeichnis(Dateipfad))
+        throw Fehler("An ihrer Stelle steht ein Verzeichnis.");
+    QSaveFile Datei(QString::fromStdString(Dateipfad));
+    Datei.setDirectWriteFallback(false);
+    if (!Datei.open(QIODevice::WriteOnly))
+        throw Fehler(Datei.errorString().toStdString());
+    const auto Laenge = static_cast<qint64>(Inhalt.size());
+    if (Datei.write(Inhalt.data(), Laenge) != Laenge || !Datei.flush())
+        throw Fehler(Datei.errorString().toStdString());
+    // A full disk may only show when the data reaches it.
+    if (::fsync(Datei.handle()) != 0 && errno != EINVAL)
+        throw Fehler(Systemfehler(errno));
+    if (!Datei.commit())
+        throw Fehler(Datei.errorString().toStdString());
+    SynchronisiereVerzeichnis(Dateipfad);
+}
+
+// Takes the lock file beside the ranking file, polling briefly so that a waiting copy gets
+// its turn between the saves of another one. Throws TDateiFehler when it cannot be had.
+void Sperre(QLockFile& Sperrdatei, const std::string& Dateipfad) {
+    Sperrdatei.setStaleLockTime(SPERRE_VERALTET_MS);
+    std::minstd_rand Zufall(
+        static_cast<unsigned>(::getpid()) ^
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::uniform_int_distribution<int> Pause(2, 20);
+    const auto Frist = std::chrono::steady_clock::now() + SPERRE_WARTEZEIT;
+    while (!Sperrdatei.tryLock(0)) {
+        if (Sperrdatei.error() != QLockFile::LockFailedError)
+            throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
+                               " konnte nicht gesperrt werden: Die Sperrdatei " +
+                               InAnfuehrung(Dateipfad + ".lock") + " lässt sich nicht anlegen.");
+        if (std::chrono::steady_clock::now() >= Frist)
+            throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
+                               " wird gerade von einem anderen Programm benutzt. Das Ergebnis "
+                               "wurde nicht gespeichert.");
+        std::this_thread::sleep_for(std::chrono::milliseconds(Pause(Zufall)));
+    }
+}
+
+} // namespace
+
+TRangliste::TRangliste(TErgebnisUmgebung Umgebung) : Umgebung(std::move(Umgebung)) {}
+
+void TRangliste::SpeichereErfolg(const TDatensatz& Datensatz) {
+    QLockFile Sperrdatei(QString::fromStdString(Umgebung.Dateipfad + ".lock"));
+    Sperre(Sperrdatei, Umgebung.Dateipfad);
+    // Read again under the lock: another copy may have saved since this one last looked.
+    bool Vorhanden = false;
+    std::string Inhalt = LiesDatei(Umgebung.Dateipfad, Vorhanden);
+    if (Vorhanden)
+        Inhalt = ErgaenzeDatensatzInRangliste(Datensatz, Inhalt);
+    else
+        Inhalt = RecordToString(Datensatz) + ENDEMARKE;
+    SchreibeDateiSicher(Umgebung.Dateipfad, Inhalt);
+}
+
+std::string TRangliste::LadeRangliste() const {
+    bool Vorhanden = false;
+    return LiesDatei(Umgebung.Dateipfad, Vorhanden);
+}
+
+std::string TRangliste::ErgaenzeDatensatzInRangliste(const TDatensatz& Datensatz,
+                                                     std::string_view Rangliste) const {
+    // Bring the content into form: it ends with a carriage return and the end marker, or is
+    // the end marker alone.
+    std::string Ergaenzt;
+    if (Rangliste.empty() || Rangliste.back() != ENDEMARKE ||
+        (Rangliste.size() > 1 && Rangliste[Rangliste.size() - 2] != ZEILENENDE)) {
+        Ergaenzt.assign(Rangliste);
+        if (!Ergaenzt.empty() && Ergaenzt.back() == ENDEMARKE)
+            Ergaenzt.pop_back();
+        if (!Ergaenzt.empty() && Ergaenzt.back() != ZEILENENDE)
+            Ergaenzt.push_back(ZEILENENDE);
+        Ergaenzt.push_back(ENDEMARKE);
+        Rangliste = Ergaenzt;
+    }
+
+    const std::string NeueZeile = RecordToString(Datensatz);
+    std::string Ergebnis;
+    Ergebnis.reserve(Rangliste.size() + NeueZeile.size() + 2);
+    const std::size_t Letztes = Rangliste.size() - 1; // the end marker
+    std::size_t Anfang = 0;
+    while (true) {
+        // A line ends at a carriage return or at an end marker.
+        std::size_t Ende = Anfang;
+        while (Rangliste[Ende] != ZEILENENDE && Rangliste[Ende] != ENDEMARKE)
+            ++Ende;
+        const std::string_view Zeile = Rangliste.substr(Anfang, Ende - Anfang);
+        if (!Zeile.empty()) {
+            const TZeilenFelder Alt = ZerlegeZeile(Zeile, Umgebung);
+            if (RangiertDarueber(Datensatz, Alt)) {
+                Ergebnis += NeueZeile;
+                Ergebnis += Zeile;
+                Ergebnis += ZEILENENDE;
+                // Everything below is copied as it stands, in one piece.
+                Ergebnis += Rangliste.substr(Ende + 1);
+                return Ergebnis;
+            }
+            Ergebnis += Zeile;
+            Ergebnis += ZEILENENDE;
+        }
+        if (Ende == Letztes)
+            break;
+        Anfang = Ende + 1;
+    }
+    Ergebnis += NeueZeile;
+    Ergebnis += ENDEMARKE;
+    return Ergebnis;
+}
+
+std::string TRangliste::RecordToString(const TDatensatz& Datensatz) const {
+    // The format has no escaping: a ";" in the name becomes ",", every control character
+    // (carriage return and end marker among them) a blank.
+    std::string Zeile = Datensatz.Teilnehmer;
+    for (char& Zeichen : Zeile) {
+        const auto Byte = static_cast<unsigned char>(Zeichen);
+        if (Zeichen == ';')
+            Zeichen = ',';
+        else if (Byte < 0x20 || Byte == 0x7F)
+            Zeichen = ' ';
+    }
+    Zeile += ';';
+    Zeile += std::to_string(Datensatz.Stufe);
+    Zeile += ';';
+    Zeile += std::to_string(Datensatz.AnzahlRichtige);
+    Zeile += ';';
+    Zeile += std::to_string(Datensatz.Erfolgszahl);
+    Zeile += ';';
+    Zeile += FormatiereZahl(Datensatz.Quote, Umgebung.Regional);
+    Zeile += ';';
+    Zeile += FormatiereZeitstempel(Umgebung.Uhr(), Umgebung.Regional);
+    Zeile += ZEILENENDE;
+    return Zeile;
+}
+
+TDatensatz TRangliste::StringToRecord(std::string_view Eintrag) const {
+    const TZeilenFelder Felder = ZerlegeZeile(Eintrag, Umgebung);
+    TDatensatz Datensatz;
+    Datensatz.Teilnehmer = Felder.Teilnehmer;
+    Datensatz.Stufe = Felder.Stufe;
+    Datensatz.AnzahlRichtige = Felder.AnzahlRichtige;
+    Datensatz.Erfolgszahl = Felder.Erfolgszahl;
+    Datensatz.Quote = Felder.Quote;
+    Datensatz.Zeit = Felder.Zeit;
+    return Datensatz;
+}
+
+void TRangliste::ZeigeRangliste() const {
+    const std::string Siegeranzeige = FormatiereSieger(LadeRangliste());
+    if (Umgebung.Anzeige)
+        Umgebung.Anzeige->ZeigeRangliste(Siegeranzeige);
+}
+
+std::string TRangliste::FormatiereSieger(std::string_view DateiInhalt) {
+    std::string Ergebnis = "1\t";
+    if (DateiInhalt.empty())
+        return Ergebnis;
+    // The last byte (the end marker) is never looked at, not even by the name scan.
+    const std::string_view Inhalt = DateiInhalt.substr(0, DateiInhalt.size() - 1);
+    int Spalte = 2;
+    int AnzahlEintraege = 0;
+    std::string Spielername;
+    std::size_t Zeichen = 0;
+    while (Zeichen < Inhalt.size() && AnzahlEintraege < 10) {
+        if (Inhalt[Zeichen] == ZEILENENDE) {
+            Spalte = 1;
+            ++AnzahlEintraege;
+        }
+        if (Spalte == 2) {
+            // Leaves Zeichen on the ";" after the name; a name without one runs to the end.
+            Spielername = GibMirSpielername(Inhalt, Zeichen);
+            Ergebnis += Spielername;
+            if (Zeichen >= Inhalt.size())
+                break;
+        }
+        const char Byte = Inhalt[Zeichen];
+        if (Byte == ';' || Byte == ZEILENENDE) {
+            if (Spalte == 1 && AnzahlEintraege < 10 && DateiInhalt[Zeichen + 1] != ENDEMARKE) {
+                Ergebnis += ZEILENENDE;
+                Ergebnis += std::to_string(AnzahlEintraege + 1);
+                Ergebnis += '\t';
+            } else if (Spalte == 2) {
+                Ergebnis += ErgaenzeTab(AnzahlZeichen(Spielername));
+            } else {
+                Ergebnis += '\t';
+            }
+            ++Spalte;
+        } else {
+            Ergebnis += Byte;
+        }
+        ++Zeichen;
+    }
+    return Ergebnis;
+}
+
+std::string TRangliste::GibMirSpielername(std::string_view DateiInhalt, std::size_t& Position) {
+    if (Position > DateiInhalt.size())
+        Position = DateiInhalt.size();
+    const std::size_t Anfang = Position;
+    while (Position < DateiInhalt.size() && DateiInhalt[Position] != ';')
+        ++Position;
+    return std::string(DateiInhalt.substr(Anfang, Position - Anfang));
+}
+
+int TRangliste::AnzahlZeichen(std::string_view Wort) {
+    int Anzahl = 0;
+    for (const char Zeichen : Wort)
+        if (static_cast<unsigned char>(Zeichen) != 0xC3)
+            ++Anzahl;
+    return Anzahl;
+}
+
+std::string TRangliste::ErgaenzeTab(int WortLaenge) {
+    if (WortLaenge <= 7)
+        return "\t\t\t";
+    if (WortLaenge <= 14)
+        return "\t\t";
+    return "\t";
+}
+
+} // namespace fribo
