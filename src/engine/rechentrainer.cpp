@@ -1,6 +1,12 @@
 #include "engine/rechentrainer.h"
 
+#include "support/mathematisch.h"
+#include "support/regional.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace fribo {
@@ -26,6 +32,434 @@ int TRechentrainer::GibMirPunktMin(int Level) const {
 
 int TRechentrainer::GibMirPunktMax(int Level, bool Komma) const {
     return Komma ? Level * FAKTOR_LEVEL * FAKTOR_NACHKOMMASTELLEN : Level * FAKTOR_LEVEL;
+}
+
+namespace {
+
+const char* const NICHT_GELOEST = "nicht gelöst";
+constexpr char EINGABETASTE = '\r';
+
+// After this many drawn tasks were all rejected as solved, the next task is picked directly
+// from the open ones.
+constexpr int MAX_VERWORFENE_DURCHGAENGE = 1000;
+
+// Rounded to hundredths, ties to even.
+double RundeHundertstel(double Zahl) {
+    return std::nearbyint(Zahl * 100.0) / 100.0;
+}
+
+// The k-th index (from 0) below the pool size that is not in Geloest.
+std::int64_t GibMirOffenenIndex(const std::set<std::int64_t>& Geloest, std::int64_t k) {
+    std::int64_t Index = k;
+    for (const std::int64_t Belegt : Geloest) {
+        if (Belegt > Index)
+            break;
+        ++Index;
+    }
+    return Index;
+}
+
+// Subtraction pairs are unordered: the pair with offsets x >= y has index x(x+1)/2 + y.
+std::int64_t DreiecksIndex(std::int64_t x, std::int64_t y) {
+    return x * (x + 1) / 2 + y;
+}
+
+} // namespace
+
+void TRechentrainer::InitTraining(const std::string& Name, int Level, int DauerProAufgabe,
+                                  const std::string& Modus, const std::string& Trainingsart,
+                                  int Gesamtdauer, bool Kommazahlen) {
+    Training.SpielerName = Name;
+    Training.DauerProRechnung = DauerProAufgabe;
+    Training.Level = Level;
+    Training.Modus = Modus;
+    Training.Trainingsart = Trainingsart;
+    Training.Gesamtdauer = Gesamtdauer;
+    Training.Kommazahlen = Kommazahlen;
+    Aufgabe.ABaum.reset();
+    Aufgabe.DBaum.reset();
+    Aufgabe.MBaum.reset();
+    Aufgabe.SBaum.reset();
+    for (auto& Menge : Geloest)
+        Menge.clear();
+    Training.Kommafaktor = Kommazahlen ? FAKTOR_KOMMA_PUNKTE : 1;
+    Fenster.Zeige();
+    InitForm(Modus, Trainingsart, Level);
+}
+
+void TRechentrainer::InitForm(const std::string& Modus, const std::string& Trainingsart,
+                              int Level) {
+    for (const TLabel Label : {TLabel::Label1, TLabel::Label2, TLabel::Label3, TLabel::Label4,
+                               TLabel::Label6, TLabel::Label8, TLabel::Label14})
+        Fenster.SetzeLabel(Label, "");
+    Fenster.SetzeLabel(TLabel::Label12, "1");
+    Fenster.LeereEingabe();
+    Fenster.SetzeLabel(TLabel::Label10, std::to_string(Training.Level));
+    Fenster.SetzeLabel(TLabel::Label17, Training.SpielerName);
+    Fenster.SetzeLabel(TLabel::Label16, std::to_string(Training.Gesamtdauer));
+    if (Modus == "Wettbewerb")
+        Fenster.SetzeTitel("Fribo-Rechenwettbewerb Stufe" + std::to_string(Level));
+    else
+        Fenster.SetzeTitel("Fribo-Training " + Trainingsart + " Stufe " + std::to_string(Level));
+}
+
+// The operators the current mode and kind can draw, in code order.
+std::vector<int> TRechentrainer::GibMirZiehbareOperatoren() const {
+    const std::string& Art = Training.Trainingsart;
+    if (Training.Modus == "Wettbewerb" || Art == "Grundrechenarten")
+        return {OP_ADDITION, OP_SUBTRAKTION, OP_MULTIPLIKATION, OP_DIVISION};
+    if (Art == "Addition")
+        return {OP_ADDITION};
+    if (Art == "Subtraktion")
+        return {OP_SUBTRAKTION};
+    if (Art == "Multiplikation")
+        return {OP_MULTIPLIKATION};
+    if (Art == "Division")
+        return {OP_DIVISION};
+    if (Art == "Strichrechnung")
+        return {OP_ADDITION, OP_SUBTRAKTION};
+    return {OP_MULTIPLIKATION, OP_DIVISION};
+}
+
+void TRechentrainer::LoseOperator() {
+    const std::vector<int> Operatoren = GibMirZiehbareOperatoren();
+    Aufgabe.OperatorWert =
+        Operatoren.size() == 1
+            ? Operatoren.front()
+            : Operatoren.front() + Zufall.ZieheUnter(static_cast<int>(Operatoren.size()));
+}
+
+void TRechentrainer::LoseZahlen() {
+    const int L = Training.Level;
+    int U = 0;
+    int V = 0;
+    if (Aufgabe.OperatorWert == OP_ADDITION || Aufgabe.OperatorWert == OP_SUBTRAKTION) {
+        U = Zufall.ZieheUnter(GibMirStrichMax(L) - GibMirStrichMin(L));
+        V = Zufall.ZieheUnter(GibMirStrichMax(L) - GibMirStrichMin(L));
+    } else {
+        U = Zufall.ZieheUnter(GibMirPunktMax(L, Training.Kommazahlen) - GibMirPunktMin(L));
+        V = Zufall.ZieheUnter(GibMirPunktMax(L, false) - GibMirPunktMin(L));
+    }
+    SetzeZahlen(U, V);
+}
+
+// Operands from their offsets above the level minimum; with decimal numbers the first
+// operand, and for addition and subtraction the second as well, is divided by 10.
+void TRechentrainer::SetzeZahlen(int U, int V) {
+    const int L = Training.Level;
+    const bool Strich =
+        Aufgabe.OperatorWert == OP_ADDITION || Aufgabe.OperatorWert == OP_SUBTRAKTION;
+    const int Min = Strich ? GibMirStrichMin(L) : GibMirPunktMin(L);
+    Aufgabe.Zahl[0] = Min + U;
+    Aufgabe.Zahl[1] = Min + V;
+    if (Training.Kommazahlen) {
+        Aufgabe.Zahl[0] /= 10.0;
+        if (Strich)
+            Aufgabe.Zahl[1] /= 10.0;
+    }
+    Gezogen = {Aufgabe.OperatorWert, U, V, L, Training.Kommazahlen};
+}
+
+void TRechentrainer::StelleRechenoperator(char RechenOp) {
+    Fenster.SetzeLabel(TLabel::Label2, std::string(1, RechenOp));
+    Aufgabe.Op = RechenOp;
+}
+
+// Shapes the drawn operands into the task as shown and returns its operator's tree.
+TBinaerbaum* TRechentrainer::FormeRechnung() {
+    auto& Zahl = Aufgabe.Zahl;
+    switch (Aufgabe.OperatorWert) {
+    case OP_ADDITION:
+        Aufgabe.Ergebnis = Zahl[0] + Zahl[1];
+        StelleRechenoperator('+');
+        return Aufgabe.ABaum.get();
+    case OP_SUBTRAKTION:
+        if (Zahl[0] < Zahl[1]) {
+            const double Tausch = Zahl[0];
+            Zahl[0] = Zahl[1];
+            Zahl[1] = Tausch;
+        }
+        Aufgabe.Ergebnis = Zahl[0] - Zahl[1];
+        StelleRechenoperator('-');
+        return Aufgabe.SBaum.get();
+    case OP_MULTIPLIKATION:
+        Aufgabe.Ergebnis = Zahl[0] * Zahl[1];
+        StelleRechenoperator('*');
+        return Aufgabe.MBaum.get();
+    default:
+        Aufgabe.Ergebnis = Zahl[0];
+        Zahl[0] = Zahl[0] * Zahl[1];
+        StelleRechenoperator(':');
+        return Aufgabe.DBaum.get();
+    }
+}
+
+std::int64_t TRechentrainer::GibMirPoolgroesse(int OperatorWert) const {
+    const int L = Training.Level;
+    if (OperatorWert == OP_ADDITION || OperatorWert == OP_SUBTRAKTION) {
+        const std::int64_t n = GibMirStrichMax(L) - GibMirStrichMin(L);
+        return OperatorWert == OP_ADDITION ? n * n : n * (n + 1) / 2;
+    }
+    return std::int64_t{GibMirPunktMax(L, Training.Kommazahlen) - GibMirPunktMin(L)} *
+           (GibMirPunktMax(L, false) - GibMirPunktMin(L));
+}
+
+std::int64_t TRechentrainer::GibMirPoolIndex(int OperatorWert, int U, int V) const {
+    const int L = Training.Level;
+    switch (OperatorWert) {
+    case OP_ADDITION:
+        return std::int64_t{U} * (GibMirStrichMax(L) - GibMirStrichMin(L)) + V;
+    case OP_SUBTRAKTION:
+        return DreiecksIndex(std::max(U, V), std::min(U, V));
+    default:
+        return std::int64_t{U} * (GibMirPunktMax(L, false) - GibMirPunktMin(L)) + V;
+    }
+}
+
+bool TRechentrainer::AlleGeloest() const {
+    for (const int Op : GibMirZiehbareOperatoren())
+        if (static_cast<std::int64_t>(Geloest[Op - 1].size()) < GibMirPoolgroesse(Op))
+            return false;
+    return true;
+}
+
+// Picks the task directly among the open tasks of the drawable operators, with one draw.
+// (Only when more than 2^31 - 1 tasks are open, which plain drawing never gets here with, the
+// pick is limited to the first 2^31 - 1 of them.)
+void TRechentrainer::WaehleOffeneRechnung() {
+    const std::vector<int> Operatoren = GibMirZiehbareOperatoren();
+    std::int64_t Offen = 0;
+    for (const int Op : Operatoren)
+        Offen += GibMirPoolgroesse(Op) - static_cast<std::int64_t>(Geloest[Op - 1].size());
+    std::int64_t k = Zufall.ZieheUnter(
+        static_cast<int>(std::min<std::int64_t>(Offen, std::numeric_limits<int>::max())));
+    for (const int Op : Operatoren) {
+        const std::int64_t OffenOp =
+            GibMirPoolgroesse(Op) - static_cast<std::int64_t>(Geloest[Op - 1].size());
+        if (k >= OffenOp) {
+            k -= OffenOp;
+            continue;
+        }
+        const std::int64_t Index = GibMirOffenenIndex(Geloest[Op - 1], k);
+        std::int64_t U = 0;
+        std::int64_t V = 0;
+        if (Op == OP_SUBTRAKTION) {
+            U = static_cast<std::int64_t>(
+                (std::sqrt(8.0 * static_cast<double>(Index) + 1.0) - 1.0) / 2.0);
+            while (DreiecksIndex(U + 1, 0) <= Index)
+                ++U;
+            while (DreiecksIndex(U, 0) > Index)
+                --U;
+            V = Index - DreiecksIndex(U, 0);
+        } else {
+            const int L = Training.Level;
+            const std::int64_t Spalten = Op == OP_ADDITION
+                                             ? GibMirStrichMax(L) - GibMirStrichMin(L)
+                                             : GibMirPunktMax(L, false) - GibMirPunktMin(L);
+            U = Index / Spalten;
+            V = Index % Spalten;
+        }
+        Aufgabe.OperatorWert = Op;
+        SetzeZahlen(static_cast<int>(U), static_cast<int>(V));
+        FormeRechnung();
+        return;
+    }
+}
+
+// Draws until the task was not answered right yet in this exercise. The tree answers at
+// hundredths and can miss a division whose dividend equals another's only at hundredths, so
+// the set of solved pool indices is asked as well. Drawing stays bounded: when every task the
+// mode can draw is solved the exercise ends as a normal end, and after
+// MAX_VERWORFENE_DURCHGAENGE rejected draws the task is picked among the open ones.
+void TRechentrainer::StelleRechnung() {
+    if (AlleGeloest()) {
+        BeendeUebung();
+        return;
+    }
+    for (int Durchgang = 0;; ++Durchgang) {
+        if (Durchgang == MAX_VERWORFENE_DURCHGAENGE) {
+            WaehleOffeneRechnung();
+            break;
+        }
+        LoseOperator();
+        LoseZahlen();
+        const std::int64_t Index = GibMirPoolIndex(Aufgabe.OperatorWert, Gezogen.U, Gezogen.V);
+        const TBinaerbaum* Baum = FormeRechnung();
+        const bool Bekannt = Baum && Baum->Existiert(Aufgabe.Zahl[0], Aufgabe.Zahl[1]);
+        if (!Bekannt && !Geloest[Aufgabe.OperatorWert - 1].contains(Index))
+            break;
+    }
+    InitialisiereRechnung();
+}
+
+void TRechentrainer::InitialisiereRechnung() {
+    Fenster.SetzeLabel(TLabel::Label1, FormatiereZahl(Aufgabe.Zahl[0], Umgebung.Regional));
+    Fenster.SetzeLabel(TLabel::Label3, FormatiereZahl(Aufgabe.Zahl[1], Umgebung.Regional));
+    Training.VerbleibendeSekunden = Training.DauerProRechnung;
+    ++Training.AnzahlAufgaben;
+    Fenster.SetzeLabel(TLabel::Label12, std::to_string(Training.AnzahlAufgaben));
+    Fenster.SetzeLabel(TLabel::Label8, std::to_string(Training.VerbleibendeSekunden));
+}
+
+std::string TRechentrainer::GibMirAufgabenText() const {
+    return FormatiereZahl(Aufgabe.Zahl[0], Umgebung.Regional) + ' ' + Aufgabe.Op + ' ' +
+           FormatiereZahl(Aufgabe.Zahl[1], Umgebung.Regional);
+}
+
+void TRechentrainer::PruefeErgebnis() {
+    const std::string AufgabenText = GibMirAufgabenText();
+    const std::string ErgebnisText =
+        AufgabenText + " = " + FormatiereZahl(Aufgabe.Ergebnis, Umgebung.Regional);
+    const std::string Eingabe = Fenster.LiesEingabe();
+    if (Eingabe.empty()) {
+        Fenster.SetzeLabel(TLabel::Label4, "Zeit aus, " + ErgebnisText);
+        Bericht->ErgaenzeEintrag(AufgabenText, NICHT_GELOEST,
+                                 FormatiereZahl(Aufgabe.Ergebnis, Umgebung.Regional));
+    } else {
+        double Ergebnis = 0.0;
+        const bool ErfolgreicheUmwandlung = LiesZahl(Eingabe, Umgebung.Regional, Ergebnis);
+        Ergebnis = RundeHundertstel(Ergebnis);
+        Aufgabe.Ergebnis = RundeHundertstel(Aufgabe.Ergebnis);
+        if (!ErfolgreicheUmwandlung) {
+            Fenster.SetzeLabel(TLabel::Label4, "Fehlerhafte Eingabe, " + ErgebnisText);
+        } else if (Ergebnis == Aufgabe.Ergebnis) {
+            RichtigesErgebnis();
+        } else {
+            Fenster.SetzeLabel(TLabel::Label4, "Falsch, " + ErgebnisText);
+            FalschesErgebnis();
+        }
+        Bericht->ErgaenzeEintrag(AufgabenText, Eingabe,
+                                 FormatiereZahl(Aufgabe.Ergebnis, Umgebung.Regional));
+    }
+    Fenster.SetzeLabel(TLabel::Label6, FormatiereZahl(Training.Punkte, Umgebung.Regional));
+    Fenster.LeereEingabe();
+    StelleRechnung();
+}
+
+void TRechentrainer::RichtigesErgebnis() {
+    ErgaenzeBaum(true);
+    MerkeGeloest();
+    Fenster.SetzeLabel(TLabel::Label4, "Bravo, richtig!");
+    const std::int64_t Produkt =
+        std::int64_t{Training.Level} * FAKTOR_LEVEL_PUNKTE * Training.Kommafaktor;
+    const double NeuePunkte = Runden(static_cast<double>(Produkt) / Training.DauerProRechnung, 1);
+    Training.Punkte += NeuePunkte;
+    ++Training.AnzahlKorrekt;
+    Fenster.SetzeLabel(TLabel::Label14, std::to_string(Training.AnzahlKorrekt));
+}
+
+void TRechentrainer::FalschesErgebnis() {
+    ErgaenzeBaum(false);
+    const std::int64_t Produkt =
+        std::int64_t{Training.Level} * FAKTOR_LEVEL_PUNKTE * Training.Kommafaktor * 2;
+    const double AbzugPunkte = Runden(static_cast<double>(Produkt) / Training.DauerProRechnung, 1);
+    if (Training.Punkte >= AbzugPunkte)
+        Training.Punkte -= AbzugPunkte;
+    else
+        Training.Punkte = 0.0;
+}
+
+void TRechentrainer::ErgaenzeBaum(bool Richtig) {
+    std::unique_ptr<TBinaerbaum>* Baum = nullptr;
+    switch (Aufgabe.Op) {
+    case '+':
+        Baum = &Aufgabe.ABaum;
+        break;
+    case '-':
+        Baum = &Aufgabe.SBaum;
+        break;
+    case '*':
+        Baum = &Aufgabe.MBaum;
+        break;
+    case ':':
+        Baum = &Aufgabe.DBaum;
+        break;
+    default:
+        return;
+    }
+    if (!*Baum)
+        *Baum = std::make_unique<TBinaerbaum>(Aufgabe.Zahl[0], Aufgabe.Zahl[1], Richtig);
+    else
+        (*Baum)->FuegeZahlEin(Aufgabe.Zahl[0], Aufgabe.Zahl[1], Richtig);
+}
+
+// Counts the task on screen as solved, unless it was drawn for another level or decimal
+// setting (InitTraining while running): then it lies outside the current pools.
+void TRechentrainer::MerkeGeloest() {
+    if (Gezogen.OperatorWert != Aufgabe.OperatorWert || Gezogen.Level != Training.Level ||
+        Gezogen.Kommazahlen != Training.Kommazahlen || Gezogen.OperatorWert < OP_ADDITION ||
+        Gezogen.OperatorWert > OP_DIVISION)
+        return;
+    Geloest[Gezogen.OperatorWert - 1].insert(
+        GibMirPoolIndex(Gezogen.OperatorWert, Gezogen.U, Gezogen.V));
+}
+
+void TRechentrainer::Button1Click() {
+    if (Laeuft)
+        return;
+    Zufall.Initialisiere();
+    Aufgabe.Zahl.assign(2, 0.0);
+    Training.Punkte = 0.0;
+    Fenster.SetzeLabel(TLabel::Label6, "0");
+    Fenster.SetzeLabel(TLabel::Label14, "");
+    Fenster.SetzeStartAktiv(false);
+    Training.AnzahlAufgaben = 0;
+    Training.AnzahlKorrekt = 0;
+    Bericht = std::make_unique<TBericht>(Umgebung, Training.Level, Training.DauerProRechnung,
+                                         "Rechnen", Training.SpielerName, Training.Kommazahlen);
+    Fenster.SetzeTimerAktiv(true);
+    Aufgabe.AktuelleDauer = 0;
+    Fenster.SetzeEingabeAktiv(true);
+    Fenster.FokussiereEingabe();
+    Laeuft = true;
+    StelleRechnung();
+}
+
+void TRechentrainer::Button2Click() {
+    Fenster.SetzeTimerAktiv(false);
+    Laeuft = false;
+    Fenster.SetzeStartAktiv(true);
+    Bericht.reset();
+    Fenster.Schliesse();
+}
+
+void TRechentrainer::Button3Click() {
+    // Without a running exercise there is no task to judge.
+    if (!Laeuft)
+        return;
+    Fenster.FokussiereEingabe();
+    PruefeErgebnis();
+}
+
+void TRechentrainer::Edit1KeyPress(char Key) {
+    if (Key == EINGABETASTE && Laeuft)
+        PruefeErgebnis();
+}
+
+void TRechentrainer::Timer1Timer() {
+    // A tick still queued when the timer was switched off changes nothing.
+    if (!Laeuft)
+        return;
+    --Training.VerbleibendeSekunden;
+    Fenster.SetzeLabel(TLabel::Label8, std::to_string(Training.VerbleibendeSekunden));
+    ++Aufgabe.AktuelleDauer;
+    Fenster.SetzeLabel(TLabel::Label16,
+                       std::to_string(Training.Gesamtdauer - Aufgabe.AktuelleDauer));
+    if (Aufgabe.AktuelleDauer >= Training.Gesamtdauer)
+        BeendeUebung();
+    else if (Training.VerbleibendeSekunden == 0)
+        PruefeErgebnis();
+}
+
+// A failing save of a competition result propagates from SchreibeBericht: the timer stays
+// off and the window stays open with Start disabled; Abbruch closes it.
+void TRechentrainer::BeendeUebung() {
+    Fenster.SetzeTimerAktiv(false);
+    Laeuft = false;
+    Bericht->SchreibeBericht(Training.AnzahlKorrekt, Training.Modus, Training.Punkte);
+    Fenster.SetzeStartAktiv(true);
+    Fenster.SetzeEingabeAktiv(false);
+    Fenster.Schliesse();
 }
 
 } // namespace fribo

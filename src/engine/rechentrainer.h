@@ -7,7 +7,10 @@
 #include "results/bericht.h"
 #include "support/binaerbaumunit.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +85,8 @@ public:
     const TTraining& GibMirTraining() const { return Training; }
     const TAufgabe& GibMirAufgabe() const { return Aufgabe; }
     const TBericht* GibMirBericht() const { return Bericht.get(); }
+    // True from Start until Abbruch or the end of the exercise.
+    bool UebungLaeuft() const { return Laeuft; }
 
 private:
     void InitForm(const std::string& Modus, const std::string& Trainingsart, int Level);
@@ -96,6 +101,18 @@ private:
     void ErgaenzeBaum(bool Richtig);
     void BeendeUebung();
 
+    // Task pools: every operator's tasks of the current level and decimal setting, numbered
+    // from the drawn operands' offsets above their minimum.
+    std::vector<int> GibMirZiehbareOperatoren() const;
+    std::int64_t GibMirPoolgroesse(int OperatorWert) const;
+    std::int64_t GibMirPoolIndex(int OperatorWert, int U, int V) const;
+    void SetzeZahlen(int U, int V);
+    TBinaerbaum* FormeRechnung();
+    bool AlleGeloest() const;
+    void WaehleOffeneRechnung();
+    void MerkeGeloest();
+    std::string GibMirAufgabenText() const;
+
     TRechentrainerFenster& Fenster;
     TZufallsquelle& Zufall;
     TErgebnisUmgebung Umgebung;
@@ -103,6 +120,18 @@ private:
     TTraining Training;
     TAufgabe Aufgabe;
     std::unique_ptr<TBericht> Bericht;
+
+    bool Laeuft = false;
+    // The task on screen as drawn: operand offsets and the settings of its pool.
+    struct TGezogen {
+        int OperatorWert = 0;
+        int U = 0;
+        int V = 0;
+        int Level = 0;
+        bool Kommazahlen = false;
+    } Gezogen;
+    // Pool indices of the tasks answered right since the last InitTraining, per operator.
+    std::array<std::set<std::int64_t>, 4> Geloest;
 };
 
 } // namespace fribo
