@@ -1,0 +1,99 @@
+#pragma once
+// Shared pieces of the results tests: a fixed clock, German settings, files in a temporary
+// directory and a display that records what it was asked to show.
+
+#include "results/anzeige.h"
+#include "results/rangliste.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fribo::testhilfen {
+
+inline std::tm Zeitpunkt(int Tag, int Monat, int Jahr, int Stunde, int Minute, int Sekunde) {
+    std::tm Zeit{};
+    Zeit.tm_mday = Tag;
+    Zeit.tm_mon = Monat - 1;
+    Zeit.tm_year = Jahr - 1900;
+    Zeit.tm_hour = Stunde;
+    Zeit.tm_min = Minute;
+    Zeit.tm_sec = Sekunde;
+    return Zeit;
+}
+
+// 14.12.2024 11:13:05, the moment every test line is stamped with unless a test says otherwise.
+inline constexpr const char* ZEITSTEMPEL = "14.12.2024 11:13:05";
+
+inline TErgebnisUmgebung DeutscheUmgebung(std::string Dateipfad = "sieger.txt",
+                                          TErgebnisAnzeige* Anzeige = nullptr) {
+    TErgebnisUmgebung Umgebung;
+    Umgebung.Anzeige = Anzeige;
+    Umgebung.Regional = TRegionaleEinstellungen::Deutsch();
+    Umgebung.Dateipfad = std::move(Dateipfad);
+    Umgebung.Uhr = [] { return Zeitpunkt(14, 12, 2024, 11, 13, 5); };
+    return Umgebung;
+}
+
+inline TDatensatz Ergebnis(std::string Name, int Stufe, int Richtige, int Erfolgszahl,
+                           double Quote) {
+    TDatensatz Datensatz;
+    Datensatz.Teilnehmer = std::move(Name);
+    Datensatz.Stufe = Stufe;
+    Datensatz.AnzahlRichtige = Richtige;
+    Datensatz.Erfolgszahl = Erfolgszahl;
+    Datensatz.Quote = Quote;
+    return Datensatz;
+}
+
+inline std::string LiesDatei(const std::filesystem::path& Pfad) {
+    std::ifstream Datei(Pfad, std::ios::binary);
+    return {std::istreambuf_iterator<char>(Datei), std::istreambuf_iterator<char>()};
+}
+
+inline void SchreibeDatei(const std::filesystem::path& Pfad, const std::string& Inhalt) {
+    std::ofstream Datei(Pfad, std::ios::binary | std::ios::trunc);
+    Datei << Inhalt;
+}
+
+// The names of all entries of a directory.
+inline std::vector<std::string> Eintraege(const std::filesystem::path& Verzeichnis) {
+    std::vector<std::string> Namen;
+    for (const auto& Eintrag : std::filesystem::directory_iterator(Verzeichnis))
+        Namen.push_back(Eintrag.path().filename().string());
+    std::sort(Namen.begin(), Namen.end());
+    return Namen;
+}
+
+// A temporary directory with the ranking file's path in it.
+struct TTestVerzeichnis {
+    QTemporaryDir Verzeichnis;
+    std::filesystem::path Pfad() const { return Verzeichnis.path().toStdString(); }
+    std::string Datei() const { return (Pfad() / "sieger.txt").string(); }
+};
+
+// Records every window the results module asks for, in order.
+class TAufzeichnendeAnzeige : public TErgebnisAnzeige {
+public:
+    void ZeigeBericht(const TBerichtTexte& Texte) override {
+        Aufrufe.push_back("Bericht");
+        Berichte.push_back(Texte);
+    }
+    void ZeigeRangliste(const std::string& Siegeranzeige) override {
+        Aufrufe.push_back("Rangliste");
+        Ranglisten.push_back(Siegeranzeige);
+    }
+
+    std::vector<std::string> Aufrufe;
+    std::vector<TBerichtTexte> Berichte;
+    std::vector<std::string> Ranglisten;
+};
+
+} // namespace fribo::testhilfen
