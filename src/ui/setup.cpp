@@ -1,0 +1,143 @@
+#include "ui/setup.h"
+
+#include "support/regional.h"
+#include "ui/formrechentrainer.h"
+#include "ui/hilfe.h"
+#include "ui/info.h"
+#include "ui/labeltext.h"
+#include "ui_setup.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QShortcut>
+
+namespace fribo {
+
+namespace {
+
+// Text of the entry the list shows as chosen; empty when it has none.
+std::string TextDerAuswahl(const QListWidget* Liste) {
+    const QListWidgetItem* Eintrag = Liste->currentItem();
+    return Eintrag ? Eintrag->text().toStdString() : std::string();
+}
+
+// One entry high: each item gets the list's full row height.
+void StelleEinzeiligEin(QListWidget* Liste) {
+    for (int i = 0; i < Liste->count(); ++i)
+        Liste->item(i)->setSizeHint(QSize(Liste->viewport()->width(), 21));
+    Liste->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    Liste->scrollToItem(Liste->currentItem(), QAbstractItemView::PositionAtTop);
+}
+
+} // namespace
+
+TFormSetup::TFormSetup(QWidget* Eltern) : QWidget(Eltern), ui(std::make_unique<Ui::TFormSetup>()) {
+    ui->setupUi(this);
+    move(503, 200);
+
+    // "Large font": Segoe UI 16 pixels, black.
+    const QFont Gross = Schrift(QStringLiteral("Segoe UI"), 16);
+    for (QWidget* Control : std::initializer_list<QWidget*>{
+             ui->Label1, ui->Edit1, ui->Label2, ui->Label4, ui->Label3, ui->ComboBox1, ui->Label5,
+             ui->ListBox1, ui->Label6, ui->ComboBox2, ui->Label7, ui->ListBox2}) {
+        Control->setFont(Gross);
+        QPalette Farben = Control->palette();
+        Farben.setColor(QPalette::WindowText, Qt::black);
+        Farben.setColor(QPalette::Text, Qt::black);
+        Control->setPalette(Farben);
+    }
+    // The level label has a fixed size and an opaque white background; the other labels
+    // size themselves to their text.
+    ui->Label4->setAutoFillBackground(true);
+    QPalette Weiss = ui->Label4->palette();
+    Weiss.setColor(QPalette::Window, Qt::white);
+    ui->Label4->setPalette(Weiss);
+    for (QLabel* Label : {ui->Label1, ui->Label2, ui->Label3, ui->Label5, ui->Label6, ui->Label7,
+                          ui->Label8, ui->Label9, ui->Label10, ui->Label11})
+        Label->adjustSize();
+    StelleEinzeiligEin(ui->ListBox1);
+    StelleEinzeiligEin(ui->ListBox2);
+
+    // Button2 is the cancel button: Escape presses it.
+    auto* Escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(Escape, &QShortcut::activated, ui->Button2, &QPushButton::click);
+
+    connect(ui->Button1, &QPushButton::clicked, this, &TFormSetup::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TFormSetup::Button2Click);
+    connect(ui->Button3, &QPushButton::clicked, this, &TFormSetup::Button3Click);
+    connect(ui->Button4, &QPushButton::clicked, this, &TFormSetup::Button4Click);
+    connect(ui->ListBox1, &QListWidget::currentRowChanged, this, &TFormSetup::ListBox1Click);
+    connect(ui->ListBox2, &QListWidget::currentRowChanged, this, &TFormSetup::ListBox1Click);
+    connect(ui->ScrollBar1, &QScrollBar::valueChanged, this, &TFormSetup::ScrollBar1Change);
+}
+
+TFormSetup::~TFormSetup() = default;
+
+void TFormSetup::Verbinde(TFormInfo& Info, TFormHilfe& Hilfe, TFormRechentrainer& Rechentrainer) {
+    FormInfo = &Info;
+    FormHilfe = &Hilfe;
+    FormRechentrainer = &Rechentrainer;
+}
+
+std::string TFormSetup::NormiereName(const std::string& SpielerName) {
+    return SpielerName.empty() ? std::string(STANDARDNAME) : SpielerName;
+}
+
+void TFormSetup::Button1Click() {
+    const std::string SpielerName = NormiereName(ui->Edit1->text().toStdString());
+    int ZeitProAufgabe = LiesGanzzahl(ui->ComboBox1->currentText().toStdString());
+    const int Level = ui->ScrollBar1->value();
+    Trainingsart = TextDerAuswahl(ui->ListBox2);
+    Modus = TextDerAuswahl(ui->ListBox1);
+    if (ZeitProAufgabe > ZEITMAXIMUM)
+        ZeitProAufgabe = ZEITMAXIMUM;
+    else if (ZeitProAufgabe < ZEITMINIMUM)
+        ZeitProAufgabe = ZEITMINIMUM;
+    if (Modus == "Wettbewerb")
+        Gesamtdauer = DAUER_WETTBEWERB;
+    else // ComboBox2 is list-only, so an entry is always selected.
+        Gesamtdauer =
+            LiesGanzzahl(ui->ComboBox2->itemText(ui->ComboBox2->currentIndex()).toStdString()) * 60;
+    FormRechentrainer->InitTraining(SpielerName, Level, ZeitProAufgabe, Modus, Trainingsart,
+                                    Gesamtdauer, ui->CheckBox1->isChecked());
+}
+
+void TFormSetup::Button2Click() {
+    close();
+}
+
+void TFormSetup::Button3Click() {
+    FormInfo->Zeige();
+}
+
+void TFormSetup::Button4Click() {
+    FormHilfe->Zeige();
+}
+
+void TFormSetup::ListBox1Click() {
+    Modus = TextDerAuswahl(ui->ListBox1);
+    const bool Training = Modus != "Wettbewerb";
+    ui->ComboBox2->setEnabled(Training);
+    ui->ListBox2->setEnabled(Training);
+}
+
+void TFormSetup::ScrollBar1Change() {
+    const int L = ui->ScrollBar1->value();
+    ui->Label4->setText(QString::number(L));
+    ui->Label9->setText(QStringLiteral("%1 - %2")
+                            .arg(FormRechentrainer->GibMirPunktMin(L))
+                            .arg(FormRechentrainer->GibMirPunktMax(L, false)));
+    ui->Label11->setText(QStringLiteral("%1 - %2")
+                             .arg(FormRechentrainer->GibMirStrichMin(L))
+                             .arg(FormRechentrainer->GibMirStrichMax(L)));
+    ui->Label9->adjustSize();
+    ui->Label11->adjustSize();
+}
+
+void TFormSetup::closeEvent(QCloseEvent* Ereignis) {
+    // Closing the main window ends the program, whatever other windows are open.
+    Ereignis->accept();
+    QCoreApplication::quit();
+}
+
+} // namespace fribo

@@ -1,0 +1,62 @@
+#pragma once
+// The setup window, the program's main window: collects the choices of an exercise and
+// hands them to the exercise window.
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class QCloseEvent;
+
+namespace Ui {
+class TFormSetup;
+}
+
+namespace fribo {
+
+class TFormHilfe;
+class TFormInfo;
+class TFormRechentrainer;
+
+inline constexpr int DAUER_WETTBEWERB = 120; // seconds
+inline constexpr int ZEITMINIMUM = 3;        // seconds per task
+inline constexpr int ZEITMAXIMUM = 30;
+inline constexpr const char* STANDARDNAME = "Namensloser";
+
+class TFormSetup : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormSetup(QWidget* Eltern = nullptr);
+    ~TFormSetup() override;
+
+    // The windows this one opens; created after it and set before the event loop runs.
+    void Verbinde(TFormInfo& Info, TFormHilfe& Hilfe, TFormRechentrainer& Rechentrainer);
+
+    // STANDARDNAME for an empty name, any other name unchanged.
+    static std::string NormiereName(const std::string& SpielerName);
+
+public slots:
+    void Button1Click(); // Start; throws TUngueltigeZahl for a time that is no whole number
+    void Button2Click(); // Schließen: ends the program
+    void Button3Click(); // Information
+    void Button4Click(); // Hilfe
+    void ListBox1Click();
+    void ScrollBar1Change();
+
+protected:
+    void closeEvent(QCloseEvent* Ereignis) override;
+
+private:
+    std::unique_ptr<Ui::TFormSetup> ui;
+    TFormInfo* FormInfo = nullptr;
+    TFormHilfe* FormHilfe = nullptr;
+    TFormRechentrainer* FormRechentrainer = nullptr;
+
+    // The choices of the last start (Modus also of the last mode change).
+    std::string Modus;
+    std::string Trainingsart;
+    int Gesamtdauer = 0;
+};
+
+} // namespace fribo
