@@ -296,5 +296,19 @@ TEST(RanglisteDatei, DirectoryOfThatNameCountsAsNoFileAndTheSaveFails) {
     EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{"sieger.txt"});
 }
 
+TEST(RanglisteDatei, MissingDirectoryGivesAFileError) {
+    TTestVerzeichnis Verzeichnis;
+    const std::string Datei = (Verzeichnis.Pfad() / "fehlt" / "sieger.txt").string();
+    TRangliste Rangliste(DeutscheUmgebung(Datei));
+    EXPECT_EQ(Rangliste.LadeRangliste(), "");
+    try {
+        Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 1));
+        ADD_FAILURE() << "no error";
+    } catch (const TDateiFehler& Fehler) {
+        EXPECT_NE(std::string(Fehler.what()).find(Datei), std::string::npos) << Fehler.what();
+    }
+    EXPECT_TRUE(Eintraege(Verzeichnis.Pfad()).empty());
+}
+
 } // namespace
 } // namespace fribo
