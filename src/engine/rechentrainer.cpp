@@ -223,9 +223,10 @@ bool TRechentrainer::AlleGeloest() const {
     return true;
 }
 
-// Picks the task directly among the open tasks of the drawable operators, with one draw.
-// (Only when more than 2^31 - 1 tasks are open, which plain drawing never gets here with, the
-// pick is limited to the first 2^31 - 1 of them.)
+// Picks the task uniformly among the open tasks of the drawable operators, with one draw.
+// The draw takes an int bound, so with more than 2^31 - 1 open tasks (only the largest pools
+// at level 10, where 1000 rejections in a row do not happen in practice) the pick is limited
+// to the first 2^31 - 1 of them.
 void TRechentrainer::WaehleOffeneRechnung() {
     const std::vector<int> Operatoren = GibMirZiehbareOperatoren();
     std::int64_t Offen = 0;
