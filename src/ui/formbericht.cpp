@@ -15,6 +15,21 @@ namespace {
 
 constexpr int ABSTAND_KNOPF = 30; // Button1 below the list
 constexpr int RAND = 20;          // free space right of and below the content
+constexpr int LUECKE = 4;         // least space between neighbours in a row
+
+// Keeps the labels of one summary row at their places, and moves a label to the right
+// only when the one before it would otherwise overlap it (a wider font than the layout
+// was made for). Value labels keep their size unless their text needs more.
+void OrdneZeileAn(std::initializer_list<QLabel*> Zeile) {
+    int FreiAb = 0;
+    for (QLabel* Label : Zeile) {
+        const int Links = std::max(Label->property("EntwurfX").toInt(), FreiAb);
+        const int Breite =
+            std::max(Label->property("EntwurfBreite").toInt(), Label->sizeHint().width());
+        Label->setGeometry(Links, Label->y(), Breite, Label->height());
+        FreiAb = Links + Breite + LUECKE;
+    }
+}
 
 } // namespace
 
@@ -22,11 +37,14 @@ TFormBericht::TFormBericht(QWidget* Eltern)
     : QWidget(Eltern), ui(std::make_unique<Ui::TFormBericht>()) {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    move(744, 280);
 
     for (QLabel* Label : {ui->Label1, ui->Label3, ui->Label5, ui->Label8, ui->Label14, ui->Label16,
                           ui->Label10, ui->Label12})
         Label->adjustSize();
+    for (QLabel* Label : ui->Inhalt->findChildren<QLabel*>()) {
+        Label->setProperty("EntwurfX", Label->x());
+        Label->setProperty("EntwurfBreite", Label->width());
+    }
     // Value labels, the list and the strip beside it: opaque in the window colour.
     for (QLabel* Label : {ui->Label2, ui->Label4, ui->Label6, ui->Label9, ui->Label15, ui->Label17,
                           ui->Label11, ui->Label7, ui->Label18}) {
@@ -63,6 +81,9 @@ void TFormBericht::SchreibeBericht(const TBerichtTexte& Texte) {
 }
 
 void TFormBericht::PasseGroesseAn() {
+    OrdneZeileAn({ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6});
+    OrdneZeileAn({ui->Label8, ui->Label9, ui->Label14, ui->Label15});
+    OrdneZeileAn({ui->Label16, ui->Label17, ui->Label10, ui->Label11});
     QLabel* Liste = ui->Label7;
     Liste->adjustSize();
     const int KnopfOben = Liste->y() + Liste->height() + ABSTAND_KNOPF;
@@ -76,19 +97,24 @@ void TFormBericht::PasseGroesseAn() {
     const QSize Inhalt(Rechts + RAND, KnopfOben + ui->Button1->height() + RAND);
     ui->Inhalt->resize(Inhalt);
 
-    // The window hugs its content; a list taller or wider than the screen scrolls.
+    // The window hugs its content; a list taller or wider than the screen scrolls, and a
+    // window that would reach below the screen moves up.
     QSize Fenster = Inhalt;
+    QPoint Ort(744, 280);
     if (const QScreen* Bildschirm = screen()) {
         const QRect Frei = Bildschirm->availableGeometry();
         const int Rahmen = isVisible() ? frameGeometry().height() - height() : 40;
-        const int Leiste = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         if (Fenster.height() > Frei.height() - Rahmen) {
             Fenster.setHeight(Frei.height() - Rahmen);
-            Fenster.setWidth(Fenster.width() + Leiste);
+            Fenster.setWidth(Fenster.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         }
         Fenster.setWidth(std::min(Fenster.width(), Frei.width()));
+        const int Unten = Frei.y() + Frei.height() - Rahmen;
+        Ort.setY(std::max(Frei.y(), std::min(Ort.y(), Unten - Fenster.height())));
+        Ort.setX(std::max(Frei.x(), std::min(Ort.x(), Frei.x() + Frei.width() - Fenster.width())));
     }
     resize(Fenster);
+    move(Ort);
 }
 
 void TFormBericht::Timer1Timer() {

@@ -10,6 +10,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QShortcut>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace fribo {
 
@@ -21,10 +24,22 @@ std::string TextDerAuswahl(const QListWidget* Liste) {
     return Eintrag ? Eintrag->text().toStdString() : std::string();
 }
 
-// One entry high: each item gets the list's full row height.
+// One entry high, entries 21 pixels. When the font is wider than the one the layout was
+// made for, the list grows to the left so that its longest entry stays readable.
 void StelleEinzeiligEin(QListWidget* Liste) {
-    for (int i = 0; i < Liste->count(); ++i)
-        Liste->item(i)->setSizeHint(QSize(Liste->viewport()->width(), 21));
+    int Breiteste = 0;
+    for (int i = 0; i < Liste->count(); ++i) {
+        Liste->item(i)->setSizeHint(QSize(0, 21));
+        Breiteste =
+            std::max(Breiteste, Liste->fontMetrics().horizontalAdvance(Liste->item(i)->text()));
+    }
+    const int Noetig = Breiteste + 8 + 2 * Liste->frameWidth() +
+                       Liste->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (Noetig > Liste->width()) {
+        const QRect Alt = Liste->geometry();
+        Liste->setGeometry(Alt.right() + 1 - Noetig, Alt.y(), Noetig, Alt.height());
+    }
+    Liste->setTextElideMode(Qt::ElideNone);
     Liste->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     Liste->scrollToItem(Liste->currentItem(), QAbstractItemView::PositionAtTop);
 }
@@ -55,6 +70,9 @@ TFormSetup::TFormSetup(QWidget* Eltern) : QWidget(Eltern), ui(std::make_unique<U
     for (QLabel* Label : {ui->Label1, ui->Label2, ui->Label3, ui->Label5, ui->Label6, ui->Label7,
                           ui->Label8, ui->Label9, ui->Label10, ui->Label11})
         Label->adjustSize();
+    ui->CheckBox1->adjustSize();
+    // What is typed into ComboBox1 counts as typed: no completion to a longer entry.
+    ui->ComboBox1->setCompleter(nullptr);
     StelleEinzeiligEin(ui->ListBox1);
     StelleEinzeiligEin(ui->ListBox2);
 

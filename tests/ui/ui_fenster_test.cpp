@@ -1,0 +1,483 @@
+// The windows driven like a pupil drives them: clicks and typed keys on the real widgets,
+// timer ticks delivered at once instead of after real seconds.
+
+#include "results/rangliste.h"
+#include "support/regional.h"
+#include "ui/anwendung.h"
+#include "ui/formbericht.h"
+#include "ui/formrangliste.h"
+#include "ui/labeltext.h"
+#include "ui/programm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace fribo;
+
+namespace {
+
+template <class T> T* Control(const QWidget& Fenster, const char* Name) {
+    T* Gefunden = Fenster.findChild<T*>(QString::fromLatin1(Name));
+    if (!Gefunden)
+        qFatal("control %s missing in %s", Name, qPrintable(Fenster.objectName()));
+    return Gefunden;
+}
+
+QString Text(const QWidget& Fenster, const char* Label) {
+    return Control<QLabel>(Fenster, Label)->text();
+}
+
+void Klicke(QWidget* Knopf) {
+    QTest::mouseClick(Knopf, Qt::LeftButton);
+}
+
+template <class T> int AnzahlSichtbar() {
+    int Anzahl = 0;
+    for (QWidget* Fenster : QApplication::topLevelWidgets())
+        if (qobject_cast<T*>(Fenster) && Fenster->isVisible())
+            ++Anzahl;
+    return Anzahl;
+}
+
+} // namespace
+
+class FensterTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> Ordner;
+    QString AlterOrdner;
+    std::unique_ptr<TProgramm> Programm;
+    QStringList Fehler;
+
+    TFormSetup& Setup() { return Programm->FormSetup; }
+    TFormRechentrainer& Uebung() { return Programm->FormRechentrainer; }
+    const TTraining& Training() { return Uebung().GibMirRechentrainer().GibMirTraining(); }
+
+    // Types into ComboBox1 as a pupil does, with the keyboard focus in the box.
+    void WaehleZeit(const QString& Zeit) {
+        QComboBox* Box = Control<QComboBox>(Setup(), "ComboBox1");
+        Setup().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Setup()));
+        Box->setFocus();
+        Box->lineEdit()->clear();
+        QTest::keyClicks(Box->lineEdit(), Zeit);
+    }
+
+    void StarteUebung(const QString& Name, const QString& Zeit, bool Wettbewerb) {
+        Control<QLineEdit>(Setup(), "Edit1")->setText(Name);
+        WaehleZeit(Zeit);
+        Control<QListWidget>(Setup(), "ListBox1")->setCurrentRow(Wettbewerb ? 1 : 0);
+        Klicke(Control<QPushButton>(Setup(), "Button1"));
+        QVERIFY(Uebung().isVisible());
+        Klicke(Control<QPushButton>(Uebung(), "Button1"));
+        QVERIFY(Control<QTimer>(Uebung(), "Timer1")->isActive());
+    }
+
+    // The right answer as a pupil types it.
+    QString Loesung() {
+        return QString::fromStdString(
+            FormatiereZahl(Uebung().GibMirRechentrainer().GibMirAufgabe().Ergebnis,
+                           TRegionaleEinstellungen::Deutsch()));
+    }
+
+    // One tick of the exercise window's running timer, delivered through the application
+    // like a real one, so an escaping error meets the error boundary.
+    void Tick() {
+        QTimer* Timer1 = Control<QTimer>(Uebung(), "Timer1");
+        QVERIFY(Timer1->isActive());
+        QTimerEvent Ereignis(Timer1->timerId());
+        QCoreApplication::sendEvent(Timer1, &Ereignis);
+    }
+
+private slots:
+    void initTestCase() {
+        static_cast<TFriboAnwendung*>(qApp)->SetzeFehlermelder(
+            [this](const QString& Meldung) { Fehler << Meldung; });
+    }
+
+    // Every test in a fresh program and an empty working directory of its own.
+    void init() {
+        Ordner = std::make_unique<QTemporaryDir>();
+        QVERIFY(Ordner->isValid());
+        AlterOrdner = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(Ordner->path()));
+        Fehler.clear();
+        Programm = std::make_unique<TProgramm>(TRegionaleEinstellungen::Deutsch());
+        Programm->Starte();
+    }
+
+    void cleanup() {
+        Programm.reset();
+        QDir::setCurrent(AlterOrdner);
+        Ordner.reset();
+    }
+
+    void StufeZeigtBereiche_data() {
+        QTest::addColumn<int>("Stufe");
+        QTest::addColumn<QString>("Punkt");
+        QTest::addColumn<QString>("Strich");
+        QTest::newRow("1") << 1 << "2 - 10"
+                           << "2 - 50";
+        QTest::newRow("2") << 2 << "10 - 20"
+                           << "8 - 200";
+        QTest::newRow("5") << 5 << "25 - 50"
+                           << "125 - 1250";
+        QTest::newRow("10") << 10 << "50 - 100"
+                            << "1000 - 5000";
+    }
+    void StufeZeigtBereiche() {
+        QFETCH(int, Stufe);
+        QFETCH(QString, Punkt);
+        QFETCH(QString, Strich);
+        QScrollBar* Regler = Control<QScrollBar>(Setup(), "ScrollBar1");
+        Regler->setValue(Stufe == 10 ? 1 : 10);
+        Regler->setValue(Stufe);
+        QCOMPARE(Text(Setup(), "Label4"), QString::number(Stufe));
+        QCOMPARE(Text(Setup(), "Label9"), Punkt);
+        QCOMPARE(Text(Setup(), "Label11"), Strich);
+    }
+
+    // After a start with decimal numbers, the addition range shows them at the next move.
+    void KommazahlenErweiternStrichbereich() {
+        Control<QCheckBox>(Setup(), "CheckBox1")->setChecked(true);
+        Klicke(Control<QPushButton>(Setup(), "Button1"));
+        QCOMPARE(Text(Setup(), "Label11"), QStringLiteral("2 - 50"));
+        QScrollBar* Regler = Control<QScrollBar>(Setup(), "ScrollBar1");
+        Regler->setValue(2);
+        Regler->setValue(1);
+        QCOMPARE(Text(Setup(), "Label9"), QStringLiteral("2 - 10"));
+        QCOMPARE(Text(Setup(), "Label11"), QStringLiteral("2 - 500"));
+    }
+
+    void ZeitProAufgabeBegrenzt_data() {
+        QTest::addColumn<QString>("Eingabe");
+        QTest::addColumn<int>("Sekunden");
+        QTest::newRow("2") << "2" << 3;
+        QTest::newRow("31") << "31" << 30;
+        QTest::newRow("-5") << "-5" << 3;
+        QTest::newRow("0") << "0" << 3;
+        QTest::newRow("3") << "3" << 3;
+        QTest::newRow("7") << "7" << 7;
+        QTest::newRow("30") << "30" << 30;
+    }
+    void ZeitProAufgabeBegrenzt() {
+        QFETCH(QString, Eingabe);
+        QFETCH(int, Sekunden);
+        WaehleZeit(Eingabe);
+        Klicke(Control<QPushButton>(Setup(), "Button1"));
+        QVERIFY(Fehler.isEmpty());
+        QVERIFY(Uebung().isVisible());
+        QCOMPARE(Training().DauerProRechnung, Sekunden);
+        // Typing never adds an entry to the list.
+        QCOMPARE(Control<QComboBox>(Setup(), "ComboBox1")->count(), 5);
+    }
+
+    void UngueltigeZeitStartetNichts_data() {
+        QTest::addColumn<QString>("Eingabe");
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("empty") << "";
+        QTest::newRow("decimal comma") << "7,5";
+    }
+    void UngueltigeZeitStartetNichts() {
+        QFETCH(QString, Eingabe);
+        WaehleZeit(Eingabe);
+        Klicke(Control<QPushButton>(Setup(), "Button1"));
+        QCOMPARE(Fehler.size(), 1);
+        QVERIFY2(Fehler[0].contains(Eingabe), qPrintable(Fehler[0]));
+        QVERIFY(!Uebung().isVisible());
+        QVERIFY(Training().Modus.empty());
+        // The program goes on: a valid time starts now.
+        WaehleZeit(QStringLiteral("10"));
+        Klicke(Control<QPushButton>(Setup(), "Button1"));
+        QVERIFY(Uebung().isVisible());
+    }
+
+    void GesamtdauerNachModus() {
+        QComboBox* Minuten = Control<QComboBox>(Setup(), "ComboBox2");
+        QVERIFY(!Minuten->isEditable());
+        Minuten->setCurrentIndex(4);
+        Control<QListWidget>(Setup(), "ListBox2")->setCurrentRow(0);
+        QPushButton* Start = Control<QPushButton>(Setup(), "Button1");
+        Klicke(Start);
+        QCOMPARE(Training().Gesamtdauer, 300);
+        QCOMPARE(Training().Trainingsart, std::string("Addition"));
+
+        Control<QListWidget>(Setup(), "ListBox1")->setCurrentRow(1);
+        Klicke(Start);
+        QCOMPARE(Training().Modus, std::string("Wettbewerb"));
+        QCOMPARE(Training().Gesamtdauer, 120);
+        QCOMPARE(Training().Trainingsart, std::string("Addition"));
+
+        Control<QListWidget>(Setup(), "ListBox1")->setCurrentRow(0);
+        Minuten->setCurrentIndex(0);
+        Klicke(Start);
+        QCOMPARE(Training().Gesamtdauer, 60);
+    }
+
+    void ModusSchaltetTrainingsauswahl() {
+        QListWidget* Modus = Control<QListWidget>(Setup(), "ListBox1");
+        QListWidget* Art = Control<QListWidget>(Setup(), "ListBox2");
+        QComboBox* Minuten = Control<QComboBox>(Setup(), "ComboBox2");
+        QCOMPARE(Art->currentItem()->text(), QStringLiteral("Grundrechenarten"));
+        Art->setCurrentRow(2);
+        Minuten->setCurrentIndex(3);
+        QVERIFY(Art->isEnabled() && Minuten->isEnabled());
+
+        QTest::keyClick(Modus, Qt::Key_Down);
+        QCOMPARE(Modus->currentItem()->text(), QStringLiteral("Wettbewerb"));
+        QVERIFY(!Art->isEnabled());
+        QVERIFY(!Minuten->isEnabled());
+
+        QTest::keyClick(Modus, Qt::Key_Up);
+        QVERIFY(Art->isEnabled() && Minuten->isEnabled());
+        QCOMPARE(Art->currentRow(), 2);
+        QCOMPARE(Minuten->currentIndex(), 3);
+    }
+
+    void NameWirdNormiert_data() {
+        QTest::addColumn<QString>("Eingabe");
+        QTest::addColumn<QString>("Name");
+        QTest::newRow("empty") << ""
+                               << "Namensloser";
+        QTest::newRow("blanks stay") << "   "
+                                     << "   ";
+        QTest::newRow("semicolon stays") << "A;B"
+                                         << "A;B";
+        QTest::newRow("at most 25") << "Abcdefghijklmnopqrstuvwxyz0123"
+                                    << "Abcdefghijklmnopqrstuvwxy";
+    }
+    void NameWirdNormiert() {
+        QFETCH(QString, Eingabe);
+        QFETCH(QString, Name);
+        QTest::keyClicks(Control<QLineEdit>(Setup(), "Edit1"), Eingabe);
+        Klicke(Control<QPushButton>(Setup(), "Button1"));
+        QCOMPARE(QString::fromStdString(Training().SpielerName), Name);
+    }
+
+    void HilfeUndInfoJeEinmal() {
+        QPushButton* Info = Control<QPushButton>(Setup(), "Button3");
+        QPushButton* Hilfe = Control<QPushButton>(Setup(), "Button4");
+        Klicke(Hilfe);
+        Klicke(Hilfe);
+        Klicke(Info);
+        Klicke(Info);
+        QCOMPARE(AnzahlSichtbar<TFormHilfe>(), 1);
+        QCOMPARE(AnzahlSichtbar<TFormInfo>(), 1);
+
+        // "Schließen" only hides; shown again it has the same text.
+        Klicke(Control<QPushButton>(Programm->FormHilfe, "Button1"));
+        QCOMPARE(AnzahlSichtbar<TFormHilfe>(), 0);
+        QVERIFY(Setup().isVisible());
+        Klicke(Hilfe);
+        QCOMPARE(AnzahlSichtbar<TFormHilfe>(), 1);
+        QCOMPARE(Text(Programm->FormHilfe, "Label1"), ZeilenumbruecheFuerQt(HILFETEXT));
+    }
+
+    // The info notice fits its label without word wrap.
+    void InfotextPasstInsLabel() {
+        QLabel* Label1 = Control<QLabel>(Programm->FormInfo, "Label1");
+        QVERIFY(!Label1->wordWrap());
+        const QSize Noetig = Label1->sizeHint();
+        QVERIFY2(Noetig.width() <= 621 && Noetig.height() <= 220,
+                 qPrintable(QStringLiteral("%1 x %2").arg(Noetig.width()).arg(Noetig.height())));
+    }
+
+    void TrainingBisZumBericht() {
+        StarteUebung(QStringLiteral("Anna"), QStringLiteral("3"), false);
+        QCOMPARE(Uebung().windowTitle(), QStringLiteral("Fribo-Training Grundrechenarten Stufe 1"));
+        QCOMPARE(Control<QTimer>(Uebung(), "Timer1")->interval(), 1000);
+        QLineEdit* Antwort = Control<QLineEdit>(Uebung(), "Edit1");
+
+        // Right with Enter, wrong with Enter, right with the keypad's Enter.
+        const QString Erste = Loesung();
+        QTest::keyClicks(Antwort, Erste);
+        QTest::keyClick(Antwort, Qt::Key_Return);
+        QCOMPARE(Text(Uebung(), "Label4"), QStringLiteral("Bravo, richtig!"));
+        QVERIFY(Antwort->text().isEmpty());
+        QTest::keyClicks(Antwort, Loesung() + QStringLiteral("1"));
+        QTest::keyClick(Antwort, Qt::Key_Return);
+        QVERIFY(Text(Uebung(), "Label4").startsWith(QStringLiteral("Falsch, ")));
+        QTest::keyClicks(Antwort, Loesung());
+        QTest::keyClick(Antwort, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(Text(Uebung(), "Label14"), QStringLiteral("2"));
+
+        // Closing the window by its frame only hides it; the exercise goes on.
+        for (int i = 0; i < 10; ++i)
+            Tick();
+        Uebung().close();
+        QVERIFY(!Uebung().isVisible());
+        for (int i = 10; i < 60; ++i)
+            Tick();
+
+        QVERIFY(!Control<QTimer>(Uebung(), "Timer1")->isActive());
+        QCOMPARE(Text(Uebung(), "Label16"), QStringLiteral("0"));
+        QVERIFY(!Antwort->isEnabled());
+        QVERIFY(Control<QPushButton>(Uebung(), "Button1")->isEnabled());
+
+        // 3 answers, then a time-out every 3 ticks up to tick 57; tick 60 ends unjudged.
+        TFormBericht* Bericht = Programm->Anzeige.FormBericht();
+        QVERIFY(Bericht);
+        QVERIFY(Bericht->isVisible());
+        QVERIFY(Bericht->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(Bericht->windowTitle(), QStringLiteral("Erfolgsbericht von Anna"));
+        QCOMPARE(Text(*Bericht, "Label2"), QStringLiteral("1"));
+        QCOMPARE(Text(*Bericht, "Label4"), QStringLiteral("22"));
+        QCOMPARE(Text(*Bericht, "Label6"), QStringLiteral("Rechnen"));
+        QCOMPARE(Text(*Bericht, "Label9"), QStringLiteral("2"));
+        QCOMPARE(Text(*Bericht, "Label15"), QStringLiteral("3"));
+        QCOMPARE(Text(*Bericht, "Label17"), QStringLiteral("9,09 %"));
+        QCOMPARE(Text(*Bericht, "Label11"),
+                 QString::number(static_cast<long>(std::nearbyint(Training().Punkte))));
+        const QStringList Liste = Text(*Bericht, "Label7").split(QLatin1Char('\n'));
+        QCOMPARE(Liste.size(), 22);
+        QVERIFY2(Liste[0].endsWith(QStringLiteral(" = ") + Erste + QStringLiteral(": richtig")),
+                 qPrintable(Liste[0]));
+        QVERIFY(Liste[21].contains(QStringLiteral(" = nicht gelöst: falsch, richtig ist ")));
+
+        // A training stores nothing and shows no ranking.
+        QVERIFY(!QFile::exists(QStringLiteral("sieger.txt")));
+        QVERIFY(!Programm->Anzeige.FormRangliste());
+    }
+
+    void AbbruchOhneBericht() {
+        StarteUebung(QStringLiteral("Ben"), QStringLiteral("10"), false);
+        Tick();
+        Klicke(Control<QPushButton>(Uebung(), "Button2"));
+        QVERIFY(!Uebung().isVisible());
+        QVERIFY(!Control<QTimer>(Uebung(), "Timer1")->isActive());
+        QVERIFY(Control<QPushButton>(Uebung(), "Button1")->isEnabled());
+        QVERIFY(!Programm->Anzeige.FormBericht());
+    }
+
+    void WettbewerbBisZurRangliste() {
+        StarteUebung(QStringLiteral("Jürgen"), QStringLiteral("30"), true);
+        QCOMPARE(Uebung().windowTitle(), QStringLiteral("Fribo-Rechenwettbewerb Stufe1"));
+        QTest::keyClicks(Control<QLineEdit>(Uebung(), "Edit1"), Loesung());
+        Klicke(Control<QPushButton>(Uebung(), "Button3"));
+        for (int i = 0; i < 120; ++i)
+            Tick();
+        QVERIFY(Fehler.isEmpty());
+
+        QFile Datei(QStringLiteral("sieger.txt"));
+        QVERIFY(Datei.open(QIODevice::ReadOnly));
+        const QByteArray Inhalt = Datei.readAll();
+        QVERIFY2(Inhalt.startsWith("J\xc3\xbcrgen;1;1;"), Inhalt.constData());
+        QVERIFY(Inhalt.endsWith("\r\x01"));
+
+        TFormRangliste* Rangliste = Programm->Anzeige.FormRangliste();
+        QVERIFY(Rangliste);
+        QVERIFY(Rangliste->isVisible());
+        QCOMPARE(Rangliste->windowTitle(), QStringLiteral("Erfolgreichste Rechner von Fribo"));
+        QLabel* Kopf = Control<QLabel>(*Rangliste, "Label3");
+        QLabel* Liste = Control<QLabel>(*Rangliste, "Label2");
+        QVERIFY(QFontInfo(Kopf->font()).fixedPitch());
+        QVERIFY(QFontInfo(Liste->font()).fixedPitch());
+
+        // Every value of the first row starts at its header column, in cells and in pixels.
+        const QString Kopfzeile = Kopf->text();
+        const QString Zeile = Liste->text().split(QLatin1Char('\n')).first();
+        QVERIFY2(Zeile.startsWith(QStringLiteral("1       Jürgen  ")), qPrintable(Zeile));
+        const QFontMetrics Masse(Liste->font());
+        for (int Spalte : {8, 32, 40, 48, 56, 64}) {
+            QVERIFY2(Kopfzeile[Spalte - 1] == QLatin1Char(' ') &&
+                         Kopfzeile[Spalte] != QLatin1Char(' '),
+                     qPrintable(Kopfzeile));
+            QVERIFY2(Zeile[Spalte - 1] == QLatin1Char(' ') && Zeile[Spalte] != QLatin1Char(' '),
+                     qPrintable(QStringLiteral("cell %1 in '%2'").arg(Spalte).arg(Zeile)));
+            QCOMPARE(Masse.horizontalAdvance(Zeile.left(Spalte)),
+                     QFontMetrics(Kopf->font()).horizontalAdvance(Kopfzeile.left(Spalte)));
+        }
+
+        // The close button is usable after the first tick of Timer1 and sits below the list.
+        QPushButton* Schliessen = Control<QPushButton>(*Rangliste, "Button1");
+        QCOMPARE(Schliessen->y(), Liste->y() + Liste->height() + 1);
+        QCOMPARE(Control<QTimer>(*Rangliste, "Timer1")->interval(), 2000);
+        QVERIFY(!Schliessen->isEnabled());
+        Rangliste->Timer1Timer();
+        Klicke(Schliessen);
+        QVERIFY(!Rangliste->isVisible());
+    }
+
+    // A ranking file that cannot be written: the error is shown, the report stays, no
+    // ranking window opens, and Abbruch returns the exercise window to its rest.
+    void DateifehlerAmEndeDesWettbewerbs() {
+        QVERIFY(QDir().mkdir(QStringLiteral("sieger.txt")));
+        StarteUebung(QStringLiteral("Cem"), QStringLiteral("30"), true);
+        for (int i = 0; i < 120; ++i)
+            Tick();
+        QCOMPARE(Fehler.size(), 1);
+        QVERIFY2(Fehler[0].contains(QStringLiteral("sieger.txt")), qPrintable(Fehler[0]));
+        QVERIFY(Programm->Anzeige.FormBericht() && Programm->Anzeige.FormBericht()->isVisible());
+        QVERIFY(!Programm->Anzeige.FormRangliste());
+        QVERIFY(Uebung().isVisible());
+        QVERIFY(!Control<QPushButton>(Uebung(), "Button1")->isEnabled());
+        QVERIFY(Control<QLineEdit>(Uebung(), "Edit1")->isEnabled());
+
+        Klicke(Control<QPushButton>(Uebung(), "Button2"));
+        QVERIFY(!Uebung().isVisible());
+        QVERIFY(Control<QPushButton>(Uebung(), "Button1")->isEnabled());
+    }
+
+    // The report window grows with its list, keeps its button 30 pixels below it, and
+    // scrolls instead of growing beyond the screen.
+    void BerichtWaechstMitListe() {
+        auto Zeilen = [](int Anzahl) {
+            TBerichtTexte Texte;
+            for (int i = 0; i < Anzahl; ++i)
+                Texte.Label7 += "12 + 30 = 42: richtig\r";
+            return Texte;
+        };
+        TFormBericht Kurz, Lang, Riesig;
+        Kurz.SchreibeBericht(Zeilen(5));
+        Lang.SchreibeBericht(Zeilen(15));
+        Riesig.SchreibeBericht(Zeilen(400));
+        for (TFormBericht* Bericht : {&Kurz, &Lang, &Riesig}) {
+            Bericht->show();
+            QLabel* Liste = Control<QLabel>(*Bericht, "Label7");
+            QCOMPARE(Control<QPushButton>(*Bericht, "Button1")->y(),
+                     Liste->y() + Liste->height() + 30);
+        }
+        QVERIFY(Lang.height() > Kurz.height());
+        QCOMPARE(Control<QScrollArea>(Kurz, "Rollbereich")->verticalScrollBar()->maximum(), 0);
+
+        const QRect Frei = Riesig.screen()->availableGeometry();
+        QVERIFY(Riesig.height() < Frei.height());
+        QVERIFY(Riesig.y() >= Frei.y());
+        QVERIFY(Control<QScrollArea>(Riesig, "Rollbereich")->verticalScrollBar()->maximum() > 0);
+    }
+
+    void BerichtSchliessenNachTimer() {
+        TFormBericht Bericht;
+        Bericht.show();
+        QPushButton* Schliessen = Control<QPushButton>(Bericht, "Button1");
+        QCOMPARE(Control<QTimer>(Bericht, "Timer1")->interval(), 5000);
+        QVERIFY(Control<QTimer>(Bericht, "Timer1")->isActive());
+        QVERIFY(!Schliessen->isEnabled());
+        Bericht.Timer1Timer();
+        Klicke(Schliessen);
+        QVERIFY(!Bericht.isVisible());
+        QVERIFY(!Schliessen->isEnabled());
+    }
+};
+
+int main(int argc, char** argv) {
+    TFriboAnwendung Anwendung(argc, argv);
+    FensterTest Test;
+    return QTest::qExec(&Test, argc, argv);
+}
+
+#include "ui_fenster_test.moc"
