@@ -12,4 +12,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Fribo braucht eine grafische Oberfläche: keine Anzeige gefunden (DISPLAY ist nicht gesetzt)." >&2
   exit 1
 fi
+if [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xdpyinfo >/dev/null 2>&1 \
+  && ! xdpyinfo >/dev/null 2>&1; then
+  echo "Fribo braucht eine grafische Oberfläche: die Anzeige $DISPLAY ist nicht erreichbar." >&2
+  exit 1
+fi
 exec "$here/build/release/src/ui/fribo"
