@@ -151,6 +151,15 @@ private slots:
         QCOMPARE(Text(Setup(), "Label11"), Strich);
     }
 
+    void StufePerTastatur() {
+        QScrollBar* Regler = Control<QScrollBar>(Setup(), "ScrollBar1");
+        QCOMPARE(Regler->focusPolicy(), Qt::StrongFocus);
+        QTest::keyClick(Regler, Qt::Key_Right);
+        QTest::keyClick(Regler, Qt::Key_Right);
+        QCOMPARE(Text(Setup(), "Label4"), QStringLiteral("3"));
+        QCOMPARE(Text(Setup(), "Label9"), QStringLiteral("15 - 30"));
+    }
+
     // After a start with decimal numbers, the addition range shows them at the next move.
     void KommazahlenErweiternStrichbereich() {
         Control<QCheckBox>(Setup(), "CheckBox1")->setChecked(true);
@@ -294,6 +303,35 @@ private slots:
         const QSize Noetig = Label1->sizeHint();
         QVERIFY2(Noetig.width() <= 621 && Noetig.height() <= 220,
                  qPrintable(QStringLiteral("%1 x %2").arg(Noetig.width()).arg(Noetig.height())));
+    }
+
+    void Tabulatorreihenfolge_data() {
+        QTest::addColumn<QString>("Fenster");
+        QTest::addColumn<QStringList>("Reihenfolge");
+        QTest::newRow("setup") << "setup"
+                               << QStringList{"Button1",   "Button2",  "Edit1",     "ScrollBar1",
+                                              "ComboBox1", "ListBox1", "ComboBox2", "ListBox2",
+                                              "Button3",   "Button4",  "CheckBox1", "Button1"};
+        QTest::newRow("exercise") << "exercise"
+                                  << QStringList{"Button1", "Button2", "Edit1", "Button3",
+                                                 "Button1"};
+    }
+    // The Tab key walks the controls in their keyboard order and comes round again.
+    void Tabulatorreihenfolge() {
+        QFETCH(QString, Fenster);
+        QFETCH(QStringList, Reihenfolge);
+        QWidget& Ziel = Fenster == QLatin1String("setup") ? static_cast<QWidget&>(Setup())
+                                                          : static_cast<QWidget&>(Uebung());
+        Ziel.show();
+        Ziel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Ziel));
+        Control<QWidget>(Ziel, qPrintable(Reihenfolge.first()))->setFocus();
+        QStringList Gesehen{QApplication::focusWidget()->objectName()};
+        for (int i = 1; i < Reihenfolge.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            Gesehen << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(Gesehen, Reihenfolge);
     }
 
     void TrainingBisZumBericht() {
