@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QStyle>
 
@@ -75,6 +76,8 @@ TFormSetup::TFormSetup(QWidget* Eltern) : QWidget(Eltern), ui(std::make_unique<U
     ui->ComboBox1->setCompleter(nullptr);
     StelleEinzeiligEin(ui->ListBox1);
     StelleEinzeiligEin(ui->ListBox2);
+
+    ui->ScrollBar1->installEventFilter(this);
 
     // Button2 is the cancel button: Escape presses it.
     auto* Escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -150,6 +153,24 @@ void TFormSetup::ScrollBar1Change() {
                              .arg(FormRechentrainer->GibMirStrichMax(L)));
     ui->Label9->adjustSize();
     ui->Label11->adjustSize();
+}
+
+bool TFormSetup::eventFilter(QObject* Objekt, QEvent* Ereignis) {
+    if (Objekt == ui->ScrollBar1 && Ereignis->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(Ereignis)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            ui->ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            return true;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            ui->ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(Objekt, Ereignis);
 }
 
 void TFormSetup::closeEvent(QCloseEvent* Ereignis) {

@@ -46,6 +46,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* Ereignis) override;
+    // The arrow keys move ScrollBar1 by one level (Qt's scroll bar ignores them).
+    bool eventFilter(QObject* Objekt, QEvent* Ereignis) override;
 
 private:
     std::unique_ptr<Ui::TFormSetup> ui;
