@@ -17,7 +17,7 @@ inline constexpr const char* INFOTEXT =
     "\r\n"
     "Fribo ist ein Rechentrainer für die vier Grundrechenarten in zehn Stufen.\r\n"
     "\r\n"
-    "Gespeichert werden nur Wettbewerbe: in \"sieger.txt\" im Ordner, aus dem Fribo startet.\r\n"
+    "Fribo speichert nur Wettbewerbsergebnisse, in \"sieger.txt\" im Ordner, in dem es startet.\r\n"
     "\r\n"
     "Fribo ist freie Software unter der Lizenz GPL-3.0-or-later.\r\n"
     "\r\n"

@@ -246,8 +246,15 @@ private slots:
         Minuten->setCurrentIndex(3);
         QVERIFY(Art->isEnabled() && Minuten->isEnabled());
 
+        // A one-row list shows its chosen entry.
+        auto ZeigtAuswahl = [](QListWidget* Liste) {
+            return Liste->viewport()->rect().contains(
+                Liste->visualItemRect(Liste->currentItem()).center());
+        };
+        QVERIFY(ZeigtAuswahl(Art));
         QTest::keyClick(Modus, Qt::Key_Down);
         QCOMPARE(Modus->currentItem()->text(), QStringLiteral("Wettbewerb"));
+        QVERIFY(ZeigtAuswahl(Modus));
         QVERIFY(!Art->isEnabled());
         QVERIFY(!Minuten->isEnabled());
 
