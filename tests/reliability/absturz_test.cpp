@@ -1,0 +1,111 @@
+// A copy of the program that is killed at any moment of a save (SIGKILL, so nothing of it
+// runs any more) leaves the ranking file as it was before that save or as it is after it,
+// never anything between; its lock does not block the next save, and that save leaves no
+// temporary file behind.
+
+#include "gemeinsam.h"
+#include "prozesse.h"
+
+#include "results/rangliste.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace fribo;
+using namespace fribo::zuverlaessigkeit;
+
+constexpr int ANZAHL_ABBRUECHE = 250;
+constexpr int TEST_SCHREIBER = 99; // the results this test saves between the kills
+constexpr int HELFER_SCHREIBER = 1;
+
+TEST(Absturz, SigkillMittenImSpeichernLaesstAltenOderNeuenInhalt) {
+    QTemporaryDir Ordner;
+    ASSERT_TRUE(Ordner.isValid());
+    const std::filesystem::path Verzeichnis = Ordner.path().toStdString();
+    const std::string Pfad = (Verzeichnis / "sieger.txt").string();
+    const TRangliste Vorhersage(Umgebung(Pfad));
+
+    std::mt19937 Zufall(20241214);
+    // Long enough to reach every step of several saves.
+    std::uniform_int_distribution<int> Wartezeit(0, 4000);
+    int NaechsteNummer = 0;
+    int Abgebrochen = 0;      // kills that left a temporary file, so hit a write in progress
+    int Gespeichert = 0;      // saves the helpers completed
+    int NeuerAlsGemeldet = 0; // kills after a complete save, before it could say so
+
+    for (int Lauf = 0; Lauf < ANZAHL_ABBRUECHE; ++Lauf) {
+        SCOPED_TRACE("kill " + std::to_string(Lauf));
+        const std::string Vorher = LiesDatei(Pfad);
+
+        THelfer Helfer = StarteHelfer(
+            {"schleife", Pfad, std::to_string(HELFER_SCHREIBER), std::to_string(NaechsteNummer)});
+        ASSERT_GT(Helfer.Pid, 0);
+        ASSERT_EQ(LiesZeichen(Helfer.Ausgabe), 'R') << "the helper did not start";
+        std::this_thread::sleep_for(std::chrono::microseconds(Wartezeit(Zufall)));
+        ::kill(Helfer.Pid, SIGKILL);
+        ASSERT_EQ(Warte(Helfer.Pid), 128 + SIGKILL) << "the helper ended before it was killed";
+        int Gemeldet = 0;
+        while (const char Zeichen = LiesZeichen(Helfer.Ausgabe)) {
+            ASSERT_EQ(Zeichen, 'S');
+            ++Gemeldet;
+        }
+        ::close(Helfer.Ausgabe);
+
+        // The contents before and after the save that may have been cut off.
+        std::string Alt = Vorher;
+        for (int i = 0; i < Gemeldet; ++i)
+            Alt = Vorhersage.ErgaenzeDatensatzInRangliste(
+                Ergebnis(HELFER_SCHREIBER, NaechsteNummer + i), Alt);
+        const std::string Neu = Vorhersage.ErgaenzeDatensatzInRangliste(
+            Ergebnis(HELFER_SCHREIBER, NaechsteNummer + Gemeldet), Alt);
+        const std::string Nachher = LiesDatei(Pfad);
+        if (Nachher != Alt) {
+            ASSERT_EQ(Nachher, Neu) << "neither the content before nor after the save";
+            ++NeuerAlsGemeldet;
+        }
+        if (!Nachher.empty()) {
+            ASSERT_EQ(Formfehler(Nachher), "");
+        }
+        Gespeichert += Gemeldet + (Nachher == Neu ? 1 : 0);
+        NaechsteNummer += Gemeldet + 1;
+        if (Eintraege(Verzeichnis).size() > 2 ||
+            (Eintraege(Verzeichnis).size() == 2 &&
+             !std::filesystem::exists(Verzeichnis / "sieger.txt.lock")))
+            ++Abgebrochen;
+
+        // The next save goes through at once (a lock left by the killed helper would block it
+        // for far longer than a save waits) and cleans up.
+        const TDatensatz Eigenes = Ergebnis(TEST_SCHREIBER, Lauf);
+        TRangliste Rangliste(Umgebung(Pfad));
+        const std::string Sperre = LiesDatei(Verzeichnis / "sieger.txt.lock");
+        ASSERT_NO_THROW(Rangliste.SpeichereErfolg(Eigenes))
+            << "lock file left by the killed helper: "
+            << (std::filesystem::exists(Verzeichnis / "sieger.txt.lock")
+                    ? "\"" + Sperre + "\" (" + std::to_string(Sperre.size()) + " bytes)"
+                    : std::string("none"));
+        ASSERT_EQ(LiesDatei(Pfad), Vorhersage.ErgaenzeDatensatzInRangliste(Eigenes, Nachher));
+        ASSERT_EQ(Eintraege(Verzeichnis), std::vector<std::string>{"sieger.txt"})
+            << "a temporary or lock file was left behind";
+    }
+    const auto Zeilenzahl = Zeilen(LiesDatei(Pfad)).size();
+    EXPECT_EQ(Zeilenzahl, static_cast<std::size_t>(Gespeichert + ANZAHL_ABBRUECHE));
+    RecordProperty("kills", ANZAHL_ABBRUECHE);
+    RecordProperty("kills_during_write", Abgebrochen);
+    RecordProperty("helper_saves", Gespeichert);
+    std::printf("%d kills, %d of them left a temporary file; %d saves of the helpers, %d of them "
+                "complete but unreported; %zu lines in the end\n",
+                ANZAHL_ABBRUECHE, Abgebrochen, Gespeichert, NeuerAlsGemeldet, Zeilenzahl);
+}
+
+} // namespace

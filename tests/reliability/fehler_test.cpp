@@ -1,0 +1,210 @@
+// A save that cannot write: a full disk (the file size limit stops the new content midway)
+// and a directory that takes no new files. The old file stays byte for byte, the error names
+// the file, and nothing is left behind.
+
+#include "gemeinsam.h"
+
+#include "results/rangliste.h"
+#include "support/fehler.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace fribo;
+using namespace fribo::zuverlaessigkeit;
+
+// What a save in a child process ended with: its error message, or why there is none.
+struct TAusgang {
+    bool DateiFehler = false;
+    std::string Meldung;
+};
+
+// Saves one result in a child process whose files cannot grow beyond Grenze bytes. SIGXFSZ is
+// ignored there, so a write beyond the limit fails with EFBIG as on a full disk.
+TAusgang SpeichereMitGrenze(const std::string& Pfad, rlim_t Grenze) {
+    int Rohr[2];
+    if (::pipe(Rohr) != 0)
+        return {false, "pipe failed"};
+    const pid_t Kind = ::fork();
+    if (Kind == 0) {
+        ::close(Rohr[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit Begrenzung{Grenze, Grenze};
+        std::string Meldung = "setrlimit failed";
+        char Art = 'X';
+        if (::setrlimit(RLIMIT_FSIZE, &Begrenzung) == 0) {
+            try {
+                TRangliste(Umgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 1));
+                Art = 'G';
+                Meldung = "the save succeeded";
+            } catch (const TDateiFehler& Fehler) {
+                Art = 'D';
+                Meldung = Fehler.what();
+            } catch (const std::exception& Fehler) {
+                Meldung = std::string("other exception: ") + Fehler.what();
+            }
+        }
+        const std::string Antwort = Art + Meldung;
+        [[maybe_unused]] const auto n = ::write(Rohr[1], Antwort.data(), Antwort.size());
+        ::_exit(0);
+    }
+    ::close(Rohr[1]);
+    std::string Antwort;
+    char Puffer[512];
+    for (ssize_t n; (n = ::read(Rohr[0], Puffer, sizeof Puffer)) > 0;)
+        Antwort.append(Puffer, static_cast<std::size_t>(n));
+    ::close(Rohr[0]);
+    int Status = 0;
+    ::waitpid(Kind, &Status, 0);
+    if (Antwort.empty())
+        return {false, "the child ended without an answer"};
+    return {Antwort[0] == 'D', Antwort.substr(1)};
+}
+
+std::string AlteRangliste() {
+    const TRangliste Rangliste(Umgebung("sieger.txt"));
+    std::string Inhalt;
+    for (int i = 0; i < 40; ++i)
+        Inhalt = Rangliste.ErgaenzeDatensatzInRangliste(Ergebnis(3, i), Inhalt);
+    return Inhalt;
+}
+
+void SchreibeDatei(const std::filesystem::path& Pfad, const std::string& Inhalt) {
+    std::ofstream Datei(Pfad, std::ios::binary);
+    Datei << Inhalt;
+}
+
+TEST(VolleFestplatte, AlteDateiBleibtUndMeldungNenntSie) {
+    const std::string Alt = AlteRangliste();
+    const std::size_t NeueGroesse =
+        TRangliste(Umgebung("sieger.txt")).ErgaenzeDatensatzInRangliste(Ergebnis(7, 1), Alt).size();
+    // Nothing can be written; the lock file breaks off; the new file breaks off at the start,
+    // in the middle and one byte before its end.
+    const std::vector<rlim_t> Grenzen{0, 10, 1000, Alt.size() / 2, Alt.size(), NeueGroesse - 1};
+    for (const rlim_t Grenze : Grenzen) {
+        SCOPED_TRACE("file size limit " + std::to_string(Grenze));
+        QTemporaryDir Ordner;
+        ASSERT_TRUE(Ordner.isValid());
+        const std::filesystem::path Verzeichnis = Ordner.path().toStdString();
+        const std::string Pfad = (Verzeichnis / "sieger.txt").string();
+        SchreibeDatei(Pfad, Alt);
+
+        const TAusgang Ausgang = SpeichereMitGrenze(Pfad, Grenze);
+        EXPECT_TRUE(Ausgang.DateiFehler) << Ausgang.Meldung;
+        EXPECT_NE(Ausgang.Meldung.find(Pfad), std::string::npos) << Ausgang.Meldung;
+        EXPECT_EQ(LiesDatei(Pfad), Alt);
+        EXPECT_EQ(Eintraege(Verzeichnis), std::vector<std::string>{"sieger.txt"});
+
+        // Room again: the next save goes through.
+        ASSERT_NO_THROW(TRangliste(Umgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 2)));
+        EXPECT_EQ(Zeilen(LiesDatei(Pfad)).size(), Zeilen(Alt).size() + 1);
+    }
+}
+
+// Makes a directory refuse new entries, also for root (who passes over permission bits):
+// the immutable flag of the file system. Undone when it goes out of scope.
+class TUnveraenderlich {
+public:
+    explicit TUnveraenderlich(const std::filesystem::path& Verzeichnis)
+        : Handle(::open(Verzeichnis.c_str(), O_RDONLY | O_DIRECTORY)) {
+        if (Handle < 0 || ::ioctl(Handle, FS_IOC_GETFLAGS, &Alt) != 0)
+            return;
+        int Neu = Alt | FS_IMMUTABLE_FL;
+        Gesetzt = ::ioctl(Handle, FS_IOC_SETFLAGS, &Neu) == 0;
+    }
+    ~TUnveraenderlich() {
+        if (Gesetzt)
+            ::ioctl(Handle, FS_IOC_SETFLAGS, &Alt);
+        if (Handle >= 0)
+            ::close(Handle);
+    }
+    TUnveraenderlich(const TUnveraenderlich&) = delete;
+    TUnveraenderlich& operator=(const TUnveraenderlich&) = delete;
+    bool Wirksam() const { return Gesetzt; }
+
+private:
+    int Handle;
+    int Alt = 0;
+    bool Gesetzt = false;
+};
+
+bool KannAnlegen(const std::filesystem::path& Verzeichnis) {
+    const auto Probe = Verzeichnis / "probe";
+    const int Handle = ::open(Probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (Handle < 0)
+        return false;
+    ::close(Handle);
+    ::unlink(Probe.c_str());
+    return true;
+}
+
+TEST(SchreibgeschuetztesVerzeichnis, AlteDateiBleibtUndMeldungNenntSie) {
+    QTemporaryDir Ordner;
+    ASSERT_TRUE(Ordner.isValid());
+    const std::filesystem::path Verzeichnis = Ordner.path().toStdString();
+    const std::string Pfad = (Verzeichnis / "sieger.txt").string();
+    const std::string Alt = AlteRangliste();
+    SchreibeDatei(Pfad, Alt);
+
+    std::filesystem::permissions(Verzeichnis, std::filesystem::perms::owner_read |
+                                                  std::filesystem::perms::owner_exec);
+    std::optional<TUnveraenderlich> Sperre;
+    if (KannAnlegen(Verzeichnis)) {
+        // Running as root: the permission bits do not stop writes.
+        Sperre.emplace(Verzeichnis);
+        if (!Sperre->Wirksam() || KannAnlegen(Verzeichnis)) {
+            Sperre.reset();
+            std::filesystem::permissions(Verzeichnis, std::filesystem::perms::owner_all);
+            GTEST_SKIP() << "the directory cannot be made read-only: the test runs with rights "
+                            "that pass over permission bits, and the file system refuses the "
+                            "immutable flag";
+        }
+    }
+
+    try {
+        TRangliste(Umgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 1));
+        ADD_FAILURE() << "the save into a read-only directory succeeded";
+    } catch (const TDateiFehler& Fehler) {
+        EXPECT_NE(std::string(Fehler.what()).find(Pfad), std::string::npos) << Fehler.what();
+    }
+    Sperre.reset();
+    std::filesystem::permissions(Verzeichnis, std::filesystem::perms::owner_all);
+    EXPECT_EQ(LiesDatei(Pfad), Alt);
+    EXPECT_EQ(Eintraege(Verzeichnis), std::vector<std::string>{"sieger.txt"});
+}
+
+TEST(VerzeichnisIstDatei, MeldungNenntDateiUndNichtsEntsteht) {
+    QTemporaryDir Ordner;
+    ASSERT_TRUE(Ordner.isValid());
+    const std::filesystem::path Verzeichnis = Ordner.path().toStdString();
+    SchreibeDatei(Verzeichnis / "kein_verzeichnis", "Inhalt");
+    const std::string Pfad = (Verzeichnis / "kein_verzeichnis" / "sieger.txt").string();
+
+    try {
+        TRangliste(Umgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 1));
+        ADD_FAILURE() << "the save below a regular file succeeded";
+    } catch (const TDateiFehler& Fehler) {
+        EXPECT_NE(std::string(Fehler.what()).find(Pfad), std::string::npos) << Fehler.what();
+    }
+    EXPECT_EQ(LiesDatei(Verzeichnis / "kein_verzeichnis"), "Inhalt");
+    EXPECT_EQ(Eintraege(Verzeichnis), std::vector<std::string>{"kein_verzeichnis"});
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#pragma once
+// Shared pieces of the reliability tests and their helper program: the results a helper
+// saves, the clock they are stamped with, and the check that a ranking file is well formed.
+
+#include "results/anzeige.h"
+#include "results/rangliste.h"
+#include "support/regional.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fribo::zuverlaessigkeit {
+
+inline std::tm FesteZeit() {
+    std::tm Zeit{};
+    Zeit.tm_mday = 14;
+    Zeit.tm_mon = 11;
+    Zeit.tm_year = 124;
+    Zeit.tm_hour = 11;
+    Zeit.tm_min = 13;
+    Zeit.tm_sec = 5;
+    return Zeit;
+}
+
+// German settings and a fixed clock, so that the lines a helper writes can be predicted.
+inline TErgebnisUmgebung Umgebung(const std::string& Dateipfad) {
+    TErgebnisUmgebung Ergebnis;
+    Ergebnis.Regional = TRegionaleEinstellungen::Deutsch();
+    Ergebnis.Dateipfad = Dateipfad;
+    Ergebnis.Uhr = FesteZeit;
+    return Ergebnis;
+}
+
+// The Nummer-th result of writer Schreiber: a unique name, and keys spread over a small range
+// so that many results tie and the ranking rule's later keys matter.
+inline TDatensatz Ergebnis(int Schreiber, int Nummer) {
+    std::uint32_t Mischung = static_cast<std::uint32_t>(Schreiber) * 2654435761u ^
+                             static_cast<std::uint32_t>(Nummer) * 40503u;
+    Mischung ^= Mischung >> 13;
+    Mischung *= 0x5bd1e995u;
+    Mischung ^= Mischung >> 15;
+    TDatensatz Datensatz;
+    Datensatz.Teilnehmer = "P" + std::to_string(Schreiber) + "-" + std::to_string(Nummer);
+    Datensatz.Stufe = 1 + static_cast<int>(Mischung % 10);
+    Datensatz.Erfolgszahl = static_cast<int>((Mischung >> 4) % 40) * 5;
+    Datensatz.AnzahlRichtige = static_cast<int>((Mischung >> 10) % 4) + 10;
+    static constexpr double Quoten[] = {0.0, 33.33, 50.0, 66.67, 100.0};
+    Datensatz.Quote = Quoten[(Mischung >> 16) % 5];
+    return Datensatz;
+}
+
+inline std::string LiesDatei(const std::filesystem::path& Pfad) {
+    std::ifstream Datei(Pfad, std::ios::binary);
+    return {std::istreambuf_iterator<char>(Datei), std::istreambuf_iterator<char>()};
+}
+
+// The lines of a ranking file without their carriage returns and the end marker.
+inline std::vector<std::string> Zeilen(const std::string& Inhalt) {
+    std::vector<std::string> Ergebnis;
+    std::size_t Anfang = 0;
+    for (std::size_t i = 0; i + 1 < Inhalt.size(); ++i) {
+        if (Inhalt[i] == '\r') {
+            Ergebnis.push_back(Inhalt.substr(Anfang, i - Anfang));
+            Anfang = i + 1;
+        }
+    }
+    return Ergebnis;
+}
+
+// Well formed: one or more lines of exactly six fields, each line ended by a carriage
+// return, the end marker as the last byte and nowhere else, no line feed. Gives the reason
+// it is not, or an empty text.
+inline std::string Formfehler(const std::string& Inhalt) {
+    if (Inhalt.size() < 2 || !Inhalt.ends_with("\r\x01"))
+        return "does not end with 0x0D 0x01";
+    if (std::count(Inhalt.begin(), Inhalt.end(), '\x01') != 1)
+        return "holds the end marker more than once";
+    if (Inhalt.find('\n') != std::string::npos)
+        return "holds a line feed";
+    for (const std::string& Zeile : Zeilen(Inhalt))
+        if (Zeile.empty() || std::count(Zeile.begin(), Zeile.end(), ';') != 5)
+            return "line without six fields: \"" + Zeile + "\"";
+    return {};
+}
+
+// The entries of a directory, by name.
+inline std::vector<std::string> Eintraege(const std::filesystem::path& Verzeichnis) {
+    std::vector<std::string> Namen;
+    for (const auto& Eintrag : std::filesystem::directory_iterator(Verzeichnis))
+        Namen.push_back(Eintrag.path().filename().string());
+    std::sort(Namen.begin(), Namen.end());
+    return Namen;
+}
+
+} // namespace fribo::zuverlaessigkeit

@@ -1,0 +1,59 @@
+// Helper program of the crash and load tests: saves results into one ranking file through
+// the program's own save.
+//
+//   fribo_speicherhelfer schleife <file> <writer> <first number>
+//       writes "R" to stdout, then saves result after result and writes "S" after each
+//       completed save, until it is killed;
+//   fribo_speicherhelfer reihe <file> <writer> <count>
+//       saves <count> results and ends; exit status 1 and the message on stderr when a
+//       save fails.
+
+#include "gemeinsam.h"
+
+#include "support/fehler.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace fribo;
+
+void Melde(char Zeichen) {
+    while (::write(STDOUT_FILENO, &Zeichen, 1) != 1) {
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s schleife|reihe <file> <writer> <number>\n", argv[0]);
+        return 2;
+    }
+    const std::string Art = argv[1];
+    const int Schreiber = std::atoi(argv[3]);
+    const int Zahl = std::atoi(argv[4]);
+    TRangliste Rangliste(zuverlaessigkeit::Umgebung(argv[2]));
+    try {
+        if (Art == "schleife") {
+            Melde('R');
+            for (int Nummer = Zahl;; ++Nummer) {
+                Rangliste.SpeichereErfolg(zuverlaessigkeit::Ergebnis(Schreiber, Nummer));
+                Melde('S');
+            }
+        }
+        if (Art == "reihe") {
+            for (int Nummer = 0; Nummer < Zahl; ++Nummer)
+                Rangliste.SpeichereErfolg(zuverlaessigkeit::Ergebnis(Schreiber, Nummer));
+            return 0;
+        }
+    } catch (const TFehler& Fehler) {
+        std::fprintf(stderr, "%s\n", Fehler.what());
+        return 1;
+    }
+    return 2;
+}
