@@ -18,4 +18,7 @@ cmake --build --preset asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --preset asan -j "$JOBS"
 
+echo "== Debian package: build, unpack, validate, start"
+./tests/package/paket_test.sh
+
 echo "== all tests passed"

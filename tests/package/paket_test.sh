@@ -32,20 +32,10 @@ appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/de.fribo.Fri
   || appstreamcli validate --no-net "$root/usr/share/metainfo/de.fribo.Fribo.metainfo.xml"
 
 # lintian: errors fail the test, warnings are shown.
-lint=$(lintian --no-tag-display-limit "$deb" 2>&1 || true)
+lint=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
 [ -n "$lint" ] && echo "$lint"
 if echo "$lint" | grep -q '^E:'; then fail "lintian reports errors"; fi
 
 # The unpacked program opens its setup window on a real X server and ends on Escape.
-work=$(mktemp -d)
-status=0
-(cd "$work" && timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  "$0" & pid=$!
-  win=$(timeout 30 xdotool search --sync --onlyvisible --name "^Rechentrainer Fribo Setup$" | head -n 1)
-  [ -n "$win" ] || { kill $pid; exit 3; }
-  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
-  xdotool key --window "$win" Escape
-  wait $pid' "$root/usr/bin/fribo") || status=$?
-rm -rf "$work"
-[ "$status" -eq 0 ] || fail "installed fribo did not show its setup window and end on Escape (status $status)"
+./tests/ui/ui_smoke_test.sh "$root/usr/bin/fribo" || fail "the installed fribo did not show its setup window and end on Escape"
 echo "package test passed"

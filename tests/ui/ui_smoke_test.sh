@@ -32,7 +32,8 @@ if [ "${1:-}" = "--innen" ]; then
 fi
 
 fribo="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+selbst="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 arbeit="$(mktemp -d)"
 trap 'rm -rf "$arbeit"' EXIT
 cd "$arbeit"
-timeout 60 xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --innen "$fribo"
+timeout 60 xvfb-run -a -s "-screen 0 1920x1080x24" "$selbst" --innen "$fribo"
