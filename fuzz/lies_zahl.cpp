@@ -15,11 +15,13 @@ namespace {
 
 using namespace fribo;
 
-// True when Zahl * 100 lies so close to a half that 15 digits may round it either way.
+// True when Zahl * 100 lies so close to a half that rounding Zahl to 15 significant digits
+// may carry it across (the window grows with the magnitude: at 2e8 the 15th digit is the
+// millionth).
 bool NaheEinerHaelfte(double Zahl) {
     const double Hundertstel = Zahl * 100.0;
     const double Rest = std::fabs(Hundertstel - std::trunc(Hundertstel));
-    return std::fabs(Rest - 0.5) < 1e-6;
+    return std::fabs(Rest - 0.5) < 1e-12 * std::fabs(Zahl) + 1e-6;
 }
 
 void PruefeZahl(std::string_view Text, const TRegionaleEinstellungen& Regional) {

@@ -7,13 +7,21 @@
 # crash inputs to build/fuzz/funde/<target>; copy a crash input into fuzz/corpus/<target>/
 # (named crash-<what>) so that the replay test keeps it caught.
 #
-#   fuzz/run.sh [runs per target]      (default 40000)
+#   fuzz/run.sh [percent]      (scales the runs per target below; default 100)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-RUNS=${1:-40000}
+PROZENT=${1:-100}
 JOBS=$(nproc 2>/dev/null || echo 2)
 ZIELE=(ergaenze_rangliste formatiere_sieger string_to_record lies_zahl lies_ganzzahl)
+# Runs per target, chosen for about a minute in all on one core.
+declare -A LAEUFE=(
+  [ergaenze_rangliste]=150000
+  [formatiere_sieger]=400000
+  [string_to_record]=300000
+  [lies_zahl]=1000000
+  [lies_ganzzahl]=1000000
+)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$JOBS" --target "${ZIELE[@]/#/fuzz_}"
@@ -47,8 +55,9 @@ for Ziel in "${ZIELE[@]}"; do
     Fehler=1
     continue
   fi
-  echo "== $Ziel: $RUNS runs, seed 1"
-  if ! "$Programm" -seed=1 -runs="$RUNS" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  Laeufe=$((LAEUFE[$Ziel] * PROZENT / 100))
+  echo "== $Ziel: $Laeufe runs, seed 1"
+  if ! "$Programm" -seed=1 -runs="$Laeufe" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$Funde/" "$Arbeit" fuzz/corpus/"$Ziel" >"$Funde/fuzz.log" 2>&1; then
     echo "!! $Ziel: finding, see $Funde/fuzz.log"
     grep -E 'property does not hold|ERROR|runtime error|Test unit written' "$Funde/fuzz.log" | tail -5 || true
