@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -106,6 +107,42 @@ TEST(Absturz, SigkillMittenImSpeichernLaesstAltenOderNeuenInhalt) {
     std::printf("%d kills, %d of them left a temporary file; %d saves of the helpers, %d of them "
                 "complete but unreported; %zu lines in the end\n",
                 ANZAHL_ABBRUECHE, Abgebrochen, Gespeichert, NeuerAlsGemeldet, Zeilenzahl);
+}
+
+// A copy killed between creating its lock file and writing its process number into it
+// leaves an empty lock file. Nobody holds that lock: the next save takes it over.
+TEST(Absturz, LeereSperrdateiBlockiertNicht) {
+    QTemporaryDir Ordner;
+    ASSERT_TRUE(Ordner.isValid());
+    const std::filesystem::path Verzeichnis = Ordner.path().toStdString();
+    const std::string Pfad = (Verzeichnis / "sieger.txt").string();
+    { std::ofstream Sperre(Verzeichnis / "sieger.txt.lock"); }
+
+    TRangliste Rangliste(Umgebung(Pfad));
+    ASSERT_NO_THROW(Rangliste.SpeichereErfolg(Ergebnis(1, 1)));
+    EXPECT_EQ(Zeilen(LiesDatei(Pfad)).size(), 1u);
+    EXPECT_EQ(Eintraege(Verzeichnis), std::vector<std::string>{"sieger.txt"});
+}
+
+// A copy killed after its new file got its name and before the rename leaves that file
+// (the ranking file's name, a dot and six characters) beside the ranking file. The next save
+// does not leave it lying there.
+TEST(Absturz, TemporaereDateiEinesAbgebrochenenSpeicherns) {
+    QTemporaryDir Ordner;
+    ASSERT_TRUE(Ordner.isValid());
+    const std::filesystem::path Verzeichnis = Ordner.path().toStdString();
+    const std::string Pfad = (Verzeichnis / "sieger.txt").string();
+    TRangliste Rangliste(Umgebung(Pfad));
+    Rangliste.SpeichereErfolg(Ergebnis(1, 1));
+    const std::string Alt = LiesDatei(Pfad);
+    {
+        std::ofstream Rest(Verzeichnis / "sieger.txt.xQ3vZk", std::ios::binary);
+        Rest << Rangliste.ErgaenzeDatensatzInRangliste(Ergebnis(1, 2), Alt);
+    }
+
+    ASSERT_NO_THROW(Rangliste.SpeichereErfolg(Ergebnis(1, 3)));
+    EXPECT_EQ(LiesDatei(Pfad), Rangliste.ErgaenzeDatensatzInRangliste(Ergebnis(1, 3), Alt));
+    EXPECT_EQ(Eintraege(Verzeichnis), std::vector<std::string>{"sieger.txt"});
 }
 
 } // namespace
