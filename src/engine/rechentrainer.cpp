@@ -49,7 +49,7 @@ double RundeHundertstel(double Zahl) {
 }
 
 // The k-th index (from 0) below the pool size that is not in Geloest.
-std::int64_t GibMirOffenenIndex(const std::set<std::int64_t>& Geloest, std::int64_t k) {
+std::int64_t GibMirOffenenIndex(const std::vector<std::int64_t>& Geloest, std::int64_t k) {
     std::int64_t Index = k;
     for (const std::int64_t Belegt : Geloest) {
         if (Belegt > Index)
@@ -57,6 +57,27 @@ std::int64_t GibMirOffenenIndex(const std::set<std::int64_t>& Geloest, std::int6
         ++Index;
     }
     return Index;
+}
+
+// Binary search without branches on the data: the indices looked up are random, so a
+// branch per step would be mispredicted half of the time.
+bool EnthaeltIndex(const std::vector<std::int64_t>& Geloest, std::int64_t Index) {
+    if (Geloest.empty())
+        return false;
+    const std::int64_t* Basis = Geloest.data();
+    std::size_t Anzahl = Geloest.size();
+    while (Anzahl > 1) {
+        const std::size_t Haelfte = Anzahl / 2;
+        Basis = Basis[Haelfte] <= Index ? Basis + Haelfte : Basis;
+        Anzahl -= Haelfte;
+    }
+    return *Basis == Index;
+}
+
+void FuegeIndexEin(std::vector<std::int64_t>& Geloest, std::int64_t Index) {
+    const auto Stelle = std::lower_bound(Geloest.begin(), Geloest.end(), Index);
+    if (Stelle == Geloest.end() || *Stelle != Index)
+        Geloest.insert(Stelle, Index);
 }
 
 // Subtraction pairs are unordered: the pair with offsets x >= y has index x(x+1)/2 + y.
@@ -104,25 +125,27 @@ void TRechentrainer::InitForm(const std::string& Modus, const std::string& Train
 }
 
 // The operators the current mode and kind can draw, in code order.
-std::vector<int> TRechentrainer::GibMirZiehbareOperatoren() const {
+std::span<const int> TRechentrainer::GibMirZiehbareOperatoren() const {
+    static constexpr int Alle[] = {OP_ADDITION, OP_SUBTRAKTION, OP_MULTIPLIKATION, OP_DIVISION};
+    const std::span<const int> Grundrechenarten(Alle);
     const std::string& Art = Training.Trainingsart;
     if (Training.Modus == "Wettbewerb" || Art == "Grundrechenarten")
-        return {OP_ADDITION, OP_SUBTRAKTION, OP_MULTIPLIKATION, OP_DIVISION};
+        return Grundrechenarten;
     if (Art == "Addition")
-        return {OP_ADDITION};
+        return Grundrechenarten.subspan(0, 1);
     if (Art == "Subtraktion")
-        return {OP_SUBTRAKTION};
+        return Grundrechenarten.subspan(1, 1);
     if (Art == "Multiplikation")
-        return {OP_MULTIPLIKATION};
+        return Grundrechenarten.subspan(2, 1);
     if (Art == "Division")
-        return {OP_DIVISION};
+        return Grundrechenarten.subspan(3, 1);
     if (Art == "Strichrechnung")
-        return {OP_ADDITION, OP_SUBTRAKTION};
-    return {OP_MULTIPLIKATION, OP_DIVISION};
+        return Grundrechenarten.subspan(0, 2);
+    return Grundrechenarten.subspan(2, 2);
 }
 
-void TRechentrainer::LoseOperator() {
-    const std::vector<int> Operatoren = GibMirZiehbareOperatoren();
+// Operatoren: GibMirZiehbareOperatoren, asked once per posed task rather than in every pass.
+void TRechentrainer::LoseOperator(std::span<const int> Operatoren) {
     Aufgabe.OperatorWert =
         Operatoren.size() == 1
             ? Operatoren.front()
@@ -165,13 +188,14 @@ void TRechentrainer::StelleRechenoperator(char RechenOp) {
     Aufgabe.Op = RechenOp;
 }
 
-// Shapes the drawn operands into the task as shown and returns its operator's tree.
+// Shapes the drawn operands into the task as shown, notes its sign in Aufgabe.Op and returns
+// its operator's tree. The sign reaches Label2 once the task is chosen (StelleRechnung).
 TBinaerbaum* TRechentrainer::FormeRechnung() {
     auto& Zahl = Aufgabe.Zahl;
     switch (Aufgabe.OperatorWert) {
     case OP_ADDITION:
         Aufgabe.Ergebnis = Zahl[0] + Zahl[1];
-        StelleRechenoperator('+');
+        Aufgabe.Op = '+';
         return Aufgabe.ABaum.get();
     case OP_SUBTRAKTION:
         if (Zahl[0] < Zahl[1]) {
@@ -180,16 +204,16 @@ TBinaerbaum* TRechentrainer::FormeRechnung() {
             Zahl[1] = Tausch;
         }
         Aufgabe.Ergebnis = Zahl[0] - Zahl[1];
-        StelleRechenoperator('-');
+        Aufgabe.Op = '-';
         return Aufgabe.SBaum.get();
     case OP_MULTIPLIKATION:
         Aufgabe.Ergebnis = Zahl[0] * Zahl[1];
-        StelleRechenoperator('*');
+        Aufgabe.Op = '*';
         return Aufgabe.MBaum.get();
     default:
         Aufgabe.Ergebnis = Zahl[0];
         Zahl[0] = Zahl[0] * Zahl[1];
-        StelleRechenoperator(':');
+        Aufgabe.Op = ':';
         return Aufgabe.DBaum.get();
     }
 }
@@ -216,8 +240,8 @@ std::int64_t TRechentrainer::GibMirPoolIndex(int OperatorWert, int U, int V) con
     }
 }
 
-bool TRechentrainer::AlleGeloest() const {
-    for (const int Op : GibMirZiehbareOperatoren())
+bool TRechentrainer::AlleGeloest(std::span<const int> Operatoren) const {
+    for (const int Op : Operatoren)
         if (static_cast<std::int64_t>(Geloest[Op - 1].size()) < GibMirPoolgroesse(Op))
             return false;
     return true;
@@ -228,7 +252,7 @@ bool TRechentrainer::AlleGeloest() const {
 // at level 10, where 1000 rejections in a row do not happen in practice) the pick is limited
 // to the first 2^31 - 1 of them.
 void TRechentrainer::WaehleOffeneRechnung() {
-    const std::vector<int> Operatoren = GibMirZiehbareOperatoren();
+    const std::span<const int> Operatoren = GibMirZiehbareOperatoren();
     std::int64_t Offen = 0;
     for (const int Op : Operatoren)
         Offen += GibMirPoolgroesse(Op) - static_cast<std::int64_t>(Geloest[Op - 1].size());
@@ -272,8 +296,15 @@ void TRechentrainer::WaehleOffeneRechnung() {
 // the set of solved pool indices is asked as well. Drawing stays bounded: when every task the
 // mode can draw is solved the exercise ends as a normal end, and after
 // MAX_VERWORFENE_DURCHGAENGE rejected draws the task is picked among the open ones.
+//
+// A pass costs two draws and one lookup in the solved set; the tree is searched only for a
+// task the set does not hold (both are plain lookups, so the order does not change the
+// outcome). Late in an exercise most draws are rejected, so a pass must stay cheap: the
+// drawable operators are looked up once per task, and Label2 is set once, with the sign of
+// the last pass, which is the one that stays.
 void TRechentrainer::StelleRechnung() {
-    if (AlleGeloest()) {
+    const std::span<const int> Operatoren = GibMirZiehbareOperatoren();
+    if (AlleGeloest(Operatoren)) {
         BeendeUebung();
         return;
     }
@@ -282,14 +313,16 @@ void TRechentrainer::StelleRechnung() {
             WaehleOffeneRechnung();
             break;
         }
-        LoseOperator();
+        LoseOperator(Operatoren);
         LoseZahlen();
         const std::int64_t Index = GibMirPoolIndex(Aufgabe.OperatorWert, Gezogen.U, Gezogen.V);
         const TBinaerbaum* Baum = FormeRechnung();
-        const bool Bekannt = Baum && Baum->Existiert(Aufgabe.Zahl[0], Aufgabe.Zahl[1]);
-        if (!Bekannt && !Geloest[Aufgabe.OperatorWert - 1].contains(Index))
+        if (EnthaeltIndex(Geloest[Aufgabe.OperatorWert - 1], Index))
+            continue;
+        if (!Baum || !Baum->Existiert(Aufgabe.Zahl[0], Aufgabe.Zahl[1]))
             break;
     }
+    StelleRechenoperator(Aufgabe.Op);
     InitialisiereRechnung();
 }
 
@@ -391,8 +424,8 @@ void TRechentrainer::MerkeGeloest() {
         Gezogen.Kommazahlen != Training.Kommazahlen || Gezogen.OperatorWert < OP_ADDITION ||
         Gezogen.OperatorWert > OP_DIVISION)
         return;
-    Geloest[Gezogen.OperatorWert - 1].insert(
-        GibMirPoolIndex(Gezogen.OperatorWert, Gezogen.U, Gezogen.V));
+    FuegeIndexEin(Geloest[Gezogen.OperatorWert - 1],
+                  GibMirPoolIndex(Gezogen.OperatorWert, Gezogen.U, Gezogen.V));
 }
 
 void TRechentrainer::Button1Click() {

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -91,7 +91,7 @@ public:
 private:
     void InitForm(const std::string& Modus, const std::string& Trainingsart, int Level);
     void StelleRechnung();
-    void LoseOperator();
+    void LoseOperator(std::span<const int> Operatoren);
     void LoseZahlen();
     void StelleRechenoperator(char RechenOp);
     void InitialisiereRechnung();
@@ -103,12 +103,12 @@ private:
 
     // Task pools: every operator's tasks of the current level and decimal setting, numbered
     // from the drawn operands' offsets above their minimum.
-    std::vector<int> GibMirZiehbareOperatoren() const;
+    std::span<const int> GibMirZiehbareOperatoren() const;
     std::int64_t GibMirPoolgroesse(int OperatorWert) const;
     std::int64_t GibMirPoolIndex(int OperatorWert, int U, int V) const;
     void SetzeZahlen(int U, int V);
     TBinaerbaum* FormeRechnung();
-    bool AlleGeloest() const;
+    bool AlleGeloest(std::span<const int> Operatoren) const;
     void WaehleOffeneRechnung();
     void MerkeGeloest();
     std::string GibMirAufgabenText() const;
@@ -130,8 +130,10 @@ private:
         int Level = 0;
         bool Kommazahlen = false;
     } Gezogen;
-    // Pool indices of the tasks answered right since the last InitTraining, per operator.
-    std::array<std::set<std::int64_t>, 4> Geloest;
+    // Pool indices of the tasks answered right since the last InitTraining, per operator,
+    // sorted and without repeats. A sorted vector: drawing looks up every drawn task here, and
+    // a binary search in one block of memory is several times faster than in a node tree.
+    std::array<std::vector<std::int64_t>, 4> Geloest;
 };
 
 } // namespace fribo

@@ -13,9 +13,11 @@
 #include <cmath>
 #include <filesystem>
 #include <random>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -174,8 +176,10 @@ std::string LiesDatei(const std::string& Dateipfad, bool& Vorhanden) {
         ::close(Datei);
         return {};
     } else {
-        // Read straight into the string: the file may hold many megabytes.
-        Inhalt.resize(Status.st_size > 0 ? static_cast<std::size_t>(Status.st_size) : 0);
+        // Read straight into the string: the file may hold many megabytes. One byte more
+        // than the file's size lets the read that meets the end come back without growing
+        // (and so copying) the string; it only grows when the file grew meanwhile.
+        Inhalt.resize(Status.st_size > 0 ? static_cast<std::size_t>(Status.st_size) + 1 : 1);
         std::size_t Gelesen = 0;
         while (true) {
             if (Gelesen == Inhalt.size())
@@ -224,9 +228,10 @@ void SynchronisiereVerzeichnis(const std::string& Dateipfad) {
                            Systemfehler(Nummer));
 }
 
-// Writes Inhalt to a temporary file beside the ranking file and renames it over the old one.
-// On any failure the temporary file is removed and the old file stays as it was.
-void SchreibeDateiSicher(const std::string& Dateipfad, const std::string& Inhalt) {
+// Writes the pieces of the new content, in order, to a temporary file beside the ranking file
+// and renames it over the old one. On any failure the temporary file is removed and the old
+// file stays as it was.
+void SchreibeDateiSicher(const std::string& Dateipfad, std::span<const std::string_view> Inhalt) {
     const auto Fehler = [&Dateipfad](const std::string& Grund) {
         return TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
                             " konnte nicht geschrieben werden: " + Grund);
@@ -237,8 +242,12 @@ void SchreibeDateiSicher(const std::string& Dateipfad, const std::string& Inhalt
     Datei.setDirectWriteFallback(false);
     if (!Datei.open(QIODevice::WriteOnly))
         throw Fehler(Datei.errorString().toStdString());
-    const auto Laenge = static_cast<qint64>(Inhalt.size());
-    if (Datei.write(Inhalt.data(), Laenge) != Laenge || !Datei.flush())
+    for (const std::string_view Stueck : Inhalt) {
+        const auto Laenge = static_cast<qint64>(Stueck.size());
+        if (Datei.write(Stueck.data(), Laenge) != Laenge)
+            throw Fehler(Datei.errorString().toStdString());
+    }
+    if (!Datei.flush())
         throw Fehler(Datei.errorString().toStdString());
     // A full disk may only show when the data reaches it.
     if (::fsync(Datei.handle()) != 0 && errno != EINVAL)
@@ -272,6 +281,19 @@ void Sperre(QLockFile& Sperrdatei, const std::string& Dateipfad) {
 
 } // namespace
 
+struct TRangliste::TStuecke {
+    std::string Ergaenzt;  // the old content brought into form, when it had to be
+    std::string NeueZeile; // the new result's line
+    std::vector<std::string_view> Stuecke;
+
+    std::size_t Laenge() const {
+        std::size_t Summe = 0;
+        for (const std::string_view Stueck : Stuecke)
+            Summe += Stueck.size();
+        return Summe;
+    }
+};
+
 TRangliste::TRangliste(TErgebnisUmgebung Umgebung) : Umgebung(std::move(Umgebung)) {}
 
 void TRangliste::SpeichereErfolg(const TDatensatz& Datensatz) {
@@ -279,12 +301,15 @@ void TRangliste::SpeichereErfolg(const TDatensatz& Datensatz) {
     Sperre(Sperrdatei, Umgebung.Dateipfad);
     // Read again under the lock: another copy may have saved since this one last looked.
     bool Vorhanden = false;
-    std::string Inhalt = LiesDatei(Umgebung.Dateipfad, Vorhanden);
-    if (Vorhanden)
-        Inhalt = ErgaenzeDatensatzInRangliste(Datensatz, Inhalt);
-    else
-        Inhalt = RecordToString(Datensatz) + ENDEMARKE;
-    SchreibeDateiSicher(Umgebung.Dateipfad, Inhalt);
+    const std::string Inhalt = LiesDatei(Umgebung.Dateipfad, Vorhanden);
+    TStuecke Teile;
+    if (Vorhanden) {
+        SetzeZusammen(Datensatz, Inhalt, Teile);
+    } else {
+        Teile.NeueZeile = RecordToString(Datensatz);
+        Teile.Stuecke = {Teile.NeueZeile, std::string_view(&ENDEMARKE, 1)};
+    }
+    SchreibeDateiSicher(Umgebung.Dateipfad, Teile.Stuecke);
 }
 
 std::string TRangliste::LadeRangliste() const {
@@ -294,24 +319,47 @@ std::string TRangliste::LadeRangliste() const {
 
 std::string TRangliste::ErgaenzeDatensatzInRangliste(const TDatensatz& Datensatz,
                                                      std::string_view Rangliste) const {
+    TStuecke Teile;
+    SetzeZusammen(Datensatz, Rangliste, Teile);
+    std::string Ergebnis;
+    Ergebnis.reserve(Teile.Laenge());
+    for (const std::string_view Stueck : Teile.Stuecke)
+        Ergebnis += Stueck;
+    return Ergebnis;
+}
+
+void TRangliste::SetzeZusammen(const TDatensatz& Datensatz, std::string_view Rangliste,
+                               TStuecke& Teile) const {
+    static constexpr char Zeilenende[] = {ZEILENENDE};
+    static constexpr char Endemarke[] = {ENDEMARKE};
+    const std::string_view Zeilenendstueck(Zeilenende, 1);
+    const std::string_view Endestueck(Endemarke, 1);
+
     // Bring the content into form: it ends with a carriage return and the end marker, or is
     // the end marker alone.
-    std::string Ergaenzt;
     if (Rangliste.empty() || Rangliste.back() != ENDEMARKE ||
         (Rangliste.size() > 1 && Rangliste[Rangliste.size() - 2] != ZEILENENDE)) {
-        Ergaenzt.assign(Rangliste);
-        if (!Ergaenzt.empty() && Ergaenzt.back() == ENDEMARKE)
-            Ergaenzt.pop_back();
-        if (!Ergaenzt.empty() && Ergaenzt.back() != ZEILENENDE)
-            Ergaenzt.push_back(ZEILENENDE);
-        Ergaenzt.push_back(ENDEMARKE);
-        Rangliste = Ergaenzt;
+        Teile.Ergaenzt.assign(Rangliste);
+        if (!Teile.Ergaenzt.empty() && Teile.Ergaenzt.back() == ENDEMARKE)
+            Teile.Ergaenzt.pop_back();
+        if (!Teile.Ergaenzt.empty() && Teile.Ergaenzt.back() != ZEILENENDE)
+            Teile.Ergaenzt.push_back(ZEILENENDE);
+        Teile.Ergaenzt.push_back(ENDEMARKE);
+        Rangliste = Teile.Ergaenzt;
     }
 
-    const std::string NeueZeile = RecordToString(Datensatz);
-    std::string Ergebnis;
-    Ergebnis.reserve(Rangliste.size() + NeueZeile.size() + 2);
+    Teile.NeueZeile = RecordToString(Datensatz);
+    auto& Stuecke = Teile.Stuecke;
+    Stuecke.clear();
     const std::size_t Letztes = Rangliste.size() - 1; // the end marker
+    // Lines above the new one are copied with a carriage return after each; empty lines are
+    // dropped. Runs of lines that already end with a carriage return go as one piece from
+    // Lauf up to the current line.
+    std::size_t Lauf = 0;
+    const auto SchliesseLauf = [&](std::size_t Bis) {
+        if (Bis > Lauf)
+            Stuecke.push_back(Rangliste.substr(Lauf, Bis - Lauf));
+    };
     std::size_t Anfang = 0;
     while (true) {
         // A line ends at a carriage return or at an end marker.
@@ -322,23 +370,32 @@ std::string TRangliste::ErgaenzeDatensatzInRangliste(const TDatensatz& Datensatz
         if (!Zeile.empty()) {
             const TZeilenFelder Alt = ZerlegeZeile(Zeile, Umgebung);
             if (RangiertDarueber(Datensatz, Alt)) {
-                Ergebnis += NeueZeile;
-                Ergebnis += Zeile;
-                Ergebnis += ZEILENENDE;
+                SchliesseLauf(Anfang);
+                Stuecke.push_back(Teile.NeueZeile);
+                Stuecke.push_back(Zeile);
+                Stuecke.push_back(Zeilenendstueck);
                 // Everything below is copied as it stands, in one piece.
-                Ergebnis += Rangliste.substr(Ende + 1);
-                return Ergebnis;
+                Stuecke.push_back(Rangliste.substr(Ende + 1));
+                return;
             }
-            Ergebnis += Zeile;
-            Ergebnis += ZEILENENDE;
+            if (Rangliste[Ende] != ZEILENENDE) {
+                // Ended by an end marker inside the content: copied with a carriage return.
+                SchliesseLauf(Anfang);
+                Stuecke.push_back(Zeile);
+                Stuecke.push_back(Zeilenendstueck);
+                Lauf = Ende + 1;
+            }
+        } else {
+            SchliesseLauf(Anfang);
+            Lauf = Ende + 1;
         }
         if (Ende == Letztes)
             break;
         Anfang = Ende + 1;
     }
-    Ergebnis += NeueZeile;
-    Ergebnis += ENDEMARKE;
-    return Ergebnis;
+    SchliesseLauf(std::min(Anfang, Letztes));
+    Stuecke.push_back(Teile.NeueZeile);
+    Stuecke.push_back(Endestueck);
 }
 
 std::string TRangliste::RecordToString(const TDatensatz& Datensatz) const {
@@ -419,7 +476,12 @@ std::string TRangliste::FormatiereSieger(std::string_view DateiInhalt) {
             }
             ++Spalte;
         } else {
-            Ergebnis += Byte;
+            // The bytes up to the next separator, in one piece.
+            std::size_t Ende = Zeichen + 1;
+            while (Ende < Inhalt.size() && Inhalt[Ende] != ';' && Inhalt[Ende] != ZEILENENDE)
+                ++Ende;
+            Ergebnis.append(Inhalt.substr(Zeichen, Ende - Zeichen));
+            Zeichen = Ende - 1;
         }
         ++Zeichen;
     }

@@ -65,6 +65,12 @@ public:
 private:
     static std::string ErgaenzeTab(int WortLaenge);
 
+    // The merged content as pieces in file order, so that a save writes them without first
+    // copying the whole file into one text.
+    struct TStuecke;
+    void SetzeZusammen(const TDatensatz& Datensatz, std::string_view Rangliste,
+                       TStuecke& Teile) const;
+
     TErgebnisUmgebung Umgebung;
 };
 

@@ -38,9 +38,19 @@ TRegionaleEinstellungen TRegionaleEinstellungen::AusLocale(const std::string& Na
 std::string FormatiereZahl(double Zahl, const TRegionaleEinstellungen& Regional) {
     if (Zahl == 0.0)
         Zahl = 0.0; // no "-0"
+    // A whole number below 10^15 has at most 15 digits, so the general format writes exactly
+    // its digits; the integer conversion gives the same text much faster. Task values are
+    // mostly whole numbers, and a task shows several of them.
+    if (std::fabs(Zahl) < 1e15 && static_cast<double>(static_cast<std::int64_t>(Zahl)) == Zahl) {
+        std::array<char, 24> Ganz{};
+        const auto Ende =
+            std::to_chars(Ganz.data(), Ganz.data() + Ganz.size(), static_cast<std::int64_t>(Zahl))
+                .ptr;
+        return std::string(Ganz.data(), Ende);
+    }
     std::array<char, 64> Puffer{};
-    const auto [Ende, Fehler] =
-        std::to_chars(Puffer.data(), Puffer.data() + Puffer.size(), Zahl, std::chars_format::general, 15);
+    const auto [Ende, Fehler] = std::to_chars(Puffer.data(), Puffer.data() + Puffer.size(), Zahl,
+                                              std::chars_format::general, 15);
     std::string Text(Puffer.data(), Fehler == std::errc{} ? Ende : Puffer.data());
     if (const auto Punkt = Text.find('.'); Punkt != std::string::npos)
         Text.replace(Punkt, 1, Regional.Dezimaltrenner);
@@ -57,7 +67,9 @@ std::string_view OhneRandleerzeichen(std::string_view Text) {
     return Text;
 }
 
-bool IstZiffer(char c) { return c >= '0' && c <= '9'; }
+bool IstZiffer(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Ordinary decimal notation: [sign] digits with at most one point [e|E [sign] digits].
 bool IstDezimalzahl(std::string_view Text) {
