@@ -37,6 +37,14 @@ head -c 1048576 /dev/zero | tr '\0' 'A' >"$GROSS/zeile_ohne_semikolon"
 { head -c 1048576 /dev/zero | tr '\0' '\r'; printf '\001'; } >"$GROSS/nur_zeilenenden"
 head -c 1048576 /dev/zero | tr '\0' '7' >"$GROSS/nur_ziffern"
 
+# The same inputs in the same order on every run: a fixed seed, no rereading of the corpus
+# directory by the clock, and fixed addresses (libFuzzer feeds compared values, pointers
+# among them, back into its mutations).
+OHNE_ASLR=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  OHNE_ASLR=(setarch "$(uname -m)" -R)
+fi
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
@@ -57,7 +65,8 @@ for Ziel in "${ZIELE[@]}"; do
   fi
   Laeufe=$((LAEUFE[$Ziel] * PROZENT / 100))
   echo "== $Ziel: $Laeufe runs, seed 1"
-  if ! "$Programm" -seed=1 -runs="$Laeufe" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  if ! "${OHNE_ASLR[@]}" "$Programm" -seed=1 -runs="$Laeufe" -reload=0 -max_len=4096 \
+      -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$Funde/" "$Arbeit" fuzz/corpus/"$Ziel" >"$Funde/fuzz.log" 2>&1; then
     echo "!! $Ziel: finding, see $Funde/fuzz.log"
     grep -E 'property does not hold|ERROR|runtime error|Test unit written' "$Funde/fuzz.log" | tail -5 || true
