@@ -18,6 +18,9 @@ cmake --build --preset asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --preset asan -j "$JOBS"
 
+echo "== fuzz targets: corpus and 1 MB inputs, then fixed runs with seed 1 under the sanitizers"
+./fuzz/run.sh
+
 echo "== Debian package: build, unpack, validate, start"
 ./tests/package/paket_test.sh
 

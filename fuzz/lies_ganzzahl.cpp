@@ -58,10 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Daten, std::size_t Gro
         Wert = LiesGanzzahl(Text);
     } catch (const TUngueltigeZahl& Fehler) {
         FUZZ_PRUEFE(!Soll.has_value());
-        // The whole message reaches the user, and it names a text that can be shown as is.
+        // The whole message reaches the user and names the text, made showable and short.
         const std::string_view Nachricht = Fehler.what();
-        FUZZ_PRUEFE(Nachricht.ends_with("ist keine gültige ganze Zahl."));
-        if (!HatSteuerzeichen(Text))
+        FUZZ_PRUEFE(Nachricht == ZitatFuerMeldung(Text) + " ist keine gültige ganze Zahl.");
+        FUZZ_PRUEFE(Nachricht.size() < 200);
+        if (!HatSteuerzeichen(Text) && Text.size() <= 80)
             FUZZ_PRUEFE(Nachricht.find(Text) != std::string_view::npos);
         return 0;
     }

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -21,6 +22,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace fribo {
@@ -38,6 +40,7 @@ std::string Systemfehler(int Nummer) {
     return std::generic_category().message(Nummer);
 }
 
+// A file name in quotes, for messages.
 std::string InAnfuehrung(std::string_view Text) {
     std::string Ergebnis;
     Ergebnis.reserve(Text.size() + 2);
@@ -108,7 +111,8 @@ bool LiesQuoteFeld(std::string_view Feld, const std::string& Dezimaltrenner, dou
     if (!Zeile.empty() && Zeile.back() == ZEILENENDE)
         Zeile.remove_suffix(1);
     throw TUngueltigeZahl("Die Rangliste " + InAnfuehrung(Dateipfad) +
-                          " enthält eine ungültige Zeile: " + InAnfuehrung(Zeile) + ". " + Grund);
+                          " enthält eine ungültige Zeile: " + ZitatFuerMeldung(Zeile) + ". " +
+                          Grund);
 }
 
 // Splits one line into its six fields and reads the numbers. Each field ends at the next ";"
@@ -137,10 +141,10 @@ TZeilenFelder ZerlegeZeile(std::string_view Zeile, const TErgebnisUmgebung& Umge
     for (const auto& [Text, Ziel] : Ganzzahlen)
         if (!LiesGanzzahlFeld(Text, *Ziel))
             UngueltigeZeile(Umgebung.Dateipfad, Zeile,
-                            InAnfuehrung(Text) + " ist keine gültige ganze Zahl.");
+                            ZitatFuerMeldung(Text) + " ist keine gültige ganze Zahl.");
     if (!LiesQuoteFeld(Feld[4], Umgebung.Regional.Dezimaltrenner, Ergebnis.Quote))
         UngueltigeZeile(Umgebung.Dateipfad, Zeile,
-                        InAnfuehrung(Feld[4]) + " ist keine gültige Zahl.");
+                        ZitatFuerMeldung(Feld[4]) + " ist keine gültige Zahl.");
     Ergebnis.Zeit = Feld[5];
     return Ergebnis;
 }
@@ -257,6 +261,70 @@ void SchreibeDateiSicher(const std::string& Dateipfad, std::span<const std::stri
     SynchronisiereVerzeichnis(Dateipfad);
 }
 
+// True when Kandidat is Aktuell with exactly one more line put in between two of its lines:
+// what a save that was cut off after its new file got a name, and before that file replaced
+// the old one, leaves behind. A copy the user made of the list holds the same lines or fewer.
+bool IstAbgebrochenesSpeichern(std::string_view Kandidat, std::string_view Aktuell) {
+    if (Kandidat.size() <= Aktuell.size())
+        return false;
+    std::size_t Gleich = 0;
+    while (Gleich < Aktuell.size() && Kandidat[Gleich] == Aktuell[Gleich])
+        ++Gleich;
+    // The inserted line starts right after a line end (or at the start).
+    const std::size_t Anfang = Aktuell.substr(0, Gleich).rfind(ZEILENENDE);
+    const std::size_t Stelle = Anfang == std::string_view::npos ? 0 : Anfang + 1;
+    const std::string_view Zeile = Kandidat.substr(Stelle, Kandidat.size() - Aktuell.size());
+    return Zeile.back() == ZEILENENDE && Zeile.find(ZEILENENDE) == Zeile.size() - 1 &&
+           Zeile.find(ENDEMARKE) == std::string_view::npos &&
+           Kandidat.substr(Stelle + Zeile.size()) == Aktuell.substr(Stelle);
+}
+
+// Removes what a save killed in the middle left beside the ranking file: a temporary file
+// named like the ranking file plus a dot and six letters or digits, holding the old content
+// with one new line. Anything else of that name is left alone. Runs under the lock.
+void RaeumeAbgebrochenesSpeichernAuf(const std::string& Dateipfad, std::string_view Aktuell) {
+    namespace fs = std::filesystem;
+    const fs::path Pfad(Dateipfad);
+    const std::string Praefix = Pfad.filename().string() + ".";
+    fs::path Verzeichnis = Pfad.parent_path();
+    if (Verzeichnis.empty())
+        Verzeichnis = ".";
+    std::error_code Fehler;
+    for (fs::directory_iterator Eintrag(Verzeichnis, Fehler), Ende; !Fehler && Eintrag != Ende;
+         Eintrag.increment(Fehler)) {
+        const std::string Name = Eintrag->path().filename().string();
+        if (Name.size() != Praefix.size() + 6 || !Name.starts_with(Praefix) ||
+            !std::all_of(Name.begin() + static_cast<std::ptrdiff_t>(Praefix.size()), Name.end(),
+                         [](unsigned char c) { return std::isalnum(c) != 0; }) ||
+            !Eintrag->is_regular_file(Fehler))
+            continue;
+        bool Vorhanden = false;
+        std::string Kandidat;
+        try {
+            Kandidat = LiesDatei(Eintrag->path().string(), Vorhanden);
+        } catch (const TDateiFehler&) {
+            continue; // unreadable: not ours to judge
+        }
+        if (Vorhanden && IstAbgebrochenesSpeichern(Kandidat, Aktuell))
+            fs::remove(Eintrag->path(), Fehler);
+        Fehler.clear();
+    }
+}
+
+// True for a lock file that its creator never filled in: a copy killed right after creating
+// it. A live copy also holds a native lock on it from the next instruction on, which
+// removeStaleLockFile respects; the age (to the nanosecond) covers the moment in between.
+bool IstLeereVerwaisteSperre(const std::string& Sperrpfad) {
+    struct stat Status {};
+    if (::stat(Sperrpfad.c_str(), &Status) != 0 || Status.st_size != 0)
+        return false;
+    struct timespec Jetzt {};
+    ::clock_gettime(CLOCK_REALTIME, &Jetzt);
+    const auto Alter = std::chrono::seconds(Jetzt.tv_sec - Status.st_mtim.tv_sec) +
+                       std::chrono::nanoseconds(Jetzt.tv_nsec - Status.st_mtim.tv_nsec);
+    return Alter > std::chrono::milliseconds(300);
+}
+
 // Takes the lock file beside the ranking file, polling briefly so that a waiting copy gets
 // its turn between the saves of another one. Throws TDateiFehler when it cannot be had.
 void Sperre(QLockFile& Sperrdatei, const std::string& Dateipfad) {
@@ -271,6 +339,10 @@ void Sperre(QLockFile& Sperrdatei, const std::string& Dateipfad) {
             throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
                                " konnte nicht gesperrt werden: Die Sperrdatei " +
                                InAnfuehrung(Dateipfad + ".lock") + " lässt sich nicht anlegen.");
+        // QLockFile judges an empty lock file only by its age (a minute); take it over now.
+        // removeStaleLockFile still refuses a file that a live copy holds.
+        if (IstLeereVerwaisteSperre(Dateipfad + ".lock") && Sperrdatei.removeStaleLockFile())
+            continue;
         if (std::chrono::steady_clock::now() >= Frist)
             throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
                                " wird gerade von einem anderen Programm benutzt. Das Ergebnis "
@@ -302,6 +374,9 @@ void TRangliste::SpeichereErfolg(const TDatensatz& Datensatz) {
     // Read again under the lock: another copy may have saved since this one last looked.
     bool Vorhanden = false;
     const std::string Inhalt = LiesDatei(Umgebung.Dateipfad, Vorhanden);
+    RaeumeAbgebrochenesSpeichernAuf(Umgebung.Dateipfad, Vorhanden && !Inhalt.empty()
+                                                            ? std::string_view(Inhalt)
+                                                            : std::string_view(&ENDEMARKE, 1));
     TStuecke Teile;
     if (Vorhanden) {
         SetzeZusammen(Datensatz, Inhalt, Teile);
@@ -457,11 +532,18 @@ std::string TRangliste::FormatiereSieger(std::string_view DateiInhalt) {
             ++AnzahlEintraege;
         }
         if (Spalte == 2) {
-            // Leaves Zeichen on the ";" after the name; a name without one runs to the end.
-            Spielername = GibMirSpielername(Inhalt, Zeichen);
+            // Leaves Zeichen on the ";" after the name. A damaged line without one ends its
+            // name at its carriage return, so it stays one row and the list ten rows at most.
+            const std::size_t Zeilenende =
+                std::min(Inhalt.find(ZEILENENDE, Zeichen), Inhalt.size());
+            Spielername = GibMirSpielername(Inhalt.substr(0, Zeilenende), Zeichen);
             Ergebnis += Spielername;
             if (Zeichen >= Inhalt.size())
                 break;
+            if (Inhalt[Zeichen] == ZEILENENDE) {
+                Spalte = 1;
+                ++AnzahlEintraege;
+            }
         }
         const char Byte = Inhalt[Zeichen];
         if (Byte == ';' || Byte == ZEILENENDE) {

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace fribo {
 
@@ -23,5 +24,10 @@ class TDateiFehler : public TFehler {
 public:
     using TFehler::TFehler;
 };
+
+// Text quoted for an error message: control characters (a NUL would cut the message short)
+// become "?", and a text longer than 80 bytes is cut with "…", so a message box stays
+// readable whatever a file holds.
+std::string ZitatFuerMeldung(std::string_view Text);
 
 } // namespace fribo

@@ -148,7 +148,7 @@ std::int32_t LiesGanzzahl(std::string_view Text) {
         Gueltig = Gueltig && Wert >= INT32_MIN && Wert <= INT32_MAX;
     }
     if (!Gueltig)
-        throw TUngueltigeZahl("\"" + std::string(Text) + "\" ist keine gültige ganze Zahl.");
+        throw TUngueltigeZahl(ZitatFuerMeldung(Text) + " ist keine gültige ganze Zahl.");
     return static_cast<std::int32_t>(Wert);
 }
 

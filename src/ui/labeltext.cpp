@@ -3,9 +3,26 @@
 namespace fribo {
 
 QString ZeilenumbruecheFuerQt(std::string_view Text) {
-    QString Ergebnis = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-    Ergebnis.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Ergebnis.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString Roh = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+    QString Ergebnis;
+    Ergebnis.reserve(Roh.size());
+    for (qsizetype i = 0; i < Roh.size(); ++i) {
+        const QChar Zeichen = Roh[i];
+        if (Zeichen == QLatin1Char('\r')) {
+            Ergebnis.append(QLatin1Char('\n'));
+            if (i + 1 < Roh.size() && Roh[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else if (Zeichen == QLatin1Char('\t')) {
+            Ergebnis.append(Zeichen); // laid out later, or by the label
+        } else if (Zeichen.category() == QChar::Other_Control || Zeichen == QChar::LineSeparator ||
+                   Zeichen == QChar::ParagraphSeparator) {
+            // A lone line feed or another control character from a damaged file must not
+            // start a line of its own: rows would no longer match the list.
+            Ergebnis.append(QLatin1Char(' '));
+        } else {
+            Ergebnis.append(Zeichen);
+        }
+    }
     return Ergebnis;
 }
 

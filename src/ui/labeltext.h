@@ -10,6 +10,7 @@ namespace fribo {
 
 // Converts a UTF-8 text of the core for a Qt label: a lone carriage return and a carriage
 // return followed by a line feed both become the line feed that starts a new label line.
+// Any other control character (a lone line feed among them) shows as a blank.
 QString ZeilenumbruecheFuerQt(std::string_view Text);
 
 // Expands each tab to spaces up to the next stop; stops lie every Abstand character cells,

@@ -310,5 +310,29 @@ TEST(RanglisteDatei, MissingDirectoryGivesAFileError) {
     EXPECT_TRUE(Eintraege(Verzeichnis.Pfad()).empty());
 }
 
+// A save removes the named temporary file of a save that was killed before its rename (the
+// old list with one more line), but never a file of the user's that only looks like one.
+TEST(RanglisteDatei, LeftoverOfAKilledSaveGoesTheUsersCopiesStay) {
+    TTestVerzeichnis Verzeichnis;
+    TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
+    Rangliste.SpeichereErfolg(Ergebnis("Anna", 1, 1, 50, 100));
+    Rangliste.SpeichereErfolg(Ergebnis("Ben", 1, 1, 10, 100));
+    const std::string Alt = LiesDatei(Verzeichnis.Datei());
+    const std::string Halb =
+        Rangliste.ErgaenzeDatensatzInRangliste(Ergebnis("Cem", 1, 1, 30, 100), Alt);
+    SchreibeDatei(Verzeichnis.Pfad() / "sieger.txt.Xq3v9Z", Halb);
+    SchreibeDatei(Verzeichnis.Pfad() / "sieger.txt.backup", Alt);
+    SchreibeDatei(Verzeichnis.Pfad() / "sieger.txt.kopie1",
+                  Alt.substr(0, Alt.find('\r') + 1) + "\x01");
+    SchreibeDatei(Verzeichnis.Pfad() / "sieger.txt.andere", "Zoe;1;1;99;100;x\rYan;1;1;98;100;x\r" + Alt);
+
+    Rangliste.SpeichereErfolg(Ergebnis("Dora", 1, 1, 5, 100));
+
+    EXPECT_EQ(Eintraege(Verzeichnis.Pfad()),
+              (std::vector<std::string>{"sieger.txt", "sieger.txt.andere", "sieger.txt.backup",
+                                        "sieger.txt.kopie1"}));
+    EXPECT_EQ(LiesDatei(Verzeichnis.Pfad() / "sieger.txt.backup"), Alt);
+}
+
 } // namespace
 } // namespace fribo

@@ -50,8 +50,11 @@ TEST(FormatiereSieger, RowsTabsAndEnd) {
         // Content that is not well formed: the scan stays inside, the last byte unread.
         {"no end marker", "A;1;2;3;4;d\r", "1\tA\t\t\t1\t2\t3\t4\td"},
         {"no semicolon at all", "abc", "1\tab"},
-        {"name runs on to the end", "abc\rdef\x01", "1\tabc\rdef"},
-        {"name runs into the next line", "abc\rdef;1\r\x01", "1\tabc\rdef\t\t\t1\t"},
+        // A line without ";" ends its name at its carriage return and stays one row.
+        {"line without semicolon", "abc\rdef\x01", "1\tabc\r2\tdef"},
+        {"line without semicolon, then a line", "abc\rdef;1\r\x01", "1\tabc\r2\tdef\t\t\t1\t"},
+        {"eleven lines without semicolon", "a\ra\ra\ra\ra\ra\ra\ra\ra\ra\ra\rA;\x01",
+         "1\ta\r2\ta\r3\ta\r4\ta\r5\ta\r6\ta\r7\ta\r8\ta\r9\ta\r10\ta\t"},
         {"semicolon last", "ab;", "1\tab"},
         {"semicolon before the last byte", "ab;c", "1\tab\t\t\t"},
     };

@@ -27,6 +27,11 @@ private slots:
         QTest::newRow("CR LF") << QByteArray("a\r\nb") << QStringLiteral("a\nb");
         QTest::newRow("CR then CR LF") << QByteArray("a\r\r\nb") << QStringLiteral("a\n\nb");
         QTest::newRow("umlaut kept") << QByteArray("gel\xc3\xb6st\r") << QStringLiteral("gelöst\n");
+        QTest::newRow("lone LF and controls are blanks") << QByteArray("a\nb\x0b"
+                                                                       "c\x0c"
+                                                                       "d\xe2\x80\xa8"
+                                                                       "e\tf\r")
+                                                         << QStringLiteral("a b c d e\tf\n");
     }
     void Zeilenumbrueche() {
         QFETCH(QByteArray, Text);
