@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the "bench" preset (Release) and runs every benchmark of Fribo, printing each figure
+# with its target and whether it is met:
+#   - fribo_bench: the ranking file at 10^3..10^6 results and the exercise engine (Google
+#     Benchmark, REPETITIONS repetitions interleaved at random, medians);
+#   - fribo_antwort_bench: Enter in the answer field to the next task shown (QtTest
+#     QBENCHMARK, offscreen, median of 9 runs);
+#   - bench/startup.sh: start-up time and memory against an empty Qt window under Xvfb.
+# Exits with 1 when a target is missed. A full run takes about 5 minutes on 2 cores.
+set -uo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="$here/build/bench"
+repetitions="${REPETITIONS:-7}"
+
+(cd "$here" && cmake --preset bench >/dev/null && cmake --build --preset bench -j 2 >/dev/null) || {
+  echo "build of the bench preset failed" >&2
+  exit 2
+}
+
+verfehlt=0
+
+echo "== fribo_bench (ranking file, engine) =="
+"$build/bench/fribo_bench" --benchmark_repetitions="$repetitions" \
+  --benchmark_enable_random_interleaving=true \
+  --benchmark_color=false | tee "$build/bench/fribo_bench.txt"
+[ "${PIPESTATUS[0]}" -eq 0 ] || verfehlt=$((verfehlt + 1))
+if grep -q "not measured" "$build/bench/fribo_bench.txt"; then
+  echo "some figures were not measured" >&2
+  verfehlt=$((verfehlt + 1))
+fi
+
+echo
+echo "== fribo_antwort_bench (response to an answer, offscreen) =="
+antwort=$(QT_QPA_PLATFORM=offscreen "$build/bench/fribo_antwort_bench" -median 9 -csv 2>/dev/null |
+  awk -F, '/WalltimeMilliseconds/ { print $4 }')
+if [ -z "$antwort" ]; then
+  echo "  response to an answer: not measured (fribo_antwort_bench failed)"
+  verfehlt=$((verfehlt + 1))
+else
+  awk -v ms="$antwort" 'BEGIN {
+    ok = ms <= 1.0
+    printf "  %-52s %8.3f ms %9s  %s\n", "Enter to the next task shown (median of 9)", ms, "<= 1 ms", ok ? "met" : "MISSED"
+    exit !ok }' || verfehlt=$((verfehlt + 1))
+fi
+
+echo
+echo "== startup.sh (start-up under Xvfb) =="
+"$here/bench/startup.sh" "$build" || verfehlt=$((verfehlt + 1))
+
+echo
+if [ "$verfehlt" -eq 0 ]; then
+  echo "All targets met."
+else
+  echo "Targets missed in $verfehlt of the 3 parts."
+  exit 1
+fi
