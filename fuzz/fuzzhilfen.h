@@ -2,6 +2,7 @@
 // Shared pieces of the fuzz targets: fixed regional settings, a fixed clock and the check
 // that turns a broken property into a crash the fuzzer reports.
 
+#include "gemeinsam/feste_umgebung.h"
 #include "results/anzeige.h"
 #include "support/regional.h"
 
@@ -14,18 +15,6 @@
 
 namespace fribo::fuzz {
 
-// 14.12.2024 11:13:05: every line a target makes carries this stamp.
-inline std::tm FesteZeit() {
-    std::tm Zeit{};
-    Zeit.tm_mday = 14;
-    Zeit.tm_mon = 11;
-    Zeit.tm_year = 124;
-    Zeit.tm_hour = 11;
-    Zeit.tm_min = 13;
-    Zeit.tm_sec = 5;
-    return Zeit;
-}
-
 // German and English, settings without a thousands separator, and separators of several
 // bytes (Arabic decimal and thousands separators, U+066B and U+066C).
 inline std::array<TRegionaleEinstellungen, 4> AlleEinstellungen() {
@@ -34,11 +23,10 @@ inline std::array<TRegionaleEinstellungen, 4> AlleEinstellungen() {
             TRegionaleEinstellungen{"\xD9\xAB", "\xD9\xAC", "%d/%m/%Y", "%H:%M:%S"}};
 }
 
+// Every line a target makes carries the stamp of testhilfen::FesteZeit.
 inline TErgebnisUmgebung Umgebung(const TRegionaleEinstellungen& Regional) {
-    TErgebnisUmgebung Ergebnis;
+    TErgebnisUmgebung Ergebnis = testhilfen::DeutscheUmgebung("fuzz/sieger.txt");
     Ergebnis.Regional = Regional;
-    Ergebnis.Dateipfad = "fuzz/sieger.txt";
-    Ergebnis.Uhr = FesteZeit;
     return Ergebnis;
 }
 

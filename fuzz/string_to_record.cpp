@@ -51,7 +51,7 @@ void PruefeZeile(std::string_view Zeile, const TRegionaleEinstellungen& Regional
     FUZZ_PRUEFE(Wieder.Erfolgszahl == Datensatz.Erfolgszahl);
     FUZZ_PRUEFE(FormatiereZahl(Wieder.Quote, Regional) ==
                 FormatiereZahl(Datensatz.Quote, Regional));
-    FUZZ_PRUEFE(Wieder.Zeit == FormatiereZeitstempel(fuzz::FesteZeit(), Regional));
+    FUZZ_PRUEFE(Wieder.Zeit == FormatiereZeitstempel(testhilfen::FesteZeit(), Regional));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // without Qt and without waiting.
 
 #include "engine/rechentrainer.h"
+#include "gemeinsam/feste_umgebung.h"
 #include "support/regional.h"
 
 #include <gtest/gtest.h>
@@ -114,21 +115,7 @@ protected:
     }
 
     TErgebnisUmgebung Umgebung() {
-        TErgebnisUmgebung U;
-        U.Anzeige = &Anzeige;
-        U.Regional = TRegionaleEinstellungen::Deutsch();
-        U.Dateipfad = (Verzeichnis / "sieger.txt").string();
-        U.Uhr = [] {
-            std::tm Zeit{};
-            Zeit.tm_year = 124;
-            Zeit.tm_mon = 11;
-            Zeit.tm_mday = 14;
-            Zeit.tm_hour = 11;
-            Zeit.tm_min = 13;
-            Zeit.tm_sec = 5;
-            return Zeit;
-        };
-        return U;
+        return testhilfen::DeutscheUmgebung((Verzeichnis / "sieger.txt").string(), &Anzeige);
     }
 
     static std::filesystem::path NeuesVerzeichnis() {

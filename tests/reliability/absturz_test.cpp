@@ -35,7 +35,7 @@ TEST(Absturz, SigkillMittenImSpeichernLaesstAltenOderNeuenInhalt) {
     ASSERT_TRUE(Ordner.isValid());
     const std::filesystem::path Verzeichnis = Ordner.path().toStdString();
     const std::string Pfad = (Verzeichnis / "sieger.txt").string();
-    const TRangliste Vorhersage(Umgebung(Pfad));
+    const TRangliste Vorhersage(DeutscheUmgebung(Pfad));
 
     std::mt19937 Zufall(20241214);
     // Long enough to reach every step of several saves.
@@ -88,7 +88,7 @@ TEST(Absturz, SigkillMittenImSpeichernLaesstAltenOderNeuenInhalt) {
         // The next save goes through at once (a lock left by the killed helper would block it
         // for far longer than a save waits) and cleans up.
         const TDatensatz Eigenes = Ergebnis(TEST_SCHREIBER, Lauf);
-        TRangliste Rangliste(Umgebung(Pfad));
+        TRangliste Rangliste(DeutscheUmgebung(Pfad));
         const std::string Sperre = LiesDatei(Verzeichnis / "sieger.txt.lock");
         ASSERT_NO_THROW(Rangliste.SpeichereErfolg(Eigenes))
             << "lock file left by the killed helper: "
@@ -118,7 +118,7 @@ TEST(Absturz, LeereSperrdateiBlockiertNicht) {
     const std::string Pfad = (Verzeichnis / "sieger.txt").string();
     { std::ofstream Sperre(Verzeichnis / "sieger.txt.lock"); }
 
-    TRangliste Rangliste(Umgebung(Pfad));
+    TRangliste Rangliste(DeutscheUmgebung(Pfad));
     ASSERT_NO_THROW(Rangliste.SpeichereErfolg(Ergebnis(1, 1)));
     EXPECT_EQ(Zeilen(LiesDatei(Pfad)).size(), 1u);
     EXPECT_EQ(Eintraege(Verzeichnis), std::vector<std::string>{"sieger.txt"});
@@ -132,7 +132,7 @@ TEST(Absturz, TemporaereDateiEinesAbgebrochenenSpeicherns) {
     ASSERT_TRUE(Ordner.isValid());
     const std::filesystem::path Verzeichnis = Ordner.path().toStdString();
     const std::string Pfad = (Verzeichnis / "sieger.txt").string();
-    TRangliste Rangliste(Umgebung(Pfad));
+    TRangliste Rangliste(DeutscheUmgebung(Pfad));
     Rangliste.SpeichereErfolg(Ergebnis(1, 1));
     const std::string Alt = LiesDatei(Pfad);
     {

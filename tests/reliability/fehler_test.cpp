@@ -51,7 +51,7 @@ TAusgang SpeichereMitGrenze(const std::string& Pfad, rlim_t Grenze) {
         char Art = 'X';
         if (::setrlimit(RLIMIT_FSIZE, &Begrenzung) == 0) {
             try {
-                TRangliste(Umgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 1));
+                TRangliste(DeutscheUmgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 1));
                 Art = 'G';
                 Meldung = "the save succeeded";
             } catch (const TDateiFehler& Fehler) {
@@ -79,7 +79,7 @@ TAusgang SpeichereMitGrenze(const std::string& Pfad, rlim_t Grenze) {
 }
 
 std::string AlteRangliste() {
-    const TRangliste Rangliste(Umgebung("sieger.txt"));
+    const TRangliste Rangliste(DeutscheUmgebung("sieger.txt"));
     std::string Inhalt;
     for (int i = 0; i < 40; ++i)
         Inhalt = Rangliste.ErgaenzeDatensatzInRangliste(Ergebnis(3, i), Inhalt);
@@ -93,8 +93,9 @@ void SchreibeDatei(const std::filesystem::path& Pfad, const std::string& Inhalt)
 
 TEST(VolleFestplatte, AlteDateiBleibtUndMeldungNenntSie) {
     const std::string Alt = AlteRangliste();
-    const std::size_t NeueGroesse =
-        TRangliste(Umgebung("sieger.txt")).ErgaenzeDatensatzInRangliste(Ergebnis(7, 1), Alt).size();
+    const std::size_t NeueGroesse = TRangliste(DeutscheUmgebung("sieger.txt"))
+                                        .ErgaenzeDatensatzInRangliste(Ergebnis(7, 1), Alt)
+                                        .size();
     // Nothing can be written; the lock file breaks off; the new file breaks off at the start,
     // in the middle and one byte before its end.
     const std::vector<rlim_t> Grenzen{0, 10, 1000, Alt.size() / 2, Alt.size(), NeueGroesse - 1};
@@ -113,7 +114,7 @@ TEST(VolleFestplatte, AlteDateiBleibtUndMeldungNenntSie) {
         EXPECT_EQ(Eintraege(Verzeichnis), std::vector<std::string>{"sieger.txt"});
 
         // Room again: the next save goes through.
-        ASSERT_NO_THROW(TRangliste(Umgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 2)));
+        ASSERT_NO_THROW(TRangliste(DeutscheUmgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 2)));
         EXPECT_EQ(Zeilen(LiesDatei(Pfad)).size(), Zeilen(Alt).size() + 1);
     }
 }
@@ -179,7 +180,7 @@ TEST(SchreibgeschuetztesVerzeichnis, AlteDateiBleibtUndMeldungNenntSie) {
     }
 
     try {
-        TRangliste(Umgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 1));
+        TRangliste(DeutscheUmgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 1));
         ADD_FAILURE() << "the save into a read-only directory succeeded";
     } catch (const TDateiFehler& Fehler) {
         EXPECT_NE(std::string(Fehler.what()).find(Pfad), std::string::npos) << Fehler.what();
@@ -198,7 +199,7 @@ TEST(VerzeichnisIstDatei, MeldungNenntDateiUndNichtsEntsteht) {
     const std::string Pfad = (Verzeichnis / "kein_verzeichnis" / "sieger.txt").string();
 
     try {
-        TRangliste(Umgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 1));
+        TRangliste(DeutscheUmgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 1));
         ADD_FAILURE() << "the save below a regular file succeeded";
     } catch (const TDateiFehler& Fehler) {
         EXPECT_NE(std::string(Fehler.what()).find(Pfad), std::string::npos) << Fehler.what();

@@ -2,6 +2,7 @@
 // Shared pieces of the reliability tests and their helper program: the results a helper
 // saves, the clock they are stamped with, and the check that a ranking file is well formed.
 
+#include "gemeinsam/feste_umgebung.h"
 #include "results/anzeige.h"
 #include "results/rangliste.h"
 #include "support/regional.h"
@@ -17,25 +18,7 @@
 
 namespace fribo::zuverlaessigkeit {
 
-inline std::tm FesteZeit() {
-    std::tm Zeit{};
-    Zeit.tm_mday = 14;
-    Zeit.tm_mon = 11;
-    Zeit.tm_year = 124;
-    Zeit.tm_hour = 11;
-    Zeit.tm_min = 13;
-    Zeit.tm_sec = 5;
-    return Zeit;
-}
-
-// German settings and a fixed clock, so that the lines a helper writes can be predicted.
-inline TErgebnisUmgebung Umgebung(const std::string& Dateipfad) {
-    TErgebnisUmgebung Ergebnis;
-    Ergebnis.Regional = TRegionaleEinstellungen::Deutsch();
-    Ergebnis.Dateipfad = Dateipfad;
-    Ergebnis.Uhr = FesteZeit;
-    return Ergebnis;
-}
+using testhilfen::DeutscheUmgebung;
 
 // The Nummer-th result of writer Schreiber: a unique name, and keys spread over a small range
 // so that many results tie and the ranking rule's later keys matter.

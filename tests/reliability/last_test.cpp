@@ -48,7 +48,7 @@ TEST(Last, AchtProzesseJeHundertSpeicherungen) {
     EXPECT_EQ(Alle.size(), static_cast<std::size_t>(ANZAHL_PROZESSE * SPEICHERUNGEN_JE_PROZESS));
 
     // Each result exactly once, as its writer made it.
-    const TRangliste Rangliste(Umgebung(Pfad));
+    const TRangliste Rangliste(DeutscheUmgebung(Pfad));
     std::map<std::string, int> Gesehen;
     for (const std::string& Zeile : Alle)
         ++Gesehen[Zeile];

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     const std::string Art = argv[1];
     const int Schreiber = std::atoi(argv[3]);
     const int Zahl = std::atoi(argv[4]);
-    TRangliste Rangliste(zuverlaessigkeit::Umgebung(argv[2]));
+    TRangliste Rangliste(zuverlaessigkeit::DeutscheUmgebung(argv[2]));
     try {
         if (Art == "schleife") {
             Melde('R');

@@ -2,6 +2,7 @@
 // Shared pieces of the results tests: a fixed clock, German settings, files in a temporary
 // directory and a display that records what it was asked to show.
 
+#include "gemeinsam/feste_umgebung.h"
 #include "results/anzeige.h"
 #include "results/rangliste.h"
 
@@ -17,30 +18,6 @@
 #include <vector>
 
 namespace fribo::testhilfen {
-
-inline std::tm Zeitpunkt(int Tag, int Monat, int Jahr, int Stunde, int Minute, int Sekunde) {
-    std::tm Zeit{};
-    Zeit.tm_mday = Tag;
-    Zeit.tm_mon = Monat - 1;
-    Zeit.tm_year = Jahr - 1900;
-    Zeit.tm_hour = Stunde;
-    Zeit.tm_min = Minute;
-    Zeit.tm_sec = Sekunde;
-    return Zeit;
-}
-
-// 14.12.2024 11:13:05, the moment every test line is stamped with unless a test says otherwise.
-inline constexpr const char* ZEITSTEMPEL = "14.12.2024 11:13:05";
-
-inline TErgebnisUmgebung DeutscheUmgebung(std::string Dateipfad = "sieger.txt",
-                                          TErgebnisAnzeige* Anzeige = nullptr) {
-    TErgebnisUmgebung Umgebung;
-    Umgebung.Anzeige = Anzeige;
-    Umgebung.Regional = TRegionaleEinstellungen::Deutsch();
-    Umgebung.Dateipfad = std::move(Dateipfad);
-    Umgebung.Uhr = [] { return Zeitpunkt(14, 12, 2024, 11, 13, 5); };
-    return Umgebung;
-}
 
 inline TDatensatz Ergebnis(std::string Name, int Stufe, int Richtige, int Erfolgszahl,
                            double Quote) {
