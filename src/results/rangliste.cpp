@@ -12,6 +12,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <span>
@@ -180,12 +181,15 @@ std::string LiesDatei(const std::string& Dateipfad, bool& Vorhanden) {
         ::close(Datei);
         return {};
     } else {
-        // Read straight into the string: the file may hold many megabytes. One byte more
-        // than the file's size lets the read that meets the end come back without growing
-        // (and so copying) the string; it only grows when the file grew meanwhile.
-        Inhalt.resize(Status.st_size > 0 ? static_cast<std::size_t>(Status.st_size) + 1 : 1);
+        // Read straight into the string: the file may hold many megabytes. As many bytes as
+        // the file is long, so no further read has to meet its end: a save replaces the file
+        // by renaming a new one over it, so an open file keeps its size. A size of 0 (also
+        // shown by some special files) reads on to the end.
+        const std::size_t Groesse =
+            Status.st_size > 0 ? static_cast<std::size_t>(Status.st_size) : 0;
+        Inhalt.resize(Groesse > 0 ? Groesse : 4096);
         std::size_t Gelesen = 0;
-        while (true) {
+        while (Groesse == 0 || Gelesen < Groesse) {
             if (Gelesen == Inhalt.size())
                 Inhalt.resize(Inhalt.size() + 65536);
             const ssize_t n = ::read(Datei, Inhalt.data() + Gelesen, Inhalt.size() - Gelesen);
@@ -516,15 +520,51 @@ void TRangliste::ZeigeRangliste() const {
         Umgebung.Anzeige->ZeigeRangliste(Siegeranzeige);
 }
 
+namespace {
+
+// GibMirSpielername as a view into DateiInhalt, without copying the name.
+std::string_view SpielernameAb(std::string_view DateiInhalt, std::size_t& Position) {
+    if (Position > DateiInhalt.size())
+        Position = DateiInhalt.size();
+    const std::size_t Anfang = Position;
+    while (Position < DateiInhalt.size() && DateiInhalt[Position] != ';')
+        ++Position;
+    return DateiInhalt.substr(Anfang, Position - Anfang);
+}
+
+} // namespace
+
 std::string TRangliste::FormatiereSieger(std::string_view DateiInhalt) {
     std::string Ergebnis = "1\t";
     if (DateiInhalt.empty())
         return Ergebnis;
     // The last byte (the end marker) is never looked at, not even by the name scan.
     const std::string_view Inhalt = DateiInhalt.substr(0, DateiInhalt.size() - 1);
+    // The scan ends at the tenth carriage return at the latest, and every byte it reads gives
+    // at most four bytes of text (a carriage return, a row number of up to two digits and a
+    // tab; three tabs after a name). So the text is written into a buffer of that size, which
+    // never has to grow.
+    std::array<std::size_t, 10> Zeilenenden{}; // positions of the first ten carriage returns
+    std::size_t AnzahlZeilenenden = 0;
+    std::size_t Bereich = 0;
+    while (AnzahlZeilenenden < Zeilenenden.size() && Bereich < Inhalt.size()) {
+        const std::size_t Ende = Inhalt.find(ZEILENENDE, Bereich);
+        if (Ende == std::string_view::npos) {
+            Bereich = Inhalt.size();
+            break;
+        }
+        Zeilenenden[AnzahlZeilenenden++] = Ende;
+        Bereich = Ende + 1;
+    }
+    Ergebnis.resize(2 + 4 * Bereich);
+    char* Aus = Ergebnis.data() + 2;
+    const auto Schreibe = [&Aus](std::string_view Text) {
+        std::memcpy(Aus, Text.data(), Text.size());
+        Aus += Text.size();
+    };
     int Spalte = 2;
     int AnzahlEintraege = 0;
-    std::string Spielername;
+    std::string_view Spielername;
     std::size_t Zeichen = 0;
     while (Zeichen < Inhalt.size() && AnzahlEintraege < 10) {
         if (Inhalt[Zeichen] == ZEILENENDE) {
@@ -534,10 +574,14 @@ std::string TRangliste::FormatiereSieger(std::string_view DateiInhalt) {
         if (Spalte == 2) {
             // Leaves Zeichen on the ";" after the name. A damaged line without one ends its
             // name at its carriage return, so it stays one row and the list ten rows at most.
-            const std::size_t Zeilenende =
-                std::min(Inhalt.find(ZEILENENDE, Zeichen), Inhalt.size());
-            Spielername = GibMirSpielername(Inhalt.substr(0, Zeilenende), Zeichen);
-            Ergebnis += Spielername;
+            std::size_t Zeilenende = Inhalt.size();
+            for (std::size_t k = 0; k < AnzahlZeilenenden; ++k)
+                if (Zeilenenden[k] >= Zeichen) {
+                    Zeilenende = Zeilenenden[k];
+                    break;
+                }
+            Spielername = SpielernameAb(Inhalt.substr(0, Zeilenende), Zeichen);
+            Schreibe(Spielername);
             if (Zeichen >= Inhalt.size())
                 break;
             if (Inhalt[Zeichen] == ZEILENENDE) {
@@ -548,13 +592,13 @@ std::string TRangliste::FormatiereSieger(std::string_view DateiInhalt) {
         const char Byte = Inhalt[Zeichen];
         if (Byte == ';' || Byte == ZEILENENDE) {
             if (Spalte == 1 && AnzahlEintraege < 10 && DateiInhalt[Zeichen + 1] != ENDEMARKE) {
-                Ergebnis += ZEILENENDE;
-                Ergebnis += std::to_string(AnzahlEintraege + 1);
-                Ergebnis += '\t';
+                *Aus++ = ZEILENENDE;
+                Aus = std::to_chars(Aus, Aus + 2, AnzahlEintraege + 1).ptr;
+                *Aus++ = '\t';
             } else if (Spalte == 2) {
-                Ergebnis += ErgaenzeTab(AnzahlZeichen(Spielername));
+                Schreibe(ErgaenzeTab(AnzahlZeichen(Spielername)));
             } else {
-                Ergebnis += '\t';
+                *Aus++ = '\t';
             }
             ++Spalte;
         } else {
@@ -562,21 +606,17 @@ std::string TRangliste::FormatiereSieger(std::string_view DateiInhalt) {
             std::size_t Ende = Zeichen + 1;
             while (Ende < Inhalt.size() && Inhalt[Ende] != ';' && Inhalt[Ende] != ZEILENENDE)
                 ++Ende;
-            Ergebnis.append(Inhalt.substr(Zeichen, Ende - Zeichen));
+            Schreibe(Inhalt.substr(Zeichen, Ende - Zeichen));
             Zeichen = Ende - 1;
         }
         ++Zeichen;
     }
+    Ergebnis.resize(static_cast<std::size_t>(Aus - Ergebnis.data()));
     return Ergebnis;
 }
 
 std::string TRangliste::GibMirSpielername(std::string_view DateiInhalt, std::size_t& Position) {
-    if (Position > DateiInhalt.size())
-        Position = DateiInhalt.size();
-    const std::size_t Anfang = Position;
-    while (Position < DateiInhalt.size() && DateiInhalt[Position] != ';')
-        ++Position;
-    return std::string(DateiInhalt.substr(Anfang, Position - Anfang));
+    return std::string(SpielernameAb(DateiInhalt, Position));
 }
 
 int TRangliste::AnzahlZeichen(std::string_view Wort) {
@@ -587,7 +627,7 @@ int TRangliste::AnzahlZeichen(std::string_view Wort) {
     return Anzahl;
 }
 
-std::string TRangliste::ErgaenzeTab(int WortLaenge) {
+std::string_view TRangliste::ErgaenzeTab(int WortLaenge) {
     if (WortLaenge <= 7)
         return "\t\t\t";
     if (WortLaenge <= 14)

@@ -63,7 +63,7 @@ public:
     static int AnzahlZeichen(std::string_view Wort);
 
 private:
-    static std::string ErgaenzeTab(int WortLaenge);
+    static std::string_view ErgaenzeTab(int WortLaenge);
 
     // The merged content as pieces in file order, so that a save writes them without first
     // copying the whole file into one text.
