@@ -259,7 +259,8 @@ void Basis(benchmark::State& State, int n, bool MitSperre) {
     State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(fs::file_size(Quelle)));
 }
 
-// What ZeigeRangliste computes: LadeRangliste and FormatiereSieger; the display only keeps it.
+// What ZeigeRangliste computes: it reads the head of the file (up to the tenth line) and formats
+// it; the display only keeps the text.
 void Text(benchmark::State& State, int n) {
     TStilleAnzeige Anzeige;
     const fs::path& Quelle = Vorlage(n);

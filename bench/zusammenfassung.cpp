@@ -180,7 +180,8 @@ int DruckeZusammenfassung(const TSammler& Sammler, std::ostream& Aus) {
                             "Rangliste/BasisOhneSperre/" + Groesse, Basis, 0);
     }
 
-    Tabelle.Kopf("Ranking text (LadeRangliste + FormatiereSieger). Baseline: reading the file");
+    Tabelle.Kopf("Ranking text (ZeigeRangliste: the head of the file + FormatiereSieger). "
+                 "Baseline: reading the whole file");
     for (const int n : RANGLISTEN_GROESSEN) {
         const std::string Groesse = std::to_string(n);
         Tabelle.Verhaeltnis("ranking text, " + Groesse + " results", "Rangliste/Text/" + Groesse,

@@ -160,9 +160,11 @@ bool RangiertDarueber(const TDatensatz& Neu, const TZeilenFelder& Alt) {
     return Neu.AnzahlRichtige > Alt.AnzahlRichtige;
 }
 
-// Reads the whole file. Vorhanden is false when there is no file, or a directory stands in
-// its place. Throws TDateiFehler.
-std::string LiesDatei(const std::string& Dateipfad, bool& Vorhanden) {
+// Reads the file. Vorhanden is false when there is no file, or a directory stands in its
+// place. With BisZeilen above 0 the read stops once it holds that many carriage returns and
+// one byte more: what follows cannot change the first BisZeilen lines' ranking text.
+// Throws TDateiFehler.
+std::string LiesDatei(const std::string& Dateipfad, bool& Vorhanden, int BisZeilen = 0) {
     Vorhanden = false;
     const int Datei = ::open(Dateipfad.c_str(), O_RDONLY | O_CLOEXEC);
     if (Datei < 0) {
@@ -184,14 +186,18 @@ std::string LiesDatei(const std::string& Dateipfad, bool& Vorhanden) {
         // Read straight into the string: the file may hold many megabytes. As many bytes as
         // the file is long, so no further read has to meet its end: a save replaces the file
         // by renaming a new one over it, so an open file keeps its size. A size of 0 (also
-        // shown by some special files) reads on to the end.
+        // shown by some special files) reads on to the end. Reading only the first lines
+        // starts with a small block and doubles it.
         const std::size_t Groesse =
             Status.st_size > 0 ? static_cast<std::size_t>(Status.st_size) : 0;
-        Inhalt.resize(Groesse > 0 ? Groesse : 4096);
+        const std::size_t Block = BisZeilen > 0 ? 4096 : 65536;
+        Inhalt.resize(Groesse > 0 && (BisZeilen == 0 || Groesse <= Block) ? Groesse : Block);
         std::size_t Gelesen = 0;
+        int Zeilen = 0;
         while (Groesse == 0 || Gelesen < Groesse) {
             if (Gelesen == Inhalt.size())
-                Inhalt.resize(Inhalt.size() + 65536);
+                Inhalt.resize(Groesse > 0 ? std::min(Groesse, 2 * Inhalt.size())
+                                          : Inhalt.size() + Block);
             const ssize_t n = ::read(Datei, Inhalt.data() + Gelesen, Inhalt.size() - Gelesen);
             if (n < 0) {
                 if (errno == EINTR)
@@ -201,7 +207,19 @@ std::string LiesDatei(const std::string& Dateipfad, bool& Vorhanden) {
             }
             if (n == 0)
                 break;
-            Gelesen += static_cast<std::size_t>(n);
+            const std::size_t Neu = static_cast<std::size_t>(n);
+            if (BisZeilen > 0) {
+                // Stop once the BisZeilen-th carriage return has a byte after it.
+                const std::size_t Anfang = Gelesen == 0 ? 0 : Gelesen - 1;
+                Gelesen += Neu;
+                for (std::size_t i = Anfang; i + 1 < Gelesen && Zeilen < BisZeilen; ++i)
+                    if (Inhalt[i] == ZEILENENDE && ++Zeilen == BisZeilen)
+                        Gelesen = i + 2;
+                if (Zeilen == BisZeilen)
+                    break;
+            } else {
+                Gelesen += Neu;
+            }
         }
         Inhalt.resize(Gelesen);
     }
@@ -515,7 +533,10 @@ TDatensatz TRangliste::StringToRecord(std::string_view Eintrag) const {
 }
 
 void TRangliste::ZeigeRangliste() const {
-    const std::string Siegeranzeige = FormatiereSieger(LadeRangliste());
+    // The list shows ten rows: only the head of the file is read, however long it has grown.
+    bool Vorhanden = false;
+    const std::string Siegeranzeige =
+        FormatiereSieger(LiesDatei(Umgebung.Dateipfad, Vorhanden, ANZAHL_ANGEZEIGTE));
     if (Umgebung.Anzeige)
         Umgebung.Anzeige->ZeigeRangliste(Siegeranzeige);
 }
@@ -566,7 +587,7 @@ std::string TRangliste::FormatiereSieger(std::string_view DateiInhalt) {
     int AnzahlEintraege = 0;
     std::string_view Spielername;
     std::size_t Zeichen = 0;
-    while (Zeichen < Inhalt.size() && AnzahlEintraege < 10) {
+    while (Zeichen < Inhalt.size() && AnzahlEintraege < ANZAHL_ANGEZEIGTE) {
         if (Inhalt[Zeichen] == ZEILENENDE) {
             Spalte = 1;
             ++AnzahlEintraege;
@@ -591,7 +612,8 @@ std::string TRangliste::FormatiereSieger(std::string_view DateiInhalt) {
         }
         const char Byte = Inhalt[Zeichen];
         if (Byte == ';' || Byte == ZEILENENDE) {
-            if (Spalte == 1 && AnzahlEintraege < 10 && DateiInhalt[Zeichen + 1] != ENDEMARKE) {
+            if (Spalte == 1 && AnzahlEintraege < ANZAHL_ANGEZEIGTE &&
+                DateiInhalt[Zeichen + 1] != ENDEMARKE) {
                 *Aus++ = ZEILENENDE;
                 Aus = std::to_chars(Aus, Aus + 2, AnzahlEintraege + 1).ptr;
                 *Aus++ = '\t';

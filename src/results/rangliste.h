@@ -16,6 +16,8 @@ namespace fribo {
 inline constexpr char ENDEMARKE = '\x01';
 inline constexpr char ZEILENENDE = '\r';
 inline constexpr const char* Dateiname = "sieger.txt";
+// Rows of the ranking text: the best results shown after a competition.
+inline constexpr int ANZAHL_ANGEZEIGTE = 10;
 
 // Header of the ranking window's list, aligned by tab stops every eight cells.
 inline constexpr const char* SPALTENKOPF =

@@ -125,5 +125,46 @@ TEST(ZeigeRangliste, ShowsTheFormattedFile) {
     EXPECT_TRUE(Anzeige.Berichte.empty());
 }
 
+// ZeigeRangliste reads only the head of the file; the text must be the one of the whole file,
+// whether the tenth line ends early, late, at a block boundary or not at all.
+TEST(ZeigeRangliste, ReadsOnlyTheHeadButShowsWhatTheWholeFileGives) {
+    const auto Zeile = [](int i, std::size_t Namenslaenge) {
+        return std::string(Namenslaenge, static_cast<char>('a' + i % 26)) + ";1;2;3;4;d\r";
+    };
+    const auto Datei = [&](int Zeilen, std::size_t Namenslaenge, std::string Schluss) {
+        std::string Inhalt;
+        for (int i = 0; i < Zeilen; ++i)
+            Inhalt += Zeile(i, Namenslaenge);
+        return Inhalt + Schluss;
+    };
+    // 4096 bytes up to and including the tenth line's carriage return.
+    std::string Grenze = Datei(9, 400, "");
+    Grenze += Zeile(9, 4096 - Grenze.size() - 11);
+    struct {
+        const char* Name;
+        std::string Inhalt;
+    } const Faelle[] = {
+        {"empty", ""},
+        {"five lines", Datei(5, 8, "\x01")},
+        {"ten lines", Datei(10, 8, "\x01")},
+        {"eleven lines", Datei(11, 8, "\x01")},
+        {"2000 lines", Datei(2000, 12, "\x01")},
+        {"lines longer than the first block", Datei(12, 5000, "\x01")},
+        {"tenth line ends at the block boundary", Grenze + "\x01"},
+        {"tenth line ends at the block boundary, more follows", Grenze + Zeile(10, 3) + "\x01"},
+        {"ten lines without end marker", Datei(10, 8, "")},
+        {"garbage after ten lines", Datei(10, 8, std::string(9000, '\r'))},
+    };
+    for (const auto& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Name);
+        TTestVerzeichnis Verzeichnis;
+        SchreibeDatei(Verzeichnis.Datei(), Fall.Inhalt);
+        TAufzeichnendeAnzeige Anzeige;
+        TRangliste(DeutscheUmgebung(Verzeichnis.Datei(), &Anzeige)).ZeigeRangliste();
+        ASSERT_EQ(Anzeige.Ranglisten.size(), 1u);
+        EXPECT_EQ(Anzeige.Ranglisten[0], TRangliste::FormatiereSieger(Fall.Inhalt));
+    }
+}
+
 } // namespace
 } // namespace fribo
