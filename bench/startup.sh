@@ -16,8 +16,9 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build/bench}"
 fribo="$build/src/ui/fribo"
 leer="$build/bench/fribo_leeres_fenster"
+text="$build/bench/fribo_textfenster"
 runs="${RUNS:-7}"
-for programm in "$fribo" "$leer"; do
+for programm in "$fribo" "$leer" "$text"; do
   [ -x "$programm" ] || { echo "missing $programm: build the bench preset first" >&2; exit 2; }
 done
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null ||
@@ -63,24 +64,27 @@ miss() {
 
 median() { sort -n | awk '{ w[NR] = $1 } END { if (NR % 2) print w[(NR + 1) / 2]; else print (w[NR / 2] + w[NR / 2 + 1]) / 2 }'; }
 
-: >"$arbeit/fribo" ; : >"$arbeit/leer"
+: >"$arbeit/fribo" ; : >"$arbeit/leer" ; : >"$arbeit/text"
 for i in $(seq "$runs"); do
   miss "$leer" '^Fribo Leerfenster$' >>"$arbeit/leer"
   miss "$fribo" '^Rechentrainer Fribo Setup$' >>"$arbeit/fribo"
-  echo "start $i of $runs: empty window $(tail -1 "$arbeit/leer"), Fribo $(tail -1 "$arbeit/fribo") (us kB)" >&2
+  miss "$text" '^Fribo Textfenster$' >>"$arbeit/text"
+  echo "start $i of $runs: empty window $(tail -1 "$arbeit/leer"), Fribo $(tail -1 "$arbeit/fribo"), text window $(tail -1 "$arbeit/text") (us kB)" >&2
 done
 
 zeit_fribo=$(cut -d' ' -f1 "$arbeit/fribo" | median)
 zeit_leer=$(cut -d' ' -f1 "$arbeit/leer" | median)
 rss_fribo=$(cut -d' ' -f2 "$arbeit/fribo" | median)
 rss_leer=$(cut -d' ' -f2 "$arbeit/leer" | median)
+zeit_text=$(cut -d' ' -f1 "$arbeit/text" | median)
 
-awk -v zf="$zeit_fribo" -v zl="$zeit_leer" -v rf="$rss_fribo" -v rl="$rss_leer" -v n="$runs" '
+awk -v zf="$zeit_fribo" -v zl="$zeit_leer" -v zt="$zeit_text" -v rf="$rss_fribo" -v rl="$rss_leer" -v n="$runs" '
 function urteil(ok) { if (!ok) verfehlt++; return ok ? "met" : "MISSED" }
 BEGIN {
   printf "\nStart-up under Xvfb (xcb), median of %d alternate starts each\n", n
   printf "  %-44s %11s %11s %8s %9s  %s\n", "figure", "Fribo", "empty win.", "ratio", "target", "result"
   printf "  %-44s %8.1f ms %8.1f ms %7.2fx %9s  %s\n", "time until the window is visible", zf / 1000, zl / 1000, zf / zl, "<= 1.3x", urteil(zf / zl <= 1.3)
+  printf "  %-44s %8.1f ms %8.1f ms %7.2fx %9s  %s\n", "  for comparison: a window with one line of text", zf / 1000, zt / 1000, zf / zt, "", "(no target)"
   printf "  %-44s %8.1f MB %8.1f MB %7.2fx %9s  %s\n", "resident memory 3 s after the start", rf / 1024, rl / 1024, rf / rl, "<= 1.3x", urteil(rf / rl <= 1.3)
   printf "  %-44s %8.1f MB %11s %8s %9s  %s\n", "resident memory of Fribo", rf / 1024, "", "", "< 40 MB", urteil(rf < 40 * 1024)
   printf "Start-up targets missed: %d\n", verfehlt
