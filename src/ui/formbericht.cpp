@@ -51,6 +51,8 @@ TFormBericht::TFormBericht(QWidget* Eltern)
         Label->setAutoFillBackground(true);
         Label->setBackgroundRole(QPalette::Base);
     }
+    // The strip starts at the heading's height: keep it behind the heading's first letter.
+    ui->Label18->lower();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
