@@ -5,6 +5,7 @@
 
 #include "gemeinsam.h"
 
+#include "gemeinsam/programm_im_ordner.h"
 #include "results/rangliste.h"
 #include "support/regional.h"
 #include "ui/anwendung.h"
@@ -64,13 +65,8 @@ bool KlareMeldung(const QString& Meldung) {
 
 } // namespace
 
-class EingabeTest : public QObject {
+class EingabeTest : public QObject, private testhilfen::TProgrammImOrdner {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> Ordner;
-    QString AlterOrdner;
-    std::unique_ptr<TProgramm> Programm;
-    QStringList Fehler;
 
     TFormSetup& Setup() { return Programm->FormSetup; }
     TFormRechentrainer& Uebung() { return Programm->FormRechentrainer; }
@@ -96,26 +92,11 @@ class EingabeTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        static_cast<TFriboAnwendung*>(qApp)->SetzeFehlermelder(
-            [this](const QString& Meldung) { Fehler << Meldung; });
-    }
+    void initTestCase() { FangeFehlerAb(); }
 
-    void init() {
-        Ordner = std::make_unique<QTemporaryDir>();
-        QVERIFY(Ordner->isValid());
-        AlterOrdner = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(Ordner->path()));
-        Fehler.clear();
-        Programm = std::make_unique<TProgramm>(TRegionaleEinstellungen::Deutsch());
-        Programm->Starte();
-    }
+    void init() { QVERIFY(Starte()); }
 
-    void cleanup() {
-        Programm.reset();
-        QDir::setCurrent(AlterOrdner);
-        Ordner.reset();
-    }
+    void cleanup() { Beende(); }
 
     // 10 000 characters pasted into the answer field are judged like any unreadable answer:
     // the verdict says so, nothing is scored and the exercise goes on.

@@ -2,6 +2,7 @@
 // Shared pieces of the reliability tests and their helper program: the results a helper
 // saves, the clock they are stamped with, and the check that a ranking file is well formed.
 
+#include "gemeinsam/dateien.h"
 #include "gemeinsam/feste_umgebung.h"
 #include "results/anzeige.h"
 #include "results/rangliste.h"
@@ -19,6 +20,9 @@
 namespace fribo::zuverlaessigkeit {
 
 using testhilfen::DeutscheUmgebung;
+using testhilfen::Eintraege;
+using testhilfen::LiesDatei;
+using testhilfen::SchreibeDatei;
 
 // The Nummer-th result of writer Schreiber: a unique name, and keys spread over a small range
 // so that many results tie and the ranking rule's later keys matter.
@@ -36,11 +40,6 @@ inline TDatensatz Ergebnis(int Schreiber, int Nummer) {
     static constexpr double Quoten[] = {0.0, 33.33, 50.0, 66.67, 100.0};
     Datensatz.Quote = Quoten[(Mischung >> 16) % 5];
     return Datensatz;
-}
-
-inline std::string LiesDatei(const std::filesystem::path& Pfad) {
-    std::ifstream Datei(Pfad, std::ios::binary);
-    return {std::istreambuf_iterator<char>(Datei), std::istreambuf_iterator<char>()};
 }
 
 // The lines of a ranking file without their carriage returns and the end marker.
@@ -70,15 +69,6 @@ inline std::string Formfehler(const std::string& Inhalt) {
         if (Zeile.empty() || std::count(Zeile.begin(), Zeile.end(), ';') != 5)
             return "line without six fields: \"" + Zeile + "\"";
     return {};
-}
-
-// The entries of a directory, by name.
-inline std::vector<std::string> Eintraege(const std::filesystem::path& Verzeichnis) {
-    std::vector<std::string> Namen;
-    for (const auto& Eintrag : std::filesystem::directory_iterator(Verzeichnis))
-        Namen.push_back(Eintrag.path().filename().string());
-    std::sort(Namen.begin(), Namen.end());
-    return Namen;
 }
 
 } // namespace fribo::zuverlaessigkeit

@@ -2,6 +2,7 @@
 // Shared pieces of the results tests: a fixed clock, German settings, files in a temporary
 // directory and a display that records what it was asked to show.
 
+#include "gemeinsam/dateien.h"
 #include "gemeinsam/feste_umgebung.h"
 #include "results/anzeige.h"
 #include "results/rangliste.h"
@@ -28,25 +29,6 @@ inline TDatensatz Ergebnis(std::string Name, int Stufe, int Richtige, int Erfolg
     Datensatz.Erfolgszahl = Erfolgszahl;
     Datensatz.Quote = Quote;
     return Datensatz;
-}
-
-inline std::string LiesDatei(const std::filesystem::path& Pfad) {
-    std::ifstream Datei(Pfad, std::ios::binary);
-    return {std::istreambuf_iterator<char>(Datei), std::istreambuf_iterator<char>()};
-}
-
-inline void SchreibeDatei(const std::filesystem::path& Pfad, const std::string& Inhalt) {
-    std::ofstream Datei(Pfad, std::ios::binary | std::ios::trunc);
-    Datei << Inhalt;
-}
-
-// The names of all entries of a directory.
-inline std::vector<std::string> Eintraege(const std::filesystem::path& Verzeichnis) {
-    std::vector<std::string> Namen;
-    for (const auto& Eintrag : std::filesystem::directory_iterator(Verzeichnis))
-        Namen.push_back(Eintrag.path().filename().string());
-    std::sort(Namen.begin(), Namen.end());
-    return Namen;
 }
 
 // A temporary directory with the ranking file's path in it.

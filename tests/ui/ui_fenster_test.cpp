@@ -1,6 +1,7 @@
 // The windows driven like a pupil drives them: clicks and typed keys on the real widgets,
 // timer ticks delivered at once instead of after real seconds.
 
+#include "gemeinsam/programm_im_ordner.h"
 #include "results/rangliste.h"
 #include "support/regional.h"
 #include "ui/anwendung.h"
@@ -55,13 +56,8 @@ template <class T> int AnzahlSichtbar() {
 
 } // namespace
 
-class FensterTest : public QObject {
+class FensterTest : public QObject, private testhilfen::TProgrammImOrdner {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> Ordner;
-    QString AlterOrdner;
-    std::unique_ptr<TProgramm> Programm;
-    QStringList Fehler;
 
     TFormSetup& Setup() { return Programm->FormSetup; }
     TFormRechentrainer& Uebung() { return Programm->FormRechentrainer; }
@@ -104,27 +100,12 @@ class FensterTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        static_cast<TFriboAnwendung*>(qApp)->SetzeFehlermelder(
-            [this](const QString& Meldung) { Fehler << Meldung; });
-    }
+    void initTestCase() { FangeFehlerAb(); }
 
     // Every test in a fresh program and an empty working directory of its own.
-    void init() {
-        Ordner = std::make_unique<QTemporaryDir>();
-        QVERIFY(Ordner->isValid());
-        AlterOrdner = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(Ordner->path()));
-        Fehler.clear();
-        Programm = std::make_unique<TProgramm>(TRegionaleEinstellungen::Deutsch());
-        Programm->Starte();
-    }
+    void init() { QVERIFY(Starte()); }
 
-    void cleanup() {
-        Programm.reset();
-        QDir::setCurrent(AlterOrdner);
-        Ordner.reset();
-    }
+    void cleanup() { Beende(); }
 
     void StufeZeigtBereiche_data() {
         QTest::addColumn<int>("Stufe");

@@ -1,0 +1,51 @@
+#pragma once
+// The whole program for a window test: fresh windows in an empty working directory of their
+// own (where "sieger.txt" lands), German settings, and the error boundary's messages recorded
+// instead of shown in a box that would wait for a click.
+
+#include "support/regional.h"
+#include "ui/anwendung.h"
+#include "ui/programm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace fribo::testhilfen {
+
+struct TProgrammImOrdner {
+    std::unique_ptr<QTemporaryDir> Ordner;
+    QString AlterOrdner;
+    std::unique_ptr<TProgramm> Programm;
+    QStringList Fehler; // messages of the error boundary, oldest first
+
+    // Once per test program.
+    void FangeFehlerAb() {
+        static_cast<TFriboAnwendung*>(qApp)->SetzeFehlermelder(
+            [this](const QString& Meldung) { Fehler << Meldung; });
+    }
+
+    // Before every test; false when the directory cannot be made.
+    bool Starte() {
+        Ordner = std::make_unique<QTemporaryDir>();
+        AlterOrdner = QDir::currentPath();
+        if (!Ordner->isValid() || !QDir::setCurrent(Ordner->path()))
+            return false;
+        Fehler.clear();
+        Programm = std::make_unique<TProgramm>(TRegionaleEinstellungen::Deutsch());
+        Programm->Starte();
+        return true;
+    }
+
+    // After every test.
+    void Beende() {
+        Programm.reset();
+        QDir::setCurrent(AlterOrdner);
+        Ordner.reset();
+    }
+};
+
+} // namespace fribo::testhilfen
