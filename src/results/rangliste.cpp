@@ -262,24 +262,36 @@ void SchreibeDateiSicher(const std::string& Dateipfad, std::span<const std::stri
         return TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
                             " konnte nicht geschrieben werden: " + Grund);
     };
+    // Qt's text names the system's reason in the user's language, where it has one; else the
+    // reason comes from errno, which each step clears first.
+    const auto Grund = [](const QSaveFile& Datei) -> std::string {
+        const int Nummer = errno;
+        if (Datei.errorString() != QStringLiteral("Unknown error"))
+            return Datei.errorString().toStdString();
+        return Nummer != 0 ? Systemfehler(Nummer) : "Unbekannter Fehler.";
+    };
     if (IstVerzeichnis(Dateipfad))
         throw Fehler("An ihrer Stelle steht ein Verzeichnis.");
     QSaveFile Datei(QString::fromStdString(Dateipfad));
     Datei.setDirectWriteFallback(false);
+    errno = 0;
     if (!Datei.open(QIODevice::WriteOnly))
-        throw Fehler(Datei.errorString().toStdString());
+        throw Fehler(Grund(Datei));
     for (const std::string_view Stueck : Inhalt) {
         const auto Laenge = static_cast<qint64>(Stueck.size());
+        errno = 0;
         if (Datei.write(Stueck.data(), Laenge) != Laenge)
-            throw Fehler(Datei.errorString().toStdString());
+            throw Fehler(Grund(Datei));
     }
+    errno = 0;
     if (!Datei.flush())
-        throw Fehler(Datei.errorString().toStdString());
+        throw Fehler(Grund(Datei));
     // A full disk may only show when the data reaches it.
     if (::fsync(Datei.handle()) != 0 && errno != EINVAL)
         throw Fehler(Systemfehler(errno));
+    errno = 0;
     if (!Datei.commit())
-        throw Fehler(Datei.errorString().toStdString());
+        throw Fehler(Grund(Datei));
     SynchronisiereVerzeichnis(Dateipfad);
 }
 

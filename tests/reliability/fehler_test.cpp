@@ -110,6 +110,7 @@ TEST(VolleFestplatte, AlteDateiBleibtUndMeldungNenntSie) {
         const TAusgang Ausgang = SpeichereMitGrenze(Pfad, Grenze);
         EXPECT_TRUE(Ausgang.DateiFehler) << Ausgang.Meldung;
         EXPECT_NE(Ausgang.Meldung.find(Pfad), std::string::npos) << Ausgang.Meldung;
+        EXPECT_EQ(Ausgang.Meldung.find("Unknown error"), std::string::npos) << Ausgang.Meldung;
         EXPECT_EQ(LiesDatei(Pfad), Alt);
         EXPECT_EQ(Eintraege(Verzeichnis), std::vector<std::string>{"sieger.txt"});
 
