@@ -30,8 +30,10 @@ TRegionaleEinstellungen TRegionaleEinstellungen::AusLocale(const std::string& Na
     Ergebnis.KurzesDatumsformat = nl_langinfo_l(D_FMT, Locale);
     Ergebnis.LangesZeitformat = nl_langinfo_l(T_FMT, Locale);
     freelocale(Locale);
+    // push_back, not an assignment of ".": GCC 12 wrongly sees an overlapping copy there
+    // (-Wrestrict) once the assignment is inlined.
     if (Ergebnis.Dezimaltrenner.empty())
-        Ergebnis.Dezimaltrenner = ".";
+        Ergebnis.Dezimaltrenner.push_back('.');
     return Ergebnis;
 }
 
@@ -110,9 +112,18 @@ bool LiesZahl(std::string_view Text, const TRegionaleEinstellungen& Regional, do
         return false;
     if (D != "." && Text.find('.') != std::string_view::npos)
         return false;
-    std::string Normiert(Text);
-    if (const auto Stelle = Normiert.find(D); !D.empty() && Stelle != std::string::npos)
-        Normiert.replace(Stelle, D.size(), ".");
+    // The first decimal separator becomes a point. Built from the pieces rather than by
+    // std::string::replace, in which GCC 12 wrongly sees an overlapping copy (-Wrestrict).
+    const auto Stelle = D.empty() ? std::string_view::npos : Text.find(D);
+    std::string Normiert;
+    Normiert.reserve(Text.size());
+    if (Stelle == std::string_view::npos) {
+        Normiert.append(Text);
+    } else {
+        Normiert.append(Text.substr(0, Stelle));
+        Normiert.push_back('.');
+        Normiert.append(Text.substr(Stelle + D.size()));
+    }
     std::string_view Rest = OhneRandleerzeichen(Normiert);
     if (!IstDezimalzahl(Rest))
         return false;
