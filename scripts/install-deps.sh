@@ -5,10 +5,11 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev qt6-charts-dev libqt6opengl6-dev
+  qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core fontconfig
-  locales xvfb xauth xdotool x11-utils
+  locales xvfb xauth xdotool x11-utils openbox imagemagick poppler-utils
   clang-14 libclang-rt-14-dev
   dpkg-dev lintian desktop-file-utils appstream
   ${FRIBO_EXTRA_PACKAGES:-}

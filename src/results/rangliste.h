@@ -1,11 +1,9 @@
 #pragma once
-// The ranking file "sieger.txt" and the ranking text built from it.
-//
-// File format: zero or more lines of six ";"-separated fields (name, level, right answers,
-// success number, success rate, date and time), each ended by a lone carriage return, then
-// the end marker 0x01 as the last byte. Best result first.
+// The ranking list "sieger.txt": saving a result into it and the ranking text shown from it.
+// The file store lives in ranglistendatei, the line format and the merge in ranglistenzeile.
 
 #include "results/anzeige.h"
+#include "results/ranglistenzeile.h"
 
 #include <cstddef>
 #include <string>
@@ -13,8 +11,6 @@
 
 namespace fribo {
 
-inline constexpr char ENDEMARKE = '\x01';
-inline constexpr char ZEILENENDE = '\r';
 inline constexpr const char* Dateiname = "sieger.txt";
 // Rows of the ranking text: the best results shown after a competition.
 inline constexpr int ANZAHL_ANGEZEIGTE = 10;
@@ -23,27 +19,13 @@ inline constexpr int ANZAHL_ANGEZEIGTE = 10;
 inline constexpr const char* SPALTENKOPF =
     "Rang\tSpieler\t\t\tStufe\tRicht.\tErfolg\tQuote\tDatum\t\t\t\t";
 
-// One exercise result.
-struct TDatensatz {
-    int Rang = 0;
-    int Stufe = 0;
-    int AnzahlAufgaben = 0;
-    int AnzahlRichtige = 0;
-    int DauerProRechnung = 0;
-    int Erfolgszahl = 0;
-    double Quote = 0.0;
-    bool Kommazahlen = false;
-    std::string Art;
-    std::string Teilnehmer;
-    std::string Zeit;
-};
-
 class TRangliste {
 public:
     explicit TRangliste(TErgebnisUmgebung Umgebung);
 
     // Merges the result into the file under an exclusive lock and replaces the file
-    // atomically. Throws TDateiFehler or TUngueltigeZahl; the old file then stays as it was.
+    // atomically. Throws TDateiFehler or TUngueltigeZahl, whose message then ends with
+    // "Das Ergebnis wurde nicht gespeichert."; the old file stays as it was.
     void SpeichereErfolg(const TDatensatz& Datensatz);
     // The whole file, end marker included; empty when there is no file. Throws TDateiFehler.
     std::string LadeRangliste() const;
@@ -66,12 +48,6 @@ public:
 
 private:
     static std::string_view ErgaenzeTab(int WortLaenge);
-
-    // The merged content as pieces in file order, so that a save writes them without first
-    // copying the whole file into one text.
-    struct TStuecke;
-    void SetzeZusammen(const TDatensatz& Datensatz, std::string_view Rangliste,
-                       TStuecke& Teile) const;
 
     TErgebnisUmgebung Umgebung;
 };

@@ -23,6 +23,11 @@ const std::string H = "Hanna;1;30;900;90;10.12.2024 09:00:00";
 const std::string X = "Xaver;5;10;500;50;11.12.2024 10:00:00";
 const std::string L = "Lutz;1;5;100;10;12.12.2024 12:00:00";
 
+// Every failed save says that the result was not saved.
+void SagtNichtGespeichert(const std::string& Meldung) {
+    EXPECT_TRUE(Meldung.ends_with(". Das Ergebnis wurde nicht gespeichert.")) << Meldung;
+}
+
 std::string Neu(int Stufe, int Richtige, int Erfolgszahl, const std::string& Quote) {
     return "Neu;" + std::to_string(Stufe) + ";" + std::to_string(Richtige) + ";" +
            std::to_string(Erfolgszahl) + ";" + Quote + ";" + ZEITSTEMPEL + "\r";
@@ -153,6 +158,7 @@ TEST(RanglisteDatei, UnreadableLineAboveThePlaceStopsTheSaveBelowItIsCopied) {
             const std::string Text = Fehler.what();
             EXPECT_NE(Text.find(Verzeichnis.Datei()), std::string::npos) << Text;
             EXPECT_NE(Text.find("\"" + Zeile + "\""), std::string::npos) << Text;
+            SagtNichtGespeichert(Text);
         }
         EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), Inhalt);
         EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{"sieger.txt"});
@@ -256,6 +262,7 @@ TEST(RanglisteSperre, HeldLockStopsTheSaveWithAClearError) {
         ADD_FAILURE() << "no error";
     } catch (const TDateiFehler& Fehler) {
         EXPECT_NE(std::string(Fehler.what()).find("benutzt"), std::string::npos) << Fehler.what();
+        SagtNichtGespeichert(Fehler.what());
     }
     EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), H + "\r\x01");
 }
@@ -291,6 +298,7 @@ TEST(RanglisteDatei, DirectoryOfThatNameCountsAsNoFileAndTheSaveFails) {
     } catch (const TDateiFehler& Fehler) {
         EXPECT_NE(std::string(Fehler.what()).find("Verzeichnis"), std::string::npos)
             << Fehler.what();
+        SagtNichtGespeichert(Fehler.what());
     }
     EXPECT_TRUE(fs::is_directory(Verzeichnis.Datei()));
     EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{"sieger.txt"});
@@ -306,6 +314,7 @@ TEST(RanglisteDatei, MissingDirectoryGivesAFileError) {
         ADD_FAILURE() << "no error";
     } catch (const TDateiFehler& Fehler) {
         EXPECT_NE(std::string(Fehler.what()).find(Datei), std::string::npos) << Fehler.what();
+        SagtNichtGespeichert(Fehler.what());
     }
     EXPECT_TRUE(Eintraege(Verzeichnis.Pfad()).empty());
 }

@@ -1,0 +1,30 @@
+#pragma once
+// The ranking file on disk: reading it, and replacing it under a lock. Every system call on
+// the file lives here.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fribo {
+
+// The whole file, or with BisZeilen above 0 only its head up to the BisZeilen-th carriage
+// return and one byte more. Vorhanden is false (and the text empty) when there is no file or
+// a directory stands in its place. Throws TDateiFehler naming the file.
+std::string LiesRanglistendatei(const std::string& Dateipfad, bool& Vorhanden, int BisZeilen = 0);
+
+// Builds the new content from the current one (Vorhanden false: there is no file). Returns
+// the pieces of the new content in file order; they must stay valid until the write is done.
+using TNeuerInhalt =
+    std::function<std::vector<std::string_view>(std::string_view Inhalt, bool Vorhanden)>;
+
+// Takes the lock file "<Dateipfad>.lock" (waiting up to five seconds for another copy),
+// reads the file again under it, removes what an interrupted save left beside it, and
+// replaces the file with the pieces NeuerInhalt returns: through a temporary file beside it
+// that is synced and renamed over the old one, then the directory is synced. On any failure
+// the old file stays as it was. Throws TDateiFehler naming the file, and whatever
+// NeuerInhalt throws.
+void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TNeuerInhalt& NeuerInhalt);
+
+} // namespace fribo
