@@ -1,0 +1,393 @@
+#include "evaluation/fortschritt/ergebnisseite.h"
+
+#include "evaluation/fortschritt/fortschrittsdaten.h"
+#include "evaluation/fortschritt/fortschrittsdiagramm.h"
+#include "support/fehler.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+namespace fribo {
+
+namespace {
+
+// The chart is laid out at this width in pixels of a screen, then scaled onto the page: its
+// fonts then keep the size they have in relation to the chart on screen.
+constexpr double DIAGRAMM_BREITE_PX = 700.0;
+constexpr double DIAGRAMM_HOEHE_MM = 88.0;
+// A name longer than this many characters is shortened in the title and the footer.
+constexpr int HOECHSTENS_NAMENSZEICHEN = 120;
+// A cell of a damaged line shows at most this many characters of what the file holds.
+constexpr int HOECHSTENS_ZELLENZEICHEN = 40;
+
+constexpr int SPALTEN = 5;
+constexpr std::array<double, SPALTEN> SPALTENANTEILE = {0.38, 0.11, 0.14, 0.19, 0.18};
+const std::array<QString, SPALTEN> SPALTENTITEL = {
+    QStringLiteral("Datum"), QStringLiteral("Stufe"), QStringLiteral("Richtige"),
+    QStringLiteral("Erfolgszahl"), QStringLiteral("Quote")};
+
+QString Gekuerzt(const QString& Text, int Hoechstens) {
+    if (Text.size() <= Hoechstens)
+        return Text;
+    return Text.left(Hoechstens) + QStringLiteral("…");
+}
+
+struct TTabellenzeile {
+    std::array<QString, SPALTEN> Zellen;
+    bool Beschaedigt = false;
+};
+
+// The results newest first; results whose date does not read follow in the file's order.
+std::vector<TTabellenzeile> BildeZeilen(const TSchuelerErgebnisse& Ergebnisse) {
+    std::vector<std::size_t> Reihenfolge(Ergebnisse.size());
+    std::iota(Reihenfolge.begin(), Reihenfolge.end(), std::size_t{0});
+    std::stable_sort(Reihenfolge.begin(), Reihenfolge.end(), [&](std::size_t A, std::size_t B) {
+        const QDateTime& ZeitA = Ergebnisse[A].Zeitpunkt;
+        const QDateTime& ZeitB = Ergebnisse[B].Zeitpunkt;
+        if (ZeitA.isValid() != ZeitB.isValid())
+            return ZeitA.isValid();
+        return ZeitA.isValid() && ZeitA > ZeitB;
+    });
+    const QString Strich = QStringLiteral("–");
+    std::vector<TTabellenzeile> Zeilen;
+    Zeilen.reserve(Ergebnisse.size());
+    for (const std::size_t Index : Reihenfolge) {
+        const TSchuelerErgebnis& Ergebnis = Ergebnisse[Index];
+        TTabellenzeile Zeile;
+        Zeile.Beschaedigt = !Ergebnis.ZahlenGelesen;
+        const QString Datum = Gekuerzt(Ergebnis.DatumText, HOECHSTENS_ZELLENZEICHEN);
+        const QString Quote = Gekuerzt(Ergebnis.QuoteText, HOECHSTENS_ZELLENZEICHEN);
+        if (Zeile.Beschaedigt)
+            Zeile.Zellen = {(Datum.isEmpty() ? Strich : Datum) + QStringLiteral(" (beschädigt)"),
+                            Strich, Strich, Strich, Quote.isEmpty() ? Strich : Quote};
+        else
+            Zeile.Zellen = {Datum.isEmpty() ? Strich : Datum, QString::number(Ergebnis.Stufe),
+                            QString::number(Ergebnis.AnzahlRichtige),
+                            QString::number(Ergebnis.Erfolgszahl), Quote};
+        Zeilen.push_back(std::move(Zeile));
+    }
+    return Zeilen;
+}
+
+QFont Schrift(double Punkte, bool Fett = false, bool Kursiv = false) {
+    QFont Ergebnis;
+    Ergebnis.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    Ergebnis.setPointSizeF(Punkte);
+    Ergebnis.setBold(Fett);
+    Ergebnis.setItalic(Kursiv);
+    return Ergebnis;
+}
+
+// Lays out and draws the pages. All lengths are pixels of the device; the painter's origin is
+// the top left corner of the area inside the page margins.
+class TSeitenzeichner {
+public:
+    TSeitenzeichner(QPagedPaintDevice& Geraet, const QString& Name,
+                    const TSchuelerErgebnisse& Ergebnisse, const QDate& Druckdatum)
+        : Geraet(Geraet), Name(Gekuerzt(Name, HOECHSTENS_NAMENSZEICHEN)),
+          Titel(QStringLiteral("Fribo – Ergebnisse von %1").arg(this->Name)),
+          DruckdatumText(Druckdatum.toString(QStringLiteral("dd.MM.yyyy"))),
+          Daten(BerechneFortschritt(Ergebnisse)),
+          Zusammenfassung(BerechneZusammenfassung(Ergebnisse)), Zeilen(BildeZeilen(Ergebnisse)),
+          Breite(Geraet.width()), Hoehe(Geraet.height()) {}
+
+    int Zeichne() {
+        if (!Maler.begin(&Geraet))
+            throw TFehler("Die Seiten lassen sich nicht ausgeben: Der Drucker oder die Datei "
+                          "nimmt nichts an.");
+        Maler.setRenderHint(QPainter::Antialiasing);
+        const std::vector<std::size_t> Seitenanfaenge = TeileSeiten();
+        const int Seiten = static_cast<int>(Seitenanfaenge.size());
+        for (int Seite = 0; Seite < Seiten; ++Seite) {
+            if (Seite > 0)
+                Geraet.newPage();
+            double Y = 0.0;
+            if (Seite == 0)
+                Y = ZeichneErsteSeite();
+            const std::size_t Von = Seitenanfaenge[static_cast<std::size_t>(Seite)];
+            const std::size_t Bis = Seite + 1 < Seiten
+                                        ? Seitenanfaenge[static_cast<std::size_t>(Seite + 1)]
+                                        : Zeilen.size();
+            if (Von < Bis) {
+                Y += ZeichneTabellenkopf(Y);
+                for (std::size_t Zeile = Von; Zeile < Bis; ++Zeile)
+                    Y += ZeichneZeile(Zeile, Y);
+            }
+            ZeichneFusszeile(Seite + 1, Seiten);
+        }
+        Maler.end();
+        return Seiten;
+    }
+
+private:
+    double Mm(double Millimeter) const { return Millimeter * Geraet.logicalDpiY() / 25.4; }
+
+    double TextHoehe(const QFont& Font, const QString& Text, double Weite) const {
+        return QFontMetricsF(Font, &Geraet)
+            .boundingRect(QRectF(0, 0, Weite, 1e9), Qt::TextWordWrap | Qt::TextWrapAnywhere, Text)
+            .height();
+    }
+
+    // Draws wrapped text at Y over the full width (or Weite); returns its height.
+    double Absatz(double Y, const QFont& Font, const QString& Text, QColor Farbe = Qt::black,
+                  double X = 0.0, double Weite = -1.0) {
+        if (Weite < 0)
+            Weite = Breite - X;
+        const double Hoehe = TextHoehe(Font, Text, Weite);
+        Maler.setFont(Font);
+        Maler.setPen(Farbe);
+        Maler.drawText(QRectF(X, Y, Weite, Hoehe), Qt::TextWordWrap | Qt::TextWrapAnywhere, Text);
+        return Hoehe;
+    }
+
+    // The first page down to the table, or its height when Zeichnen is false.
+    double ErsteSeite(bool Zeichnen) {
+        QPainter* Ziel = Zeichnen ? &Maler : nullptr;
+        double Y = 0.0;
+        const auto Text = [&](const QFont& Font, const QString& Inhalt, QColor Farbe,
+                              double X = 0.0) {
+            return Ziel ? Absatz(Y, Font, Inhalt, Farbe, X) : TextHoehe(Font, Inhalt, Breite - X);
+        };
+        Y += Text(Schrift(16, true), Titel, Qt::black);
+        Y += Mm(1.5);
+        Y += Text(Schrift(10), QStringLiteral("Ausgedruckt am %1").arg(DruckdatumText),
+                  QColor(0x505050));
+        Y += Mm(6);
+        if (Zeilen.empty()) {
+            Y += Text(Schrift(13),
+                      QStringLiteral("Von %1 ist kein Ergebnis gespeichert.").arg(Name), Qt::black);
+            return Y;
+        }
+
+        if (Daten.Punkte.empty()) {
+            Y += Text(Schrift(10), QStringLiteral("Kein Ergebnis lässt sich einzeichnen."),
+                      Qt::black);
+        } else {
+            if (Ziel)
+                ZeichneDiagramm(QRectF(0, Y, Breite, Mm(DIAGRAMM_HOEHE_MM)));
+            Y += Mm(DIAGRAMM_HOEHE_MM);
+        }
+        if (const QString Auslassungen = FormatiereAuslassungen(Daten); !Auslassungen.isEmpty())
+            Y += Mm(1) + Text(Schrift(9), Auslassungen, QColor(0x505050));
+        Y += Mm(6);
+
+        Y += Text(Schrift(12, true), QStringLiteral("Zusammenfassung"), Qt::black) + Mm(1.5);
+        const QString Strich = QStringLiteral("–");
+        QString Wettbewerbe = QString::number(Zusammenfassung.Wettbewerbe);
+        if (Zusammenfassung.Beschaedigt > 0)
+            Wettbewerbe += QStringLiteral(", davon %1 beschädigt").arg(Zusammenfassung.Beschaedigt);
+        const std::array<std::pair<QString, QString>, 4> Angaben = {{
+            {QStringLiteral("Wettbewerbe:"), Wettbewerbe},
+            {QStringLiteral("Beste Erfolgszahl:"),
+             Zusammenfassung.BesteErfolgszahl ? QString::number(*Zusammenfassung.BesteErfolgszahl)
+                                              : Strich},
+            {QStringLiteral("Letzte Erfolgszahl:"),
+             Zusammenfassung.LetzteErfolgszahl
+                 ? QStringLiteral("%1 (am %2)")
+                       .arg(*Zusammenfassung.LetzteErfolgszahl)
+                       .arg(Zusammenfassung.LetzterZeitpunkt.toString(QStringLiteral("dd.MM.yyyy")))
+                 : Strich},
+            {QStringLiteral("Durchschnittliche Quote:"),
+             Zusammenfassung.DurchschnittlicheQuote
+                 ? FormatiereQuote(*Zusammenfassung.DurchschnittlicheQuote) + QStringLiteral(" %")
+                 : Strich},
+        }};
+        const QFont Angabenschrift = Schrift(10);
+        const double Wertspalte = Mm(52);
+        for (const auto& [Bezeichnung, Wert] : Angaben) {
+            const double Zeile =
+                std::max(Ziel ? Absatz(Y, Angabenschrift, Bezeichnung, Qt::black, 0.0, Wertspalte)
+                              : TextHoehe(Angabenschrift, Bezeichnung, Wertspalte),
+                         Text(Schrift(10, true), Wert, Qt::black, Wertspalte));
+            Y += Zeile + Mm(0.8);
+        }
+        Y += Mm(6);
+        Y += Text(Schrift(12, true), QStringLiteral("Alle Ergebnisse, neueste zuerst"), Qt::black) +
+             Mm(1.5);
+        return Y;
+    }
+
+    double ZeichneErsteSeite() { return ErsteSeite(true); }
+
+    void ZeichneDiagramm(const QRectF& Ziel) {
+        QGraphicsScene Szene;
+        auto* Diagramm = new TFortschrittsdiagramm;
+        Szene.addItem(Diagramm);
+        const QRectF Quelle(0, 0, DIAGRAMM_BREITE_PX,
+                            DIAGRAMM_BREITE_PX * Ziel.height() / Ziel.width());
+        Diagramm->setGeometry(Quelle);
+        Diagramm->Zeige(Daten);
+        // The legend and the axes lay themselves out on posted events, as on screen.
+        QCoreApplication::sendPostedEvents();
+        Diagramm->layout()->activate();
+        Szene.setSceneRect(Quelle);
+        Szene.render(&Maler, Ziel, Quelle, Qt::IgnoreAspectRatio);
+    }
+
+    double Zellenrand() const { return Mm(1.5); }
+
+    double Spaltenbreite(int Spalte) const {
+        return Breite * SPALTENANTEILE[static_cast<std::size_t>(Spalte)];
+    }
+
+    static Qt::Alignment Ausrichtung(int Spalte) {
+        return (Spalte == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+    }
+
+    double Zeilenhoehe(const std::array<QString, SPALTEN>& Zellen, const QFont& Font) const {
+        double Groesste = 0.0;
+        for (int Spalte = 0; Spalte < SPALTEN; ++Spalte)
+            Groesste = std::max(Groesste, TextHoehe(Font, Zellen[static_cast<std::size_t>(Spalte)],
+                                                    Spaltenbreite(Spalte) - 2 * Zellenrand()));
+        return Groesste + Mm(2.0);
+    }
+
+    double Zeilenhoehe(std::size_t Zeile) const {
+        return Zeilenhoehe(Zeilen[Zeile].Zellen, Zeilenschrift(Zeilen[Zeile]));
+    }
+
+    static QFont Zeilenschrift(const TTabellenzeile& Zeile) {
+        return Schrift(9.5, false, Zeile.Beschaedigt);
+    }
+
+    double Kopfhoehe() const { return Zeilenhoehe(SPALTENTITEL, Schrift(9.5, true)); }
+
+    void ZeichneZellen(const std::array<QString, SPALTEN>& Zellen, const QFont& Font, QColor Farbe,
+                       double Y, double Hoehe) {
+        Maler.setFont(Font);
+        Maler.setPen(Farbe);
+        double X = 0.0;
+        for (int Spalte = 0; Spalte < SPALTEN; ++Spalte) {
+            const QRectF Zelle(X + Zellenrand(), Y, Spaltenbreite(Spalte) - 2 * Zellenrand(),
+                               Hoehe);
+            Maler.drawText(Zelle,
+                           static_cast<int>(Ausrichtung(Spalte)) | Qt::TextWordWrap |
+                               Qt::TextWrapAnywhere,
+                           Zellen[static_cast<std::size_t>(Spalte)]);
+            X += Spaltenbreite(Spalte);
+        }
+    }
+
+    double ZeichneTabellenkopf(double Y) {
+        const double Hoehe = Kopfhoehe();
+        ZeichneZellen(SPALTENTITEL, Schrift(9.5, true), Qt::black, Y, Hoehe);
+        Maler.setPen(QPen(Qt::black, Mm(0.3)));
+        Maler.drawLine(QPointF(0, Y + Hoehe), QPointF(Breite, Y + Hoehe));
+        return Hoehe + Mm(0.5);
+    }
+
+    double ZeichneZeile(std::size_t Zeile, double Y) {
+        const double Hoehe = Zeilenhoehe(Zeile);
+        if (Zeile % 2 == 1)
+            Maler.fillRect(QRectF(0, Y, Breite, Hoehe), QColor(0xF0F0F0));
+        const TTabellenzeile& Inhalt = Zeilen[Zeile];
+        ZeichneZellen(Inhalt.Zellen, Zeilenschrift(Inhalt),
+                      Inhalt.Beschaedigt ? QColor(0x8B0000) : Qt::black, Y, Hoehe);
+        return Hoehe;
+    }
+
+    double Fusshoehe() const { return Mm(8); }
+
+    void ZeichneFusszeile(int Seite, int Seiten) {
+        const QFont Font = Schrift(8);
+        const QFontMetricsF Masse(Font, &Geraet);
+        const double Oben = Hoehe - Fusshoehe() + Mm(3);
+        const QString Seitenzahl = QStringLiteral("Seite %1 von %2").arg(Seite).arg(Seiten);
+        const double Seitenbreite = Masse.horizontalAdvance(Seitenzahl);
+        Maler.setPen(QPen(QColor(0x808080), Mm(0.2)));
+        Maler.drawLine(QPointF(0, Oben - Mm(1.5)), QPointF(Breite, Oben - Mm(1.5)));
+        Maler.setFont(Font);
+        Maler.setPen(QColor(0x505050));
+        const QString Links =
+            Masse.elidedText(QStringLiteral("%1, ausgedruckt am %2").arg(Titel, DruckdatumText),
+                             Qt::ElideMiddle, Breite - Seitenbreite - Mm(6));
+        Maler.drawText(QRectF(0, Oben, Breite, Masse.height()), Qt::AlignLeft, Links);
+        Maler.drawText(QRectF(0, Oben, Breite, Masse.height()), Qt::AlignRight, Seitenzahl);
+    }
+
+    // The index of the first table row of every page (the first page may hold none). A row
+    // goes on the next page when it does not fit above the footer; every page with rows starts
+    // with the table's header.
+    std::vector<std::size_t> TeileSeiten() {
+        std::vector<std::size_t> Anfaenge{0};
+        const double Unten = Hoehe - Fusshoehe();
+        const double Kopf = Kopfhoehe() + Mm(0.5);
+        double Y = ErsteSeite(false);
+        bool KopfDa = false;
+        for (std::size_t Zeile = 0; Zeile < Zeilen.size(); ++Zeile) {
+            // An empty page takes the row even when it does not fit, so no row is lost.
+            if (Y > 0.0 && Y + Zeilenhoehe(Zeile) + (KopfDa ? 0.0 : Kopf) > Unten) {
+                Anfaenge.push_back(Zeile);
+                Y = 0.0;
+                KopfDa = false;
+            }
+            Y += Zeilenhoehe(Zeile) + (KopfDa ? 0.0 : Kopf);
+            KopfDa = true;
+        }
+        return Anfaenge;
+    }
+
+    QPagedPaintDevice& Geraet;
+    QPainter Maler;
+    const QString Name;
+    const QString Titel;
+    const QString DruckdatumText;
+    const TFortschrittsdaten Daten;
+    const TZusammenfassung Zusammenfassung;
+    const std::vector<TTabellenzeile> Zeilen;
+    const double Breite;
+    const double Hoehe;
+};
+
+} // namespace
+
+int ZeichneErgebnisseiten(QPagedPaintDevice& Geraet, const QString& Name,
+                          const TSchuelerErgebnisse& Ergebnisse, const QDate& Druckdatum) {
+    return TSeitenzeichner(Geraet, Name, Ergebnisse, Druckdatum).Zeichne();
+}
+
+void SchreibePdf(const QString& Pfad, const QString& Name, const TSchuelerErgebnisse& Ergebnisse,
+                 const QDate& Druckdatum) {
+    QSaveFile Datei(Pfad);
+    const auto Fehler = [&Pfad, &Datei] {
+        QString Grund = Datei.errorString();
+        if (Grund.isEmpty() || Grund == QStringLiteral("Unknown error"))
+            Grund = QStringLiteral("Unbekannter Fehler.");
+        return TDateiFehler(
+            QStringLiteral("Die PDF-Datei \"%1\" konnte nicht geschrieben werden: %2")
+                .arg(Pfad, Grund)
+                .toStdString());
+    };
+    if (!Datei.open(QIODevice::WriteOnly))
+        throw Fehler();
+    {
+        QPdfWriter Schreiber(&Datei);
+        Schreiber.setPageSize(QPageSize(QPageSize::A4));
+        Schreiber.setPageMargins(QMarginsF(18, 15, 18, 12), QPageLayout::Millimeter);
+        Schreiber.setResolution(300);
+        Schreiber.setTitle(QStringLiteral("Fribo – Ergebnisse von %1").arg(Name));
+        Schreiber.setCreator(QStringLiteral("Fribo Auswertung"));
+        ZeichneErgebnisseiten(Schreiber, Name, Ergebnisse, Druckdatum);
+    }
+    if (!Datei.commit())
+        throw Fehler();
+}
+
+void Drucke(QPrinter& Drucker, const QString& Name, const TSchuelerErgebnisse& Ergebnisse,
+            const QDate& Druckdatum) {
+    Drucker.setDocName(QStringLiteral("Fribo – Ergebnisse von %1").arg(Name));
+    ZeichneErgebnisseiten(Drucker, Name, Ergebnisse, Druckdatum);
+}
+
+} // namespace fribo

@@ -1,0 +1,190 @@
+#include "evaluation/fortschritt/fortschrittsdaten.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace fribo {
+
+namespace {
+
+// At most this many intervals between date ticks: a date label is wide.
+constexpr int HOECHSTENS_DATUMSINTERVALLE = 6;
+// About this many intervals between value ticks.
+constexpr double WERTINTERVALLE = 5.0;
+// Room below the lowest and above the highest value, as parts of the span. The top has more:
+// the best result, always the highest point, carries its label above it.
+constexpr double RAND_UNTEN = 0.08;
+constexpr double RAND_OBEN = 0.15;
+constexpr double RAND_QUOTE = 0.05;
+// Room before the first and after the last result on the date axis, at least six hours.
+constexpr double RAND_DATUM = 0.04;
+constexpr qint64 RAND_DATUM_MINDESTENS_MS = 6LL * 60 * 60 * 1000;
+
+// A tick step of 1, 2 or 5 times a power of ten that divides Spanne into about five parts.
+double GibMirSchrittweite(double Spanne, double Mindestens) {
+    const double Roh = Spanne / WERTINTERVALLE;
+    if (!(Roh > 0.0))
+        return Mindestens;
+    const double Groessenordnung = std::pow(10.0, std::floor(std::log10(Roh)));
+    const double Anteil = Roh / Groessenordnung;
+    const double Faktor = Anteil <= 1.0 ? 1.0 : Anteil <= 2.0 ? 2.0 : Anteil <= 5.0 ? 5.0 : 10.0;
+    return std::max(Faktor * Groessenordnung, Mindestens);
+}
+
+TWertachse BerechneWertachse(double Kleinster, double Groesster, double RandUnten,
+                             double RandOben) {
+    double Unten = Kleinster;
+    double Oben = Groesster;
+    if (Unten == Oben) {
+        // A flat line still needs a span: a fifth of the value, at least 10.
+        const double Breite = std::max(std::abs(Unten) * 0.2, 10.0);
+        Unten -= Breite / 2.0;
+        Oben += Breite / 2.0;
+    }
+    if (Kleinster >= 0.0 && Unten < 0.0) {
+        // Keep the span, but no negative ticks for values that cannot be negative.
+        Oben -= Unten;
+        Unten = 0.0;
+    }
+    const double Spanne = Oben - Unten;
+    return {Unten - RandUnten * Spanne, Oben + RandOben * Spanne, GibMirSchrittweite(Spanne, 1.0)};
+}
+
+// The date axis from noon to noon around the first and last result, with as many days between
+// them that the ticks, at most HOECHSTENS_DATUMSINTERVALLE + 1, fall on noons.
+TDatumsachse BerechneDatumsachse(const QDateTime& Erster, const QDateTime& Letzter) {
+    const QTime Mittag(12, 0);
+    const qint64 Rand =
+        std::max(static_cast<qint64>(static_cast<double>(Erster.msecsTo(Letzter)) * RAND_DATUM),
+                 RAND_DATUM_MINDESTENS_MS);
+    const QDateTime Anfang = Erster.addMSecs(-Rand);
+    const QDateTime Ende = Letzter.addMSecs(Rand);
+    QDate VonTag = Anfang.date();
+    if (Anfang.time() < Mittag)
+        VonTag = VonTag.addDays(-1);
+    QDate BisTag = Ende.date();
+    if (Ende.time() > Mittag)
+        BisTag = BisTag.addDays(1);
+    const qint64 Tage = std::max<qint64>(VonTag.daysTo(BisTag), 1);
+    const qint64 Schritt = (Tage + HOECHSTENS_DATUMSINTERVALLE - 1) / HOECHSTENS_DATUMSINTERVALLE;
+    const qint64 Intervalle = (Tage + Schritt - 1) / Schritt;
+    // The days added to make whole steps go half before, half after.
+    const qint64 Mehr = Intervalle * Schritt - Tage;
+    VonTag = VonTag.addDays(-(Mehr / 2));
+    BisTag = VonTag.addDays(Intervalle * Schritt);
+    return {QDateTime(VonTag, Mittag), QDateTime(BisTag, Mittag), static_cast<int>(Intervalle) + 1};
+}
+
+// Ranking keys of a result: the higher ranks above; the date plays no part.
+auto Rangschluessel(const TFortschrittspunkt& Punkt) {
+    return std::make_tuple(Punkt.Erfolgszahl, Punkt.Quote, Punkt.Richtige);
+}
+
+} // namespace
+
+TFortschrittsdaten BerechneFortschritt(const TSchuelerErgebnisse& Ergebnisse) {
+    TFortschrittsdaten Daten;
+    Daten.Punkte.reserve(Ergebnisse.size());
+    for (const TSchuelerErgebnis& Ergebnis : Ergebnisse) {
+        if (!Ergebnis.ZahlenGelesen) {
+            ++Daten.Beschaedigt;
+            continue;
+        }
+        if (!Ergebnis.Zeitpunkt.isValid()) {
+            ++Daten.OhneDatum;
+            continue;
+        }
+        Daten.Punkte.push_back({Ergebnis.Zeitpunkt,
+                                static_cast<double>(Ergebnis.Zeitpunkt.toMSecsSinceEpoch()),
+                                Ergebnis.Erfolgszahl, Ergebnis.Quote, Ergebnis.Stufe,
+                                Ergebnis.AnzahlRichtige, Ergebnis.Rang});
+    }
+    if (Daten.Punkte.empty())
+        return Daten;
+
+    std::stable_sort(
+        Daten.Punkte.begin(), Daten.Punkte.end(),
+        [](const TFortschrittspunkt& A, const TFortschrittspunkt& B) { return A.X < B.X; });
+
+    double KleinsteErfolgszahl = Daten.Punkte.front().Erfolgszahl;
+    double GroessteErfolgszahl = KleinsteErfolgszahl;
+    double KleinsteQuote = 0.0;
+    double GroessteQuote = 100.0;
+    Daten.Bester = 0;
+    for (std::size_t Index = 0; Index < Daten.Punkte.size(); ++Index) {
+        const TFortschrittspunkt& Punkt = Daten.Punkte[Index];
+        KleinsteErfolgszahl = std::min<double>(KleinsteErfolgszahl, Punkt.Erfolgszahl);
+        GroessteErfolgszahl = std::max<double>(GroessteErfolgszahl, Punkt.Erfolgszahl);
+        KleinsteQuote = std::min(KleinsteQuote, Punkt.Quote);
+        GroessteQuote = std::max(GroessteQuote, Punkt.Quote);
+        // Strictly better only: among equal results the earliest stays the best.
+        if (Rangschluessel(Punkt) > Rangschluessel(Daten.Punkte[Daten.Bester]))
+            Daten.Bester = static_cast<int>(Index);
+        Daten.Stufen.push_back(Punkt.Stufe);
+    }
+    std::sort(Daten.Stufen.begin(), Daten.Stufen.end());
+    Daten.Stufen.erase(std::unique(Daten.Stufen.begin(), Daten.Stufen.end()), Daten.Stufen.end());
+
+    Daten.Datumsachse =
+        BerechneDatumsachse(Daten.Punkte.front().Zeitpunkt, Daten.Punkte.back().Zeitpunkt);
+    Daten.Erfolgsachse =
+        BerechneWertachse(KleinsteErfolgszahl, GroessteErfolgszahl, RAND_UNTEN, RAND_OBEN);
+    Daten.Quotenachse = BerechneWertachse(KleinsteQuote, GroessteQuote, RAND_QUOTE, RAND_QUOTE);
+    return Daten;
+}
+
+QString FormatiereAuslassungen(const TFortschrittsdaten& Daten) {
+    QStringList Teile;
+    if (Daten.OhneDatum == 1)
+        Teile << QStringLiteral("1 Ergebnis ohne lesbares Datum");
+    else if (Daten.OhneDatum > 1)
+        Teile << QStringLiteral("%1 Ergebnisse ohne lesbares Datum").arg(Daten.OhneDatum);
+    if (Daten.Beschaedigt == 1)
+        Teile << QStringLiteral("1 beschädigtes Ergebnis");
+    else if (Daten.Beschaedigt > 1)
+        Teile << QStringLiteral("%1 beschädigte Ergebnisse").arg(Daten.Beschaedigt);
+    if (Teile.isEmpty())
+        return {};
+    const bool Einzahl = Daten.OhneDatum + Daten.Beschaedigt == 1;
+    return Teile.join(QStringLiteral(" und ")) +
+           (Einzahl ? QStringLiteral(" ist nicht eingezeichnet.")
+                    : QStringLiteral(" sind nicht eingezeichnet."));
+}
+
+TZusammenfassung BerechneZusammenfassung(const TSchuelerErgebnisse& Ergebnisse) {
+    TZusammenfassung Zusammenfassung;
+    Zusammenfassung.Wettbewerbe = static_cast<int>(Ergebnisse.size());
+    double QuotenSumme = 0.0;
+    int Gelesen = 0;
+    for (const TSchuelerErgebnis& Ergebnis : Ergebnisse) {
+        if (!Ergebnis.ZahlenGelesen) {
+            ++Zusammenfassung.Beschaedigt;
+            continue;
+        }
+        ++Gelesen;
+        QuotenSumme += Ergebnis.Quote;
+        if (!Zusammenfassung.BesteErfolgszahl ||
+            Ergebnis.Erfolgszahl > *Zusammenfassung.BesteErfolgszahl)
+            Zusammenfassung.BesteErfolgszahl = Ergebnis.Erfolgszahl;
+        if (Ergebnis.Zeitpunkt.isValid() &&
+            (!Zusammenfassung.LetzteErfolgszahl ||
+             Ergebnis.Zeitpunkt > Zusammenfassung.LetzterZeitpunkt)) {
+            Zusammenfassung.LetzteErfolgszahl = Ergebnis.Erfolgszahl;
+            Zusammenfassung.LetzterZeitpunkt = Ergebnis.Zeitpunkt;
+        }
+    }
+    if (Gelesen > 0)
+        Zusammenfassung.DurchschnittlicheQuote = QuotenSumme / Gelesen;
+    return Zusammenfassung;
+}
+
+QString FormatiereQuote(double Quote) {
+    QLocale Deutsch(QLocale::German, QLocale::Germany);
+    Deutsch.setNumberOptions(QLocale::OmitGroupSeparator);
+    return Deutsch.toString(Quote, 'f', 2);
+}
+
+} // namespace fribo

@@ -1,0 +1,76 @@
+#pragma once
+// What the progress chart and the printed page show of one pupil, computed from the pupil's
+// results alone, without drawing anything.
+
+#include "evaluation/ergebnis.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace fribo {
+
+// One result placed in the chart.
+struct TFortschrittspunkt {
+    QDateTime Zeitpunkt;
+    double X = 0.0; // Zeitpunkt in milliseconds since the epoch, as the date axis counts
+    int Erfolgszahl = 0;
+    double Quote = 0.0; // percent
+    int Stufe = 0;
+    int Richtige = 0;
+    int Rang = 0; // the line's number in the file
+};
+
+// A value axis: its range, and its ticks at every multiple of Schritt inside the range.
+struct TWertachse {
+    double Von = 0.0;
+    double Bis = 0.0;
+    double Schritt = 1.0;
+};
+
+// The date axis: from noon of one day to noon of another, Striche ticks evenly spaced, so that
+// every tick falls on noon of a whole day (a change of daylight saving time moves a tick by an
+// hour, never onto another date).
+struct TDatumsachse {
+    QDateTime Von;
+    QDateTime Bis;
+    int Striche = 2;
+};
+
+struct TFortschrittsdaten {
+    std::vector<TFortschrittspunkt> Punkte; // oldest first; equal times keep the file's order
+    std::vector<int> Stufen;                // the levels among Punkte, ascending
+    int Bester = -1;                        // index into Punkte, -1 when there are none
+    TDatumsachse Datumsachse;
+    TWertachse Erfolgsachse;
+    TWertachse Quotenachse;
+    int OhneDatum = 0;   // numbers read, but the date does not: left out
+    int Beschaedigt = 0; // numbers do not read (whatever the date): left out
+};
+
+// Places the results that have readable numbers and a readable date. The best result is the
+// one with the highest Erfolgszahl; among equal ones the higher Quote, then more right answers
+// win, as in the ranking list, and when all three are equal the earliest result counts.
+TFortschrittsdaten BerechneFortschritt(const TSchuelerErgebnisse& Ergebnisse);
+
+// The note below the chart about the results left out; empty when none is.
+QString FormatiereAuslassungen(const TFortschrittsdaten& Daten);
+
+// The figures of a pupil's summary. Damaged results count as competitions but give no figures.
+struct TZusammenfassung {
+    int Wettbewerbe = 0;
+    int Beschaedigt = 0;
+    std::optional<int> BesteErfolgszahl;
+    std::optional<int> LetzteErfolgszahl; // of the result with the latest readable date
+    QDateTime LetzterZeitpunkt;
+    std::optional<double> DurchschnittlicheQuote; // percent
+};
+
+TZusammenfassung BerechneZusammenfassung(const TSchuelerErgebnisse& Ergebnisse);
+
+// A rate with two decimals and the German decimal comma: 85.714 -> "85,71".
+QString FormatiereQuote(double Quote);
+
+} // namespace fribo

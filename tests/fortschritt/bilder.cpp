@@ -1,0 +1,34 @@
+// Writes the pictures of the README's section for teachers: a screenshot of the progress chart
+// and a PDF page of the same pupil (turned into PNG with pdftoppm by the caller).
+//   fortschritt_bilder DIAGRAMM.png SEITE.pdf
+
+#include "evaluation/fortschritt/ergebnisseite.h"
+#include "evaluation/fortschritt/fortschrittsansicht.h"
+#include "fortschritt/beispiel.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv) {
+    QApplication Anwendung(argc, argv);
+    const QStringList Argumente = Anwendung.arguments();
+    if (Argumente.size() != 3) {
+        QTextStream(stderr) << "Aufruf: fortschritt_bilder DIAGRAMM.png SEITE.pdf\n";
+        return 2;
+    }
+    const QString Name = QStringLiteral("Jürgen Müßig");
+    fribo::TSchuelerErgebnisse Ergebnisse =
+        fribo::testhilfen::Verlauf(Name, 30, QDateTime(QDate(2024, 9, 9), QTime(10, 5, 12)));
+    Ergebnisse.push_back(fribo::testhilfen::BeschaedigtesErgebnis(
+        Name, QStringLiteral("8x,5"), QStringLiteral("31.13.2024 10:00:00")));
+
+    fribo::TFortschrittsansicht Ansicht;
+    Ansicht.resize(820, 480);
+    Ansicht.ZeigeSchueler(Name, Ergebnisse);
+    Ansicht.show();
+    QApplication::processEvents();
+    if (!Ansicht.grab().save(Argumente[1]))
+        return 1;
+    fribo::SchreibePdf(Argumente[2], Name, Ergebnisse, QDate(2025, 3, 14));
+    return 0;
+}
