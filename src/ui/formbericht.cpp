@@ -1,10 +1,9 @@
 #include "ui/formbericht.h"
 
+#include "ui/fensterplatz.h"
 #include "ui/labeltext.h"
 #include "ui_formbericht.h"
 
-#include <QScreen>
-#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -60,6 +59,7 @@ TFormBericht::TFormBericht(QWidget* Eltern)
     connect(Timer1, &QTimer::timeout, this, &TFormBericht::Timer1Timer);
     connect(ui->Button1, &QPushButton::clicked, this, &TFormBericht::Button1Click);
     Timer1->start();
+    Platz = new TFensterplatz(*this, QPoint(744, 280), ui->Rollbereich);
     PasseGroesseAn();
 }
 
@@ -96,27 +96,9 @@ void TFormBericht::PasseGroesseAn() {
     int Rechts = 0;
     for (const QWidget* Control : ui->Inhalt->findChildren<QWidget*>())
         Rechts = std::max(Rechts, Control->x() + Control->width());
-    const QSize Inhalt(Rechts + RAND, KnopfOben + ui->Button1->height() + RAND);
-    ui->Inhalt->resize(Inhalt);
-
-    // The window hugs its content; a list taller or wider than the screen scrolls, and a
-    // window that would reach below the screen moves up.
-    QSize Fenster = Inhalt;
-    QPoint Ort(744, 280);
-    if (const QScreen* Bildschirm = screen()) {
-        const QRect Frei = Bildschirm->availableGeometry();
-        const int Rahmen = isVisible() ? frameGeometry().height() - height() : 40;
-        if (Fenster.height() > Frei.height() - Rahmen) {
-            Fenster.setHeight(Frei.height() - Rahmen);
-            Fenster.setWidth(Fenster.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-        }
-        Fenster.setWidth(std::min(Fenster.width(), Frei.width()));
-        const int Unten = Frei.y() + Frei.height() - Rahmen;
-        Ort.setY(std::max(Frei.y(), std::min(Ort.y(), Unten - Fenster.height())));
-        Ort.setX(std::max(Frei.x(), std::min(Ort.x(), Frei.x() + Frei.width() - Fenster.width())));
-    }
-    resize(Fenster);
-    move(Ort);
+    ui->Inhalt->resize(Rechts + RAND, KnopfOben + ui->Button1->height() + RAND);
+    // The window hugs its content; a list taller or wider than the screen scrolls.
+    Platz->PasseAn();
 }
 
 void TFormBericht::Timer1Timer() {

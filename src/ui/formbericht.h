@@ -16,6 +16,8 @@ class TFormBericht;
 
 namespace fribo {
 
+class TFensterplatz;
+
 class TFormBericht : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +37,7 @@ private:
 
     std::unique_ptr<Ui::TFormBericht> ui;
     QTimer* Timer1 = nullptr;
+    TFensterplatz* Platz = nullptr;
 };
 
 } // namespace fribo

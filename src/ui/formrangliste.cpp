@@ -1,14 +1,20 @@
 #include "ui/formrangliste.h"
 
 #include "results/rangliste.h"
+#include "ui/fensterplatz.h"
 #include "ui/labeltext.h"
 #include "ui_formrangliste.h"
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace fribo {
 
 namespace {
+
+const QSize INHALT(1103, 409); // the client area
+constexpr int RAND = 8;        // least free space right of and below the button
 
 // Tabs become spaces to the next multiple of eight cells: in the fixed-pitch font the rows
 // then line up under the header.
@@ -21,7 +27,7 @@ QString Spaltentext(const std::string& Text) {
 TFormRangliste::TFormRangliste(QWidget* Eltern)
     : QWidget(Eltern), ui(std::make_unique<Ui::TFormRangliste>()) {
     ui->setupUi(this);
-    move(500, 200);
+    Platz = new TFensterplatz(*this, QPoint(500, 200), ui->Rollbereich);
 
     ui->Label1->setFont(FesteSchrift(18, true));
     ui->Label3->setFont(FesteSchrift(16));
@@ -57,6 +63,11 @@ void TFormRangliste::SetzeSiegeranzeige(const std::string& Siegeranzeige) {
     ui->Label2->adjustSize();
     // Button1 stays one pixel below the list.
     ui->Button1->move(ui->Button1->x(), ui->Label2->y() + ui->Label2->height() + 1);
+    // The client area grows below the button when a long list pushes it down.
+    const QRect Knopf = ui->Button1->geometry();
+    ui->Inhalt->resize(std::max(INHALT.width(), Knopf.right() + 1 + RAND),
+                       std::max(INHALT.height(), Knopf.bottom() + 1 + RAND));
+    Platz->PasseAn();
 }
 
 void TFormRangliste::Button1Click() {

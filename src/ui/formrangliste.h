@@ -15,6 +15,8 @@ class TFormRangliste;
 
 namespace fribo {
 
+class TFensterplatz;
+
 class TFormRangliste : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +33,7 @@ public slots:
 private:
     std::unique_ptr<Ui::TFormRangliste> ui;
     QTimer* Timer1 = nullptr;
+    TFensterplatz* Platz = nullptr;
 };
 
 } // namespace fribo

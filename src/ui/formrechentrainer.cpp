@@ -1,5 +1,6 @@
 #include "ui/formrechentrainer.h"
 
+#include "ui/fensterplatz.h"
 #include "ui/labeltext.h"
 #include "ui_formrechentrainer.h"
 
@@ -14,7 +15,6 @@ TFormRechentrainer::TFormRechentrainer(TErgebnisUmgebung Umgebung, QWidget* Elte
     : QWidget(Eltern), ui(std::make_unique<Ui::TFormRechentrainer>()),
       Rechentrainer(*this, Zufall, std::move(Umgebung)) {
     ui->setupUi(this);
-    move(376, 170);
 
     setFont(Schrift(QStringLiteral("Tahoma"), 12));
     const QFont Gross = Schrift(QStringLiteral("Tahoma"), 16);
@@ -49,6 +49,7 @@ TFormRechentrainer::TFormRechentrainer(TErgebnisUmgebung Umgebung, QWidget* Elte
     connect(ui->Button2, &QPushButton::clicked, this, &TFormRechentrainer::Button2Click);
     connect(ui->Button3, &QPushButton::clicked, this, &TFormRechentrainer::Button3Click);
     connect(Timer1, &QTimer::timeout, this, &TFormRechentrainer::Timer1Timer);
+    new TFensterplatz(*this, QPoint(376, 170), ui->Rollbereich);
 }
 
 TFormRechentrainer::~TFormRechentrainer() = default;

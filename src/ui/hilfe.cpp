@@ -1,5 +1,6 @@
 #include "ui/hilfe.h"
 
+#include "ui/fensterplatz.h"
 #include "ui/labeltext.h"
 #include "ui_hilfe.h"
 
@@ -8,7 +9,7 @@ namespace fribo {
 TFormHilfe::TFormHilfe(QWidget* Eltern) : QWidget(Eltern), ui(std::make_unique<Ui::TFormHilfe>()) {
     ui->setupUi(this);
     ui->Label1->setText(ZeilenumbruecheFuerQt(HILFETEXT));
-    move(503, 200);
+    new TFensterplatz(*this, QPoint(503, 200), ui->Rollbereich);
     connect(ui->Button1, &QPushButton::clicked, this, &TFormHilfe::Button1Click);
 }
 

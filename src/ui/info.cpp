@@ -1,5 +1,6 @@
 #include "ui/info.h"
 
+#include "ui/fensterplatz.h"
 #include "ui/labeltext.h"
 #include "ui_info.h"
 
@@ -8,7 +9,7 @@ namespace fribo {
 TFormInfo::TFormInfo(QWidget* Eltern) : QWidget(Eltern), ui(std::make_unique<Ui::TFormInfo>()) {
     ui->setupUi(this);
     ui->Label1->setText(ZeilenumbruecheFuerQt(INFOTEXT));
-    move(562, 248);
+    new TFensterplatz(*this, QPoint(562, 248), ui->Rollbereich);
     connect(ui->Button1, &QPushButton::clicked, this, &TFormInfo::Button1Click);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/setup.h"
 
 #include "support/regional.h"
+#include "ui/fensterplatz.h"
 #include "ui/formrechentrainer.h"
 #include "ui/hilfe.h"
 #include "ui/info.h"
@@ -49,7 +50,6 @@ void StelleEinzeiligEin(QListWidget* Liste) {
 
 TFormSetup::TFormSetup(QWidget* Eltern) : QWidget(Eltern), ui(std::make_unique<Ui::TFormSetup>()) {
     ui->setupUi(this);
-    move(503, 200);
 
     // "Large font": Segoe UI 16 pixels, black.
     const QFont Gross = Schrift(QStringLiteral("Segoe UI"), 16);
@@ -90,6 +90,10 @@ TFormSetup::TFormSetup(QWidget* Eltern) : QWidget(Eltern), ui(std::make_unique<U
     connect(ui->ListBox1, &QListWidget::currentRowChanged, this, &TFormSetup::ListBox1Click);
     connect(ui->ListBox2, &QListWidget::currentRowChanged, this, &TFormSetup::ListBox1Click);
     connect(ui->ScrollBar1, &QScrollBar::valueChanged, this, &TFormSetup::ScrollBar1Change);
+
+    // The main window: the others open on its screen.
+    TFensterplatz::SetzeHauptfenster(this);
+    new TFensterplatz(*this, QPoint(503, 200), ui->Rollbereich);
 }
 
 TFormSetup::~TFormSetup() = default;

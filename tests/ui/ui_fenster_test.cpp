@@ -1,6 +1,7 @@
 // The windows driven like a pupil drives them: clicks and typed keys on the real widgets,
 // timer ticks delivered at once instead of after real seconds.
 
+#include "fensterbedienung.h"
 #include "gemeinsam/programm_im_ordner.h"
 #include "results/rangliste.h"
 #include "support/regional.h"
@@ -28,23 +29,9 @@
 #include <memory>
 
 using namespace fribo;
+using namespace fribo::testhilfen;
 
 namespace {
-
-template <class T> T* Control(const QWidget& Fenster, const char* Name) {
-    T* Gefunden = Fenster.findChild<T*>(QString::fromLatin1(Name));
-    if (!Gefunden)
-        qFatal("control %s missing in %s", Name, qPrintable(Fenster.objectName()));
-    return Gefunden;
-}
-
-QString Text(const QWidget& Fenster, const char* Label) {
-    return Control<QLabel>(Fenster, Label)->text();
-}
-
-void Klicke(QWidget* Knopf) {
-    QTest::mouseClick(Knopf, Qt::LeftButton);
-}
 
 template <class T> int AnzahlSichtbar() {
     int Anzahl = 0;
@@ -63,24 +50,10 @@ class FensterTest : public QObject, private testhilfen::TProgrammImOrdner {
     TFormRechentrainer& Uebung() { return Programm->FormRechentrainer; }
     const TTraining& Training() { return Uebung().GibMirRechentrainer().GibMirTraining(); }
 
-    // Types into ComboBox1 as a pupil does, with the keyboard focus in the box.
-    void WaehleZeit(const QString& Zeit) {
-        QComboBox* Box = Control<QComboBox>(Setup(), "ComboBox1");
-        Setup().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Setup()));
-        Box->setFocus();
-        Box->lineEdit()->clear();
-        QTest::keyClicks(Box->lineEdit(), Zeit);
-    }
+    void WaehleZeit(const QString& Zeit) { testhilfen::WaehleZeit(Setup(), Zeit); }
 
     void StarteUebung(const QString& Name, const QString& Zeit, bool Wettbewerb) {
-        Control<QLineEdit>(Setup(), "Edit1")->setText(Name);
-        WaehleZeit(Zeit);
-        Control<QListWidget>(Setup(), "ListBox1")->setCurrentRow(Wettbewerb ? 1 : 0);
-        Klicke(Control<QPushButton>(Setup(), "Button1"));
-        QVERIFY(Uebung().isVisible());
-        Klicke(Control<QPushButton>(Uebung(), "Button1"));
-        QVERIFY(Control<QTimer>(Uebung(), "Timer1")->isActive());
+        testhilfen::StarteUebung(*Programm, Name, Zeit, Wettbewerb);
     }
 
     // The right answer as a pupil types it.
@@ -90,14 +63,7 @@ class FensterTest : public QObject, private testhilfen::TProgrammImOrdner {
                            TRegionaleEinstellungen::Deutsch()));
     }
 
-    // One tick of the exercise window's running timer, delivered through the application
-    // like a real one, so an escaping error meets the error boundary.
-    void Tick() {
-        QTimer* Timer1 = Control<QTimer>(Uebung(), "Timer1");
-        QVERIFY(Timer1->isActive());
-        QTimerEvent Ereignis(Timer1->timerId());
-        QCoreApplication::sendEvent(Timer1, &Ereignis);
-    }
+    void Tick() { testhilfen::Tick(Uebung()); }
 
 private slots:
     void initTestCase() { FangeFehlerAb(); }
@@ -442,9 +408,7 @@ private slots:
     // ranking window opens, and Abbruch returns the exercise window to its rest.
     void DateifehlerAmEndeDesWettbewerbs() {
         QVERIFY(QDir().mkdir(QStringLiteral("sieger.txt")));
-        StarteUebung(QStringLiteral("Cem"), QStringLiteral("30"), true);
-        for (int i = 0; i < 120; ++i)
-            Tick();
+        SpieleWettbewerb(*Programm, QStringLiteral("Cem"));
         QCOMPARE(Fehler.size(), 1);
         QVERIFY2(Fehler[0].contains(QStringLiteral("sieger.txt")), qPrintable(Fehler[0]));
         QVERIFY(Programm->Anzeige.FormBericht() && Programm->Anzeige.FormBericht()->isVisible());
