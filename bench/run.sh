@@ -5,7 +5,8 @@
 #     Benchmark, REPETITIONS repetitions interleaved at random, medians);
 #   - fribo_antwort_bench: Enter in the answer field to the next task shown (QtTest
 #     QBENCHMARK, offscreen, median of 9 runs);
-#   - bench/startup.sh: start-up time and memory against an empty Qt window under Xvfb.
+#   - bench/startup.sh: start-up time against a Qt window with one line of text, and memory
+#     against an empty Qt window, under Xvfb.
 # Exits with 1 when a target is missed. A full run takes about 5 minutes on 2 cores.
 set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -40,6 +41,20 @@ else
   awk -v ms="$antwort" 'BEGIN {
     ok = ms <= 1.0
     printf "  %-52s %8.3f ms %9s  %s\n", "Enter to the next task shown (median of 9)", ms, "<= 1 ms", ok ? "met" : "MISSED"
+    exit !ok }' || verfehlt=$((verfehlt + 1))
+fi
+
+echo
+echo "== fribo_fortschritt_bench (change of pupil to the redrawn chart, offscreen) =="
+fortschritt=$(QT_QPA_PLATFORM=offscreen "$build/bench/fribo_fortschritt_bench" -median 9 -csv 2>/dev/null |
+  awk -F, '/WalltimeMilliseconds/ { print $4 }')
+if [ -z "$fortschritt" ]; then
+  echo "  change of pupil: not measured (fribo_fortschritt_bench failed)"
+  verfehlt=$((verfehlt + 1))
+else
+  awk -v ms="$fortschritt" 'BEGIN {
+    ok = ms <= 50.0
+    printf "  %-52s %8.3f ms %9s  %s\n", "Change of pupil to the redrawn chart (median of 9)", ms, "<= 50 ms", ok ? "met" : "MISSED"
     exit !ok }' || verfehlt=$((verfehlt + 1))
 fi
 

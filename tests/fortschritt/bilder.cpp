@@ -1,6 +1,7 @@
 // Writes the pictures of the README's section for teachers: a screenshot of the progress chart
-// and a PDF page of the same pupil (turned into PNG with pdftoppm by the caller).
-//   fortschritt_bilder DIAGRAMM.png SEITE.pdf
+// and the PDF of the same pupil, whose first page pdftoppm turns into a PNG:
+//   QT_QPA_PLATFORM=offscreen fortschritt_bilder docs/auswertung/fortschritt.png seite.pdf
+//   pdftoppm -png -r 80 -f 1 -l 1 -singlefile seite.pdf docs/auswertung/ergebnisseite
 
 #include "evaluation/fortschritt/ergebnisseite.h"
 #include "evaluation/fortschritt/fortschrittsansicht.h"

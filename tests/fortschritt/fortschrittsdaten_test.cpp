@@ -94,12 +94,13 @@ TEST(Fortschritt, BestesErgebnisFolgtDerRanglisteUndBeiGleichstandDemFruehesten)
     }
 }
 
-// A step is 1, 2 or 5 times a power of ten, and at least 1.
+// A step is a whole number: 1, 2, 2.5 or 5 times a power of ten.
 bool IstRundeSchrittweite(double Schritt) {
     const double Groessenordnung = std::pow(10.0, std::floor(std::log10(Schritt) + 1e-9));
     const double Anteil = Schritt / Groessenordnung;
-    return Schritt >= 1.0 && (std::abs(Anteil - 1.0) < 1e-9 || std::abs(Anteil - 2.0) < 1e-9 ||
-                              std::abs(Anteil - 5.0) < 1e-9);
+    const auto Ist = [Anteil](double Wert) { return std::abs(Anteil - Wert) < 1e-9; };
+    return Schritt >= 1.0 && Schritt == std::floor(Schritt) &&
+           (Ist(1.0) || Ist(2.0) || Ist(2.5) || Ist(5.0));
 }
 
 TEST(Fortschritt, WertachsenUmfassenAlleWerteMitRandUndRundenStrichen) {
@@ -114,6 +115,8 @@ TEST(Fortschritt, WertachsenUmfassenAlleWerteMitRandUndRundenStrichen) {
         {"alle null", {0, 0}, {0.0, 0.0}},
         {"kleine Spanne", {10, 12}, {100.0, 100.0}},
         {"grosse Spanne", {3, 4711, 2500}, {12.5, 99.99, 100.0}},
+        {"Spanne fuer Schritte von 250", {183, 1299}, {40.0, 90.0}},
+        {"Spanne fuer Schritte von 2,5 (zu klein)", {100, 111}, {40.0, 90.0}},
         {"negativ und ueber hundert Prozent", {-40, 60}, {-10.0, 120.0}},
     };
     for (const TFall& Fall : Faelle) {
@@ -184,22 +187,31 @@ TEST(Fortschritt, DatumsstricheFallenAufDenMittagGanzerTage) {
         TSchuelerErgebnisse Ergebnisse;
         for (const QDateTime& Zeitpunkt : Fall.Zeiten)
             Ergebnisse.push_back(Ergebnis(QStringLiteral("Tim"), Zeitpunkt, 1, 10, 100, 50.0));
-        const TDatumsachse Achse = BerechneFortschritt(Ergebnisse).Datumsachse;
-        EXPECT_EQ(Achse.Striche, Fall.Striche);
-        EXPECT_EQ(Achse.Von.time(), QTime(12, 0));
-        EXPECT_EQ(Achse.Bis.time(), QTime(12, 0));
-        EXPECT_LT(Achse.Von, Fall.Zeiten.front());
-        EXPECT_GT(Achse.Bis, Fall.Zeiten.back());
-        // The axis puts its ticks evenly between its ends; each one must land on a noon, give
-        // or take the hour of a change of daylight saving time, so its label names its day.
-        const qint64 Tage = Achse.Von.date().daysTo(Achse.Bis.date());
-        ASSERT_EQ(Tage % (Achse.Striche - 1), 0);
-        const qint64 Spanne = Achse.Von.msecsTo(Achse.Bis);
-        for (int Strich = 0; Strich < Achse.Striche; ++Strich) {
-            const QDateTime Stelle = Achse.Von.addMSecs(Spanne * Strich / (Achse.Striche - 1));
-            EXPECT_EQ(Stelle.date(), Achse.Von.date().addDays(Tage * Strich / (Achse.Striche - 1)));
-            EXPECT_GE(Stelle.time(), QTime(11, 0));
-            EXPECT_LE(Stelle.time(), QTime(13, 0));
+        EXPECT_EQ(BerechneFortschritt(Ergebnisse).Datumsachse.Striche, Fall.Striche);
+        // A narrow chart asks for fewer intervals; the rules stay the same.
+        for (int Hoechstens = HOECHSTENS_DATUMSINTERVALLE; Hoechstens >= 1; --Hoechstens) {
+            SCOPED_TRACE(Hoechstens);
+            const TDatumsachse Achse =
+                BerechneDatumsachse(Fall.Zeiten.front(), Fall.Zeiten.back(), Hoechstens);
+            EXPECT_GE(Achse.Striche, 2);
+            EXPECT_LE(Achse.Striche, Hoechstens + 1);
+            EXPECT_EQ(Achse.Von.time(), QTime(12, 0));
+            EXPECT_EQ(Achse.Bis.time(), QTime(12, 0));
+            EXPECT_LT(Achse.Von, Fall.Zeiten.front());
+            EXPECT_GT(Achse.Bis, Fall.Zeiten.back());
+            // The axis puts its ticks evenly between its ends; each one must land on a noon,
+            // give or take the hour of a change of daylight saving time, so its label names
+            // its day.
+            const qint64 Tage = Achse.Von.date().daysTo(Achse.Bis.date());
+            ASSERT_EQ(Tage % (Achse.Striche - 1), 0);
+            const qint64 Spanne = Achse.Von.msecsTo(Achse.Bis);
+            for (int Strich = 0; Strich < Achse.Striche; ++Strich) {
+                const QDateTime Stelle = Achse.Von.addMSecs(Spanne * Strich / (Achse.Striche - 1));
+                EXPECT_EQ(Stelle.date(),
+                          Achse.Von.date().addDays(Tage * Strich / (Achse.Striche - 1)));
+                EXPECT_GE(Stelle.time(), QTime(11, 0));
+                EXPECT_LE(Stelle.time(), QTime(13, 0));
+            }
         }
     }
 }

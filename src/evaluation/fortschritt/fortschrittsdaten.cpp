@@ -10,8 +10,6 @@ namespace fribo {
 
 namespace {
 
-// At most this many intervals between date ticks: a date label is wide.
-constexpr int HOECHSTENS_DATUMSINTERVALLE = 6;
 // About this many intervals between value ticks.
 constexpr double WERTINTERVALLE = 5.0;
 // Room below the lowest and above the highest value, as parts of the span. The top has more:
@@ -23,14 +21,23 @@ constexpr double RAND_QUOTE = 0.05;
 constexpr double RAND_DATUM = 0.04;
 constexpr qint64 RAND_DATUM_MINDESTENS_MS = 6LL * 60 * 60 * 1000;
 
-// A tick step of 1, 2 or 5 times a power of ten that divides Spanne into about five parts.
+// A tick step of 1, 2, 2.5 or 5 times a power of ten that divides Spanne into about five parts;
+// 2.5 only from 25 up, so that every tick stays a whole number.
 double GibMirSchrittweite(double Spanne, double Mindestens) {
     const double Roh = Spanne / WERTINTERVALLE;
     if (!(Roh > 0.0))
         return Mindestens;
     const double Groessenordnung = std::pow(10.0, std::floor(std::log10(Roh)));
     const double Anteil = Roh / Groessenordnung;
-    const double Faktor = Anteil <= 1.0 ? 1.0 : Anteil <= 2.0 ? 2.0 : Anteil <= 5.0 ? 5.0 : 10.0;
+    double Faktor = 10.0;
+    if (Anteil <= 1.0)
+        Faktor = 1.0;
+    else if (Anteil <= 2.0)
+        Faktor = 2.0;
+    else if (Anteil <= 2.5 && Groessenordnung >= 10.0)
+        Faktor = 2.5;
+    else if (Anteil <= 5.0)
+        Faktor = 5.0;
     return std::max(Faktor * Groessenordnung, Mindestens);
 }
 
@@ -51,31 +58,6 @@ TWertachse BerechneWertachse(double Kleinster, double Groesster, double RandUnte
     }
     const double Spanne = Oben - Unten;
     return {Unten - RandUnten * Spanne, Oben + RandOben * Spanne, GibMirSchrittweite(Spanne, 1.0)};
-}
-
-// The date axis from noon to noon around the first and last result, with as many days between
-// them that the ticks, at most HOECHSTENS_DATUMSINTERVALLE + 1, fall on noons.
-TDatumsachse BerechneDatumsachse(const QDateTime& Erster, const QDateTime& Letzter) {
-    const QTime Mittag(12, 0);
-    const qint64 Rand =
-        std::max(static_cast<qint64>(static_cast<double>(Erster.msecsTo(Letzter)) * RAND_DATUM),
-                 RAND_DATUM_MINDESTENS_MS);
-    const QDateTime Anfang = Erster.addMSecs(-Rand);
-    const QDateTime Ende = Letzter.addMSecs(Rand);
-    QDate VonTag = Anfang.date();
-    if (Anfang.time() < Mittag)
-        VonTag = VonTag.addDays(-1);
-    QDate BisTag = Ende.date();
-    if (Ende.time() > Mittag)
-        BisTag = BisTag.addDays(1);
-    const qint64 Tage = std::max<qint64>(VonTag.daysTo(BisTag), 1);
-    const qint64 Schritt = (Tage + HOECHSTENS_DATUMSINTERVALLE - 1) / HOECHSTENS_DATUMSINTERVALLE;
-    const qint64 Intervalle = (Tage + Schritt - 1) / Schritt;
-    // The days added to make whole steps go half before, half after.
-    const qint64 Mehr = Intervalle * Schritt - Tage;
-    VonTag = VonTag.addDays(-(Mehr / 2));
-    BisTag = VonTag.addDays(Intervalle * Schritt);
-    return {QDateTime(VonTag, Mittag), QDateTime(BisTag, Mittag), static_cast<int>(Intervalle) + 1};
 }
 
 // Ranking keys of a result: the higher ranks above; the date plays no part.
@@ -128,12 +110,39 @@ TFortschrittsdaten BerechneFortschritt(const TSchuelerErgebnisse& Ergebnisse) {
     std::sort(Daten.Stufen.begin(), Daten.Stufen.end());
     Daten.Stufen.erase(std::unique(Daten.Stufen.begin(), Daten.Stufen.end()), Daten.Stufen.end());
 
-    Daten.Datumsachse =
-        BerechneDatumsachse(Daten.Punkte.front().Zeitpunkt, Daten.Punkte.back().Zeitpunkt);
+    Daten.Datumsachse = BerechneDatumsachse(
+        Daten.Punkte.front().Zeitpunkt, Daten.Punkte.back().Zeitpunkt, HOECHSTENS_DATUMSINTERVALLE);
     Daten.Erfolgsachse =
         BerechneWertachse(KleinsteErfolgszahl, GroessteErfolgszahl, RAND_UNTEN, RAND_OBEN);
     Daten.Quotenachse = BerechneWertachse(KleinsteQuote, GroessteQuote, RAND_QUOTE, RAND_QUOTE);
     return Daten;
+}
+
+// From noon to noon around the first and last result, with as many days between them that the
+// ticks fall on noons.
+TDatumsachse BerechneDatumsachse(const QDateTime& Erster, const QDateTime& Letzter,
+                                 int HoechstensIntervalle) {
+    HoechstensIntervalle = std::max(HoechstensIntervalle, 1);
+    const QTime Mittag(12, 0);
+    const qint64 Rand =
+        std::max(static_cast<qint64>(static_cast<double>(Erster.msecsTo(Letzter)) * RAND_DATUM),
+                 RAND_DATUM_MINDESTENS_MS);
+    const QDateTime Anfang = Erster.addMSecs(-Rand);
+    const QDateTime Ende = Letzter.addMSecs(Rand);
+    QDate VonTag = Anfang.date();
+    if (Anfang.time() < Mittag)
+        VonTag = VonTag.addDays(-1);
+    QDate BisTag = Ende.date();
+    if (Ende.time() > Mittag)
+        BisTag = BisTag.addDays(1);
+    const qint64 Tage = std::max<qint64>(VonTag.daysTo(BisTag), 1);
+    const qint64 Schritt = (Tage + HoechstensIntervalle - 1) / HoechstensIntervalle;
+    const qint64 Intervalle = (Tage + Schritt - 1) / Schritt;
+    // The days added to make whole steps go half before, half after.
+    const qint64 Mehr = Intervalle * Schritt - Tage;
+    VonTag = VonTag.addDays(-(Mehr / 2));
+    BisTag = VonTag.addDays(Intervalle * Schritt);
+    return {QDateTime(VonTag, Mittag), QDateTime(BisTag, Mittag), static_cast<int>(Intervalle) + 1};
 }
 
 QString FormatiereAuslassungen(const TFortschrittsdaten& Daten) {

@@ -55,6 +55,14 @@ struct TFortschrittsdaten {
 // win, as in the ranking list, and when all three are equal the earliest result counts.
 TFortschrittsdaten BerechneFortschritt(const TSchuelerErgebnisse& Ergebnisse);
 
+// At most this many intervals between date ticks: a date label is wide.
+inline constexpr int HOECHSTENS_DATUMSINTERVALLE = 6;
+
+// The date axis around the first and last result with at most HoechstensIntervalle intervals
+// between its ticks (fewer on a narrow chart, where the date labels need the room).
+TDatumsachse BerechneDatumsachse(const QDateTime& Erster, const QDateTime& Letzter,
+                                 int HoechstensIntervalle);
+
 // The note below the chart about the results left out; empty when none is.
 QString FormatiereAuslassungen(const TFortschrittsdaten& Daten);
 

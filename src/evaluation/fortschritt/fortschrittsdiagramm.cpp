@@ -1,12 +1,14 @@
 #include "evaluation/fortschritt/fortschrittsdiagramm.h"
 
 #include <QDateTimeAxis>
+#include <QFontMetricsF>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPen>
 #include <QScatterSeries>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <array>
 
 namespace fribo {
@@ -149,14 +151,88 @@ void TFortschrittsdiagramm::Zeige(const TFortschrittsdaten& Daten) {
         SetzeSichtbar(Bestmarke, false);
     }
 
-    if (Daten.Punkte.empty())
+    if (Daten.Punkte.empty()) {
+        Erster = Letzter = QDateTime();
         return;
+    }
+    Erster = Daten.Punkte.front().Zeitpunkt;
+    Letzter = Daten.Punkte.back().Zeitpunkt;
     Datumsachse->setRange(Daten.Datumsachse.Von, Daten.Datumsachse.Bis);
     Datumsachse->setTickCount(Daten.Datumsachse.Striche);
     Erfolgsachse->setRange(Daten.Erfolgsachse.Von, Daten.Erfolgsachse.Bis);
     Erfolgsachse->setTickInterval(Daten.Erfolgsachse.Schritt);
     Quotenachse->setRange(Daten.Quotenachse.Von, Daten.Quotenachse.Bis);
     Quotenachse->setTickInterval(Daten.Quotenachse.Schritt);
+    RichteNachBreiteAus();
+}
+
+void TFortschrittsdiagramm::resizeEvent(QGraphicsSceneResizeEvent* Ereignis) {
+    QChart::resizeEvent(Ereignis);
+    RichteNachBreiteAus();
+}
+
+void TFortschrittsdiagramm::RichteNachBreiteAus() {
+    const qreal Breite = size().width();
+    if (Breite <= 0)
+        return;
+
+    // The legend in one row below the chart, with the levels after the first one named by their
+    // number alone where the full names do not fit, else at the side. A legend entry is its
+    // marker, a gap and its label.
+    const QFontMetricsF Legendenmasse(legend()->font());
+    const auto Eintrag = [&](const QString& Text) {
+        return Legendenmasse.horizontalAdvance(Text) + 2.0 * Legendenmasse.height() + 10.0;
+    };
+    qreal Fest = 0.0;
+    qreal Breitester = 0.0;
+    for (QAbstractSeries* Reihe :
+         {static_cast<QAbstractSeries*>(Quotenlinie), static_cast<QAbstractSeries*>(Erfolgslinie),
+          static_cast<QAbstractSeries*>(Bestmarke)})
+        if (Reihe->isVisible()) {
+            Fest += Eintrag(Reihe->name());
+            Breitester = std::max(Breitester, Eintrag(Reihe->name()));
+        }
+    qreal Lang = Fest;
+    qreal Kurz = Fest;
+    bool Erste = true;
+    for (const auto& [Stufe, Reihe] : Stufenreihen) {
+        if (!Reihe->isVisible())
+            continue;
+        const QString Name = QStringLiteral("Stufe %1").arg(Stufe);
+        Lang += Eintrag(Name);
+        Kurz += Eintrag(Erste ? Name : QString::number(Stufe));
+        Breitester = std::max(Breitester, Eintrag(Name));
+        Erste = false;
+    }
+    const qreal Platz = Breite - 24.0;
+    const bool Unten = Kurz <= Platz;
+    const bool Knapp = Unten && Lang > Platz;
+    Erste = true;
+    for (const auto& [Stufe, Reihe] : Stufenreihen) {
+        const QString Name = Knapp && !Erste && Reihe->isVisible()
+                                 ? QString::number(Stufe)
+                                 : QStringLiteral("Stufe %1").arg(Stufe);
+        if (Reihe->name() != Name)
+            Reihe->setName(Name);
+        Erste = Erste && !Reihe->isVisible();
+    }
+    const Qt::Alignment Ausrichtung = Unten ? Qt::AlignBottom : Qt::AlignRight;
+    if (legend()->alignment() != Ausrichtung)
+        legend()->setAlignment(Ausrichtung);
+
+    // Room for one date label per tick: the plot is the width less both value axes and a
+    // legend at the side.
+    if (Erster.isValid()) {
+        const QFontMetricsF Masse(Datumsachse->labelsFont());
+        const qreal Etikett = Masse.horizontalAdvance(QStringLiteral("00.00.0000")) + 14.0;
+        const qreal Zeichenflaeche =
+            Breite - 6.0 * Masse.height() - 60.0 - (Unten ? 0.0 : Breitester + 20.0);
+        const int Intervalle =
+            std::clamp(static_cast<int>(Zeichenflaeche / Etikett), 1, HOECHSTENS_DATUMSINTERVALLE);
+        const TDatumsachse Achse = BerechneDatumsachse(Erster, Letzter, Intervalle);
+        Datumsachse->setRange(Achse.Von, Achse.Bis);
+        Datumsachse->setTickCount(Achse.Striche);
+    }
 }
 
 } // namespace fribo

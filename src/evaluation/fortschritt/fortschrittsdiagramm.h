@@ -27,7 +27,13 @@ public:
     // Replaces the data of the series and the axes' ranges; the series and axes stay.
     void Zeige(const TFortschrittsdaten& Daten);
 
+protected:
+    void resizeEvent(QGraphicsSceneResizeEvent* Ereignis) override;
+
 private:
+    // Fewer date ticks on a narrow chart, and the legend at the side when it does not fit in
+    // one row below: Qt cuts labels short rather than leave one out.
+    void RichteNachBreiteAus();
     QScatterSeries* GibMirStufenreihe(int Stufe);
     void SetzeSichtbar(QAbstractSeries* Reihe, bool Sichtbar);
 
@@ -38,6 +44,8 @@ private:
     QLineSeries* Quotenlinie;
     QScatterSeries* Bestmarke;
     std::map<int, QScatterSeries*> Stufenreihen;
+    QDateTime Erster; // the first and last result shown; invalid while none is
+    QDateTime Letzter;
 };
 
 } // namespace fribo

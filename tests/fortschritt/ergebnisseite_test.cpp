@@ -1,0 +1,270 @@
+// The printed page of one pupil, read back from the PDF with poppler's pdftotext and pdfinfo.
+
+#include "evaluation/fortschritt/ergebnisseite.h"
+#include "fortschritt/beispiel.h"
+#include "support/fehler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+namespace fribo {
+
+namespace {
+
+const QString NAME = QStringLiteral("Jürgen Müßig");
+const QDate DRUCKDATUM(2025, 3, 14);
+
+QString Aufruf(const QString& Programm, const QStringList& Argumente) {
+    QProcess Prozess;
+    Prozess.start(Programm, Argumente);
+    if (!Prozess.waitForFinished(60000) || Prozess.exitCode() != 0)
+        return QStringLiteral("(%1 scheiterte: %2)")
+            .arg(Programm, QString::fromUtf8(Prozess.readAllStandardError()));
+    return QString::fromUtf8(Prozess.readAllStandardOutput());
+}
+
+// The text of the PDF as laid out on the page, or of one page (counted from 1).
+QString PdfText(const QString& Pfad, int Seite = 0) {
+    QStringList Argumente{QStringLiteral("-layout")};
+    if (Seite > 0)
+        Argumente << QStringLiteral("-f") << QString::number(Seite) << QStringLiteral("-l")
+                  << QString::number(Seite);
+    return Aufruf(QStringLiteral("pdftotext"), Argumente << Pfad << QStringLiteral("-"));
+}
+
+int Seitenzahl(const QString& Pfad) {
+    const auto Treffer = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
+                                            QRegularExpression::MultilineOption)
+                             .match(Aufruf(QStringLiteral("pdfinfo"), {Pfad}));
+    return Treffer.hasMatch() ? Treffer.captured(1).toInt() : -1;
+}
+
+// A result's row in the table: Datum, Stufe, Richtige, Erfolgszahl, Quote with blanks between.
+QRegularExpression Zeilenmuster(const TSchuelerErgebnis& Ergebnis) {
+    return QRegularExpression(
+        QStringList{QRegularExpression::escape(Ergebnis.DatumText), QString::number(Ergebnis.Stufe),
+                    QString::number(Ergebnis.AnzahlRichtige), QString::number(Ergebnis.Erfolgszahl),
+                    QRegularExpression::escape(Ergebnis.QuoteText)}
+                .join(QStringLiteral("\\s+")) +
+            QStringLiteral("\\s*$"),
+        QRegularExpression::MultilineOption);
+}
+
+// What is wrong with the words of one page: a word outside the page, or two words on top of
+// each other (a row run into the footer, a label over the title). Empty when nothing is.
+QString Ueberdeckungen(const QString& Pfad, int Seite) {
+    const QString Html =
+        Aufruf(QStringLiteral("pdftotext"),
+               {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(Seite),
+                QStringLiteral("-l"), QString::number(Seite), Pfad, QStringLiteral("-")});
+    const auto Blatt = QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" "
+                                                         "height=\"([\\d.]+)\">"))
+                           .match(Html);
+    if (!Blatt.hasMatch())
+        return QStringLiteral("keine Seite: ") + Html;
+    const QRectF Seitenflaeche(0, 0, Blatt.captured(1).toDouble(), Blatt.captured(2).toDouble());
+    std::vector<std::pair<QRectF, QString>> Woerter;
+    auto Treffer = QRegularExpression(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                                     "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"
+                                                     "([^<]*)</word>"))
+                       .globalMatch(Html);
+    while (Treffer.hasNext()) {
+        const auto Wort = Treffer.next();
+        const QRectF Flaeche(QPointF(Wort.captured(1).toDouble(), Wort.captured(2).toDouble()),
+                             QPointF(Wort.captured(3).toDouble(), Wort.captured(4).toDouble()));
+        if (!Seitenflaeche.contains(Flaeche))
+            return QStringLiteral("ausserhalb der Seite: ") + Wort.captured(5);
+        Woerter.emplace_back(Flaeche, Wort.captured(5));
+    }
+    for (std::size_t A = 0; A < Woerter.size(); ++A)
+        for (std::size_t B = A + 1; B < Woerter.size(); ++B) {
+            // Boxes of neighbouring lines may touch; half a point of overlap is none.
+            const QRectF Schnitt = Woerter[A].first.intersected(Woerter[B].first);
+            if (Schnitt.width() > 0.5 && Schnitt.height() > 0.5)
+                return Woerter[A].second + QStringLiteral(" über ") + Woerter[B].second;
+        }
+    return Woerter.empty() ? QStringLiteral("kein Wort") : QString();
+}
+
+const QRegularExpression
+    TABELLENKOPF(QStringLiteral("^\\s*Datum\\s+Stufe\\s+Richtige\\s+Erfolgszahl\\s+Quote\\s*$"),
+                 QRegularExpression::MultilineOption);
+
+} // namespace
+
+class ErgebnisseiteTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void PdfEnthaeltNameAlleZeilenUndZusammenfassung() {
+        TSchuelerErgebnisse Datiert =
+            testhilfen::Verlauf(NAME, 12, QDateTime(QDate(2024, 9, 9), QTime(10, 5, 12)));
+        // Ranking order in the file: the best first, as the table model hands them out.
+        std::stable_sort(Datiert.begin(), Datiert.end(), [](const auto& A, const auto& B) {
+            return A.Erfolgszahl > B.Erfolgszahl;
+        });
+        TSchuelerErgebnisse Ergebnisse = Datiert;
+        TSchuelerErgebnis OhneDatum = testhilfen::Ergebnis(
+            NAME, QDateTime(QDate(2024, 1, 1), QTime(9, 0)), 2, 11, 250, 45.83);
+        OhneDatum.DatumText = QStringLiteral("gestern");
+        OhneDatum.Zeitpunkt = QDateTime();
+        Ergebnisse.push_back(OhneDatum);
+        Ergebnisse.insert(Ergebnisse.begin() + 3,
+                          testhilfen::BeschaedigtesErgebnis(NAME, QStringLiteral("8x,5"),
+                                                            QStringLiteral("31.13.2024 10:00:00")));
+        const QString Pfad = Verzeichnis.filePath(QStringLiteral("juergen.pdf"));
+        SchreibePdf(Pfad, NAME, Ergebnisse, DRUCKDATUM);
+
+        const QString Text = PdfText(Pfad);
+        QVERIFY2(Text.contains(QStringLiteral("Fribo – Ergebnisse von Jürgen Müßig")),
+                 qPrintable(Text));
+        QVERIFY(Text.contains(QStringLiteral("Ausgedruckt am 14.03.2025")));
+        QCOMPARE(Seitenzahl(Pfad), 1);
+        QCOMPARE(Ueberdeckungen(Pfad, 1), QString());
+
+        // Every row once, newest first; the undated one after them, the damaged one marked.
+        std::sort(Datiert.begin(), Datiert.end(),
+                  [](const auto& A, const auto& B) { return A.Zeitpunkt > B.Zeitpunkt; });
+        qsizetype Vorige = -1;
+        for (const TSchuelerErgebnis& Ergebnis : Datiert) {
+            const auto Treffer = Zeilenmuster(Ergebnis).match(Text);
+            QVERIFY2(Treffer.hasMatch(), qPrintable(Ergebnis.DatumText));
+            QVERIFY2(Treffer.capturedStart() > Vorige, qPrintable(Ergebnis.DatumText));
+            Vorige = Treffer.capturedStart();
+        }
+        const auto Undatiert = Zeilenmuster(OhneDatum).match(Text);
+        QVERIFY(Undatiert.hasMatch());
+        QVERIFY(Undatiert.capturedStart() > Vorige);
+        QVERIFY(
+            QRegularExpression(
+                QStringLiteral("31\\.13\\.2024 10:00:00 \\(beschädigt\\)\\s+–\\s+–\\s+–\\s+8x,5"))
+                .match(Text)
+                .hasMatch());
+
+        // The summary: 14 competitions, of which one damaged; the average of the 13 rates
+        // that read.
+        int Beste = OhneDatum.Erfolgszahl;
+        double Summe = OhneDatum.Quote;
+        for (const TSchuelerErgebnis& Ergebnis : Datiert) {
+            Beste = std::max(Beste, Ergebnis.Erfolgszahl);
+            Summe += Ergebnis.Quote;
+        }
+        const QString Durchschnitt =
+            QString::number(Summe / 13.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+        for (const QString& Muster : {
+                 QStringLiteral("Wettbewerbe:\\s+14, davon 1 beschädigt"),
+                 QStringLiteral("Beste Erfolgszahl:\\s+%1\\s").arg(Beste),
+                 QStringLiteral("Letzte Erfolgszahl:\\s+%1 \\(am %2\\)")
+                     .arg(Datiert.front().Erfolgszahl)
+                     .arg(QRegularExpression::escape(
+                         Datiert.front().Zeitpunkt.toString(QStringLiteral("dd.MM.yyyy")))),
+                 QStringLiteral("Durchschnittliche Quote:\\s+%1 %").arg(Durchschnitt),
+                 QStringLiteral("1 Ergebnis ohne lesbares Datum und 1 beschädigtes Ergebnis sind "
+                                "nicht eingezeichnet\\."),
+             })
+            QVERIFY2(QRegularExpression(Muster).match(Text).hasMatch(), qPrintable(Muster));
+
+        // Every font is embedded, so the page looks the same on any computer.
+        const QStringList Schriften =
+            Aufruf(QStringLiteral("pdffonts"), {Pfad}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(Schriften.size() > 2);
+        for (const QString& Zeile : Schriften.mid(2))
+            QVERIFY2(QRegularExpression(QStringLiteral("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+"))
+                         .match(Zeile)
+                         .hasMatch(),
+                     qPrintable(Zeile));
+    }
+
+    void VieleErgebnisseGehenAufWeitereSeiten_data() {
+        QTest::addColumn<bool>("UeberDrucker");
+        QTest::newRow("PDF") << false;
+        QTest::newRow("Drucker") << true;
+    }
+
+    void VieleErgebnisseGehenAufWeitereSeiten() {
+        QFETCH(bool, UeberDrucker);
+        const TSchuelerErgebnisse Ergebnisse =
+            testhilfen::Verlauf(NAME, 200, QDateTime(QDate(2023, 1, 9), QTime(10, 5, 12)));
+        const QString Pfad = Verzeichnis.filePath(QStringLiteral("viele.pdf"));
+        if (UeberDrucker) {
+            // The print dialog hands over a printer; one that writes a PDF file stands in.
+            QPrinter Drucker(QPrinter::HighResolution);
+            Drucker.setOutputFormat(QPrinter::PdfFormat);
+            Drucker.setOutputFileName(Pfad);
+            Drucke(Drucker, NAME, Ergebnisse, DRUCKDATUM);
+            QCOMPARE(Drucker.docName(), QStringLiteral("Fribo – Ergebnisse von Jürgen Müßig"));
+        } else {
+            SchreibePdf(Pfad, NAME, Ergebnisse, DRUCKDATUM);
+        }
+
+        const int Seiten = Seitenzahl(Pfad);
+        QVERIFY2(Seiten > 1, qPrintable(QString::number(Seiten)));
+        const QString Text = PdfText(Pfad);
+        for (const TSchuelerErgebnis& Ergebnis : Ergebnisse) {
+            const auto Muster = Zeilenmuster(Ergebnis);
+            QVERIFY2(Text.count(Muster) == 1, qPrintable(Ergebnis.DatumText));
+        }
+        // Each page repeats the table's header and says which page of how many it is; no row
+        // runs into the footer or off the page.
+        for (int Seite = 1; Seite <= Seiten; ++Seite) {
+            const QString Seitentext = PdfText(Pfad, Seite);
+            QVERIFY2(Seitentext.count(TABELLENKOPF) == 1, qPrintable(QString::number(Seite)));
+            QVERIFY(Seitentext.contains(QStringLiteral("Seite %1 von %2").arg(Seite).arg(Seiten)));
+            QCOMPARE(Ueberdeckungen(Pfad, Seite), QString());
+        }
+    }
+
+    void OhneErgebnisseEineKlareSeite() {
+        const QString Pfad = Verzeichnis.filePath(QStringLiteral("leer.pdf"));
+        SchreibePdf(Pfad, NAME, {}, DRUCKDATUM);
+        QCOMPARE(Seitenzahl(Pfad), 1);
+        const QString Text = PdfText(Pfad);
+        QVERIFY2(Text.contains(QStringLiteral("Von Jürgen Müßig ist kein Ergebnis gespeichert.")),
+                 qPrintable(Text));
+        QVERIFY(!Text.contains(TABELLENKOPF));
+    }
+
+    void SpeichernErsetztDieDateiGanzOderNenntDenFehler() {
+        QTemporaryDir Ordner;
+        const QString Pfad = Ordner.filePath(QStringLiteral("lena.pdf"));
+        QFile Alt(Pfad);
+        QVERIFY(Alt.open(QIODevice::WriteOnly));
+        Alt.write("alt");
+        Alt.close();
+        SchreibePdf(Pfad, NAME, testhilfen::Verlauf(NAME, 3, QDateTime::currentDateTime()),
+                    DRUCKDATUM);
+        QVERIFY(Alt.open(QIODevice::ReadOnly));
+        QVERIFY(Alt.readAll().startsWith("%PDF"));
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(Ordner.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("lena.pdf")});
+
+        const QString Unerreichbar = Ordner.filePath(QStringLiteral("fehlt/lena.pdf"));
+        try {
+            SchreibePdf(Unerreichbar, NAME, {}, DRUCKDATUM);
+            QFAIL("kein Fehler gemeldet");
+        } catch (const TDateiFehler& Fehler) {
+            const QString Meldung = QString::fromStdString(Fehler.what());
+            QVERIFY2(Meldung.startsWith(
+                         QStringLiteral("Die PDF-Datei \"%1\" konnte nicht geschrieben werden: ")
+                             .arg(Unerreichbar)),
+                     qPrintable(Meldung));
+        }
+        QVERIFY(!QFile::exists(Unerreichbar));
+    }
+
+private:
+    QTemporaryDir Verzeichnis;
+};
+
+} // namespace fribo
+
+QTEST_MAIN(fribo::ErgebnisseiteTest)
+#include "ergebnisseite_test.moc"
