@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -80,6 +81,35 @@ std::vector<TTabellenzeile> BildeZeilen(const TSchuelerErgebnisse& Ergebnisse) {
     return Zeilen;
 }
 
+// Text broken into lines of at most Weite pixels of the device: between words where it can,
+// inside a word only where the word is wider than a line, so nothing runs out of its place.
+class TUmbruch {
+public:
+    TUmbruch(const QString& Text, const QFont& Font, const QPaintDevice& Geraet, double Weite,
+             Qt::Alignment Ausrichtung = Qt::AlignLeft)
+        : Satz(Text, Font, &Geraet) {
+        QTextOption Option(Ausrichtung);
+        Option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        Satz.setTextOption(Option);
+        Satz.beginLayout();
+        for (QTextLine Zeile = Satz.createLine(); Zeile.isValid(); Zeile = Satz.createLine()) {
+            Zeile.setLineWidth(Weite);
+            Zeile.setPosition(QPointF(0.0, Gesamthoehe));
+            Gesamthoehe += Zeile.height();
+        }
+        Satz.endLayout();
+    }
+
+    double Hoehe() const { return Gesamthoehe; }
+
+    // Draws the lines with the painter's pen, their top left corner at Ort.
+    void Zeichne(QPainter& Maler, const QPointF& Ort) const { Satz.draw(&Maler, Ort); }
+
+private:
+    QTextLayout Satz;
+    double Gesamthoehe = 0.0;
+};
+
 QFont Schrift(double Punkte, bool Fett = false, bool Kursiv = false) {
     QFont Ergebnis;
     Ergebnis.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
@@ -134,9 +164,7 @@ private:
     double Mm(double Millimeter) const { return Millimeter * Geraet.logicalDpiY() / 25.4; }
 
     double TextHoehe(const QFont& Font, const QString& Text, double Weite) const {
-        return QFontMetricsF(Font, &Geraet)
-            .boundingRect(QRectF(0, 0, Weite, 1e9), Qt::TextWordWrap | Qt::TextWrapAnywhere, Text)
-            .height();
+        return TUmbruch(Text, Font, Geraet, Weite).Hoehe();
     }
 
     // Draws wrapped text at Y over the full width (or Weite); returns its height.
@@ -144,11 +172,10 @@ private:
                   double X = 0.0, double Weite = -1.0) {
         if (Weite < 0)
             Weite = Breite - X;
-        const double Hoehe = TextHoehe(Font, Text, Weite);
-        Maler.setFont(Font);
+        const TUmbruch Umbruch(Text, Font, Geraet, Weite);
         Maler.setPen(Farbe);
-        Maler.drawText(QRectF(X, Y, Weite, Hoehe), Qt::TextWordWrap | Qt::TextWrapAnywhere, Text);
-        return Hoehe;
+        Umbruch.Zeichne(Maler, QPointF(X, Y));
+        return Umbruch.Hoehe();
     }
 
     // The first page down to the table, or its height when Zeichnen is false.
@@ -242,7 +269,7 @@ private:
     }
 
     static Qt::Alignment Ausrichtung(int Spalte) {
-        return (Spalte == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+        return Spalte == 0 ? Qt::AlignLeft : Qt::AlignRight;
     }
 
     double Zeilenhoehe(const std::array<QString, SPALTEN>& Zellen, const QFont& Font) const {
@@ -265,16 +292,13 @@ private:
 
     void ZeichneZellen(const std::array<QString, SPALTEN>& Zellen, const QFont& Font, QColor Farbe,
                        double Y, double Hoehe) {
-        Maler.setFont(Font);
         Maler.setPen(Farbe);
         double X = 0.0;
         for (int Spalte = 0; Spalte < SPALTEN; ++Spalte) {
-            const QRectF Zelle(X + Zellenrand(), Y, Spaltenbreite(Spalte) - 2 * Zellenrand(),
-                               Hoehe);
-            Maler.drawText(Zelle,
-                           static_cast<int>(Ausrichtung(Spalte)) | Qt::TextWordWrap |
-                               Qt::TextWrapAnywhere,
-                           Zellen[static_cast<std::size_t>(Spalte)]);
+            // Centred in the row's height.
+            const TUmbruch Umbruch(Zellen[static_cast<std::size_t>(Spalte)], Font, Geraet,
+                                   Spaltenbreite(Spalte) - 2 * Zellenrand(), Ausrichtung(Spalte));
+            Umbruch.Zeichne(Maler, QPointF(X + Zellenrand(), Y + (Hoehe - Umbruch.Hoehe()) / 2));
             X += Spaltenbreite(Spalte);
         }
     }
