@@ -1,0 +1,20 @@
+#pragma once
+// The results as CSV in the form German spreadsheets open directly: UTF-8 with a byte order
+// mark, ";" between the fields, CR LF after every row, RFC 4180 quotes where a field needs
+// them. After the rank come the six fields exactly as stored, so that the rate keeps its
+// decimal comma and the date its text.
+
+#include <string>
+#include <string_view>
+
+namespace fribo {
+
+// The byte order mark and the header row, CR LF included.
+inline constexpr std::string_view CSV_KOPF =
+    "\xEF\xBB\xBFRang;Spieler;Stufe;Richtige;Erfolgszahl;Quote;Datum\r\n";
+
+// Appends the row of one stored line (without its carriage return): Rang, then its six fields;
+// a field the line lacks stays empty, fields after the sixth are left out.
+void HaengeCsvZeileAn(std::string& Ziel, int Rang, std::string_view Zeile);
+
+} // namespace fribo

@@ -1,0 +1,107 @@
+#pragma once
+// The main window of fribo-auswertung: every stored result of a ranking file in a table that
+// sorts and filters, with CSV export, and a place below it for a pupil's progress chart.
+
+#include "evaluation/ladevorgang.h"
+#include "evaluation/ranglistenmodell.h"
+#include "support/regional.h"
+
+#include <QFileSystemWatcher>
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QMenu;
+class QProgressBar;
+
+namespace Ui {
+class TFormAuswertung;
+}
+
+namespace fribo {
+
+class TFormAuswertung : public QMainWindow {
+    Q_OBJECT
+public:
+    using TMelder = std::function<void(const QString& Meldung)>;
+
+    explicit TFormAuswertung(const TRegionaleEinstellungen& Regional, QWidget* Eltern = nullptr);
+    ~TFormAuswertung() override;
+
+    // Opens Pfad and follows its changes on disk. A missing or unreadable file gives a message
+    // and an empty table.
+    void Oeffne(const QString& Pfad);
+    // Writes the rows shown, as sorted, to Ziel as CSV; false (after a message) on failure.
+    bool Exportiere(const QString& Ziel);
+    // The file dialogs behind "Öffnen…" and "Exportieren…".
+    void OeffneMitDialog();
+    void ExportiereMitDialog();
+
+    const QString& Dateipfad() const { return Pfad; }
+    bool LaedtGerade() const { return Lader.Laeuft(); }
+    const TRanglistenModell& Modell() const { return Ergebnisse; }
+    const TRanglistenFilter& Filter() const { return Sicht; }
+
+    // Puts a widget (the progress chart) into the area below the table and shows the area.
+    void SetzeDiagramm(QWidget* Diagramm);
+    // Puts actions (saving as PDF, printing) into the menu "Datei" after "Exportieren…".
+    void FuegeAusgabeaktionenEin(const QList<QAction*>& Aktionen);
+    QMenu* Dateimenue() const;
+
+    // Replaces the message box of failures, e.g. by a recorder in tests.
+    void SetzeMelder(TMelder Neu) { Melder = std::move(Neu); }
+
+signals:
+    // The pupil whose results are in view: the selected row's, or else the only one the
+    // filter leaves; empty when there is none. Emitted when it changes.
+    void SchuelerGewaehlt(const QString& Name);
+    // A load has finished and the table shows its result (also after a failure).
+    void Geladen();
+
+private:
+    void Lade(bool VomBenutzer);
+    void NimmErgebnis(const TLadeergebnis& Ergebnis);
+    void PruefeAenderung();
+    void BeobachteDatei();
+    void ZeigeFortschritt();
+    void AktualisiereStatus();
+    void PruefeSchueler();
+    void SetzeNamensfilter();
+    // The line of the current row, to find it again after a reload.
+    struct TMerkzeile {
+        bool Gueltig = false;
+        std::string Text;
+        int Nummer = 0;
+    };
+    TMerkzeile MerkeAuswahl() const;
+    void StelleAuswahlWiederHer(const TMerkzeile& Zeile);
+
+    std::unique_ptr<::Ui::TFormAuswertung> ui;
+    TRegionaleEinstellungen Regional;
+    TRanglistenModell Ergebnisse;
+    TRanglistenFilter Sicht;
+    TLadevorgang Lader;
+    QFileSystemWatcher Beobachter;
+    QTimer Nachladen;      // collects the burst of change signals of one save
+    QTimer Fortschritt;    // follows a running load
+    QTimer Namenseingabe;  // lets the typing of a name come to rest before filtering
+    QTimer Statuspruefung; // one count after a burst of row or selection changes
+    QProgressBar* Fortschrittsbalken = nullptr;
+    QLabel* Statustext = nullptr;
+    QAction* TrennerAusgabe = nullptr;
+    QString Pfad;
+    TDateikennung GeladeneDatei;   // the state of the file the table shows
+    bool MeldungImFenster = false; // the running load was asked for by the user
+    QString Ladefehler;            // of the last load, shown in the status bar
+    std::int64_t EinzigerSpieler = -1;
+    QString GewaehlterSchueler;
+    TMelder Melder;
+};
+
+} // namespace fribo

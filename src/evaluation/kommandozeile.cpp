@@ -1,0 +1,174 @@
+#include "evaluation/kommandozeile.h"
+
+#include "evaluation/csv.h"
+#include "evaluation/ladevorgang.h"
+#include "evaluation/ranglistendaten.h"
+#include "results/ranglistendatei.h"
+#include "results/ranglistenzeile.h"
+#include "support/fehler.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include <unistd.h>
+
+namespace fribo {
+
+namespace {
+
+constexpr std::size_t PUFFER_GRENZE = 1 << 20;
+
+// Writes all of Text; false with errno set when the output refuses.
+bool SchreibeGanz(int Ausgabe, std::string_view Text) {
+    while (!Text.empty()) {
+        const ssize_t n = ::write(Ausgabe, Text.data(), Text.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        Text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+void Melde(std::FILE* Fehlerausgabe, const std::string& Zeile) {
+    std::fputs(("fribo-auswertung: " + Zeile + "\n").c_str(), Fehlerausgabe);
+    std::fflush(Fehlerausgabe);
+}
+
+} // namespace
+
+bool BrauchtFenster(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view Argument = argv[i];
+        if (Argument == "--")
+            break;
+        if (Argument.size() > 1 && Argument.front() == '-')
+            return false;
+    }
+    return true;
+}
+
+void RichteAnwendungEin() {
+    QCoreApplication::setApplicationName(QStringLiteral("fribo-auswertung"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(FRIBO_VERSION));
+    QCoreApplication::setOrganizationName(QStringLiteral("Fribo"));
+    // Qt's own texts (file dialogs, standard buttons, command line errors) in the user's
+    // language, where Qt has a translation for it.
+    auto* Uebersetzung = new QTranslator(QCoreApplication::instance());
+    if (Uebersetzung->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(Uebersetzung);
+}
+
+TAufruf LiesAufruf(const QStringList& Argumente) {
+    QCommandLineParser Parser;
+    Parser.setApplicationDescription(QStringLiteral(
+        "Fribo Auswertung zeigt alle Ergebnisse einer Rangliste von Fribo (sieger.txt) als "
+        "Tabelle:\nsortieren, nach Name und Stufe filtern und als CSV-Datei exportieren."));
+    const QCommandLineOption Hilfe({QStringLiteral("h"), QStringLiteral("help")},
+                                   QStringLiteral("Zeigt diese Hilfe."));
+    const QCommandLineOption Version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Zeigt die Versionsnummer."));
+    const QCommandLineOption Csv(
+        QStringLiteral("csv"),
+        QStringLiteral("Schreibt alle Ergebnisse der DATEI in Dateireihenfolge als CSV "
+                       "(UTF-8, \";\" getrennt) auf die Standardausgabe, ohne Fenster."),
+        QStringLiteral("DATEI"));
+    Parser.addOption(Hilfe);
+    Parser.addOption(Version);
+    Parser.addOption(Csv);
+    Parser.addPositionalArgument(
+        QStringLiteral("DATEI"),
+        QStringLiteral("Die Rangliste, die geöffnet wird. Ohne Angabe: sieger.txt im aktuellen "
+                       "Ordner, sonst fragt ein Dateidialog."),
+        QStringLiteral("[DATEI]"));
+
+    TAufruf Aufruf;
+    Aufruf.Art = TAufruf::ENDE;
+    if (!Parser.parse(Argumente)) {
+        Melde(stderr, Parser.errorText().toStdString() + " (Hilfe: fribo-auswertung --help)");
+        Aufruf.Rueckgabe = ENDE_AUFRUF_FALSCH;
+        return Aufruf;
+    }
+    if (Parser.isSet(Hilfe)) {
+        std::fputs(Parser.helpText().toStdString().c_str(), stdout);
+        return Aufruf;
+    }
+    if (Parser.isSet(Version)) {
+        std::fputs(("fribo-auswertung " + QCoreApplication::applicationVersion() + "\n")
+                       .toStdString()
+                       .c_str(),
+                   stdout);
+        return Aufruf;
+    }
+    const QStringList Dateien = Parser.positionalArguments();
+    if (Dateien.size() > 1 || (Parser.isSet(Csv) && !Dateien.isEmpty())) {
+        Melde(stderr, "Bitte nur eine Datei angeben. (Hilfe: fribo-auswertung --help)");
+        Aufruf.Rueckgabe = ENDE_AUFRUF_FALSCH;
+        return Aufruf;
+    }
+    if (Parser.isSet(Csv)) {
+        Aufruf.Art = TAufruf::CSV;
+        Aufruf.Datei = Parser.value(Csv);
+    } else {
+        Aufruf.Art = TAufruf::FENSTER;
+        Aufruf.Datei = Dateien.value(0);
+    }
+    return Aufruf;
+}
+
+int GibCsvAus(const std::string& Pfad, const TRegionaleEinstellungen& Regional, int Ausgabe,
+              std::FILE* Fehlerausgabe) {
+    std::string Inhalt;
+    try {
+        bool Vorhanden = false;
+        Inhalt = LiesRanglistendatei(Pfad, Vorhanden);
+        if (!Vorhanden) {
+            Melde(Fehlerausgabe,
+                  TLadevorgang::MeldungFehlend(QFile::decodeName(Pfad.c_str())).toStdString());
+            return ENDE_DATEI_FEHLT;
+        }
+    } catch (const TDateiFehler& Fehler) {
+        Melde(Fehlerausgabe, Fehler.what());
+        return ENDE_DATEI_FEHLT;
+    }
+
+    std::string Puffer;
+    Puffer.reserve(PUFFER_GRENZE + PUFFER_GRENZE / 4);
+    Puffer += CSV_KOPF;
+    bool Geschrieben = true;
+    FuerJedeErgebniszeile(
+        Inhalt, Regional.Dezimaltrenner, nullptr,
+        [&](int Nummer, std::string_view Zeile, const TZeilenwerte& Werte) {
+            HaengeCsvZeileAn(Puffer, Nummer, Zeile);
+            if (Werte.Merkmale != ALLES_GELESEN)
+                Melde(Fehlerausgabe,
+                      "Zeile " + std::to_string(Nummer) + " ist beschädigt: " +
+                          BeschreibeMangel(LiesZeile(Zeile, Regional.Dezimaltrenner)));
+            if (Puffer.size() >= PUFFER_GRENZE) {
+                Geschrieben = SchreibeGanz(Ausgabe, Puffer);
+                Puffer.clear();
+            }
+            return Geschrieben;
+        });
+    if (Geschrieben)
+        Geschrieben = SchreibeGanz(Ausgabe, Puffer);
+    if (!Geschrieben) {
+        Melde(Fehlerausgabe,
+              std::string("Die Ausgabe konnte nicht geschrieben werden: ") + std::strerror(errno));
+        return ENDE_AUFRUF_FALSCH;
+    }
+    return ENDE_OK;
+}
+
+} // namespace fribo

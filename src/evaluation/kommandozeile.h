@@ -1,0 +1,43 @@
+#pragma once
+// The command line of fribo-auswertung: an optional file to open, and --csv for scripts.
+
+#include "support/regional.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <string>
+
+namespace fribo {
+
+// Exit codes of the command line.
+inline constexpr int ENDE_OK = 0;
+inline constexpr int ENDE_AUFRUF_FALSCH = 1; // an unknown option, or output that failed
+inline constexpr int ENDE_DATEI_FEHLT = 2;   // the file is missing or unreadable
+
+struct TAufruf {
+    enum TArt { FENSTER, CSV, ENDE } Art = FENSTER;
+    QString Datei;           // FENSTER: empty when none was named; CSV: the file
+    int Rueckgabe = ENDE_OK; // ENDE: the exit code (help and version shown, or an error)
+};
+
+// True when the arguments ask for nothing but the window: no option at all. --csv, --help and
+// --version run without a display.
+bool BrauchtFenster(int argc, char** argv);
+
+// Application name, version and Qt's own texts in the user's language. Needs the application
+// object.
+void RichteAnwendungEin();
+
+// Reads the arguments (QCoreApplication::arguments()). Shows help, version or the error on
+// the standard streams itself and then returns ENDE.
+TAufruf LiesAufruf(const QStringList& Argumente);
+
+// Writes the CSV of every result of Pfad, in file order, to the file descriptor Ausgabe, and
+// names each damaged line on Fehlerausgabe. Returns ENDE_OK (damaged lines too), or
+// ENDE_DATEI_FEHLT with one line on Fehlerausgabe and nothing written to Ausgabe.
+int GibCsvAus(const std::string& Pfad, const TRegionaleEinstellungen& Regional, int Ausgabe,
+              std::FILE* Fehlerausgabe);
+
+} // namespace fribo

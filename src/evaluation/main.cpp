@@ -1,0 +1,46 @@
+// fribo-auswertung: the teacher's view of every result stored in a ranking file of Fribo.
+//   fribo-auswertung [DATEI]      the window, on DATEI, on sieger.txt here, or a file dialog
+//   fribo-auswertung --csv DATEI  every result as CSV on standard output, no window
+
+#include "evaluation/auswertungsanwendung.h"
+#include "evaluation/formauswertung.h"
+#include "evaluation/kommandozeile.h"
+#include "support/regional.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    using namespace fribo;
+    // The regional number and date formats, read once from the process's locale.
+    const TRegionaleEinstellungen Regional = TRegionaleEinstellungen::AusLocale();
+    if (!BrauchtFenster(argc, argv)) {
+        // Help, version and --csv need no display.
+        QCoreApplication Anwendung(argc, argv);
+        RichteAnwendungEin();
+        const TAufruf Aufruf = LiesAufruf(QCoreApplication::arguments());
+        if (Aufruf.Art == TAufruf::CSV)
+            return GibCsvAus(QFile::encodeName(Aufruf.Datei).toStdString(), Regional, STDOUT_FILENO,
+                             stderr);
+        if (Aufruf.Art == TAufruf::ENDE)
+            return Aufruf.Rueckgabe;
+        // An option-like name after "--": a file for the window, which needs a display.
+    }
+    TAuswertungsanwendung Anwendung(argc, argv);
+    RichteAnwendungEin();
+    const TAufruf Aufruf = LiesAufruf(QCoreApplication::arguments());
+    if (Aufruf.Art != TAufruf::FENSTER)
+        return Aufruf.Rueckgabe;
+    TFormAuswertung Fenster(Regional);
+    Fenster.show();
+    if (!Aufruf.Datei.isEmpty())
+        Fenster.Oeffne(Aufruf.Datei);
+    else if (QFileInfo(QStringLiteral("sieger.txt")).isFile())
+        Fenster.Oeffne(QStringLiteral("sieger.txt"));
+    else
+        QTimer::singleShot(0, &Fenster, &TFormAuswertung::OeffneMitDialog);
+    return TAuswertungsanwendung::exec();
+}

@@ -1,0 +1,151 @@
+#pragma once
+// Every stored result of a ranking file, held compactly: the file content as one buffer, and
+// per line its place in the buffer, its numbers and its moment. Texts are made only when they
+// are shown. A million results take about 48 bytes each beside the file's own bytes.
+
+#include "evaluation/datumsleser.h"
+#include "results/ranglistenzeile.h"
+#include "support/regional.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fribo {
+
+// What a line has; a complete line has all of ALLES_GELESEN.
+enum TMerkmal : std::uint8_t {
+    STUFE_GELESEN = 1,
+    RICHTIGE_GELESEN = 2,
+    ERFOLGSZAHL_GELESEN = 4,
+    QUOTE_GELESEN = 8,
+    SECHS_FELDER = 16,
+    ALLES_GELESEN = 31,
+};
+
+// The numbers of one line as read: the values and flags LiesZeile gives, and the moment.
+struct TZeilenwerte {
+    std::int32_t Stufe = 0;
+    std::int32_t AnzahlRichtige = 0;
+    std::int32_t Erfolgszahl = 0;
+    std::uint8_t Merkmale = 0;
+    double Quote = 0.0;
+    std::size_t NamensLaenge = 0; // field 1 runs from the line's start
+    TZeitschluessel Zeitpunkt = KEIN_ZEITPUNKT;
+};
+
+// The values of a line as LiesZeile read it; the moment only with a Datumsleser.
+TZeilenwerte ZeilenwerteAus(const TGespeicherteZeile& Felder, const TDatumsleser* Datumsleser);
+
+// Reads the line that starts at Anfang, in a content that ends at Ende (the end marker left
+// out), and returns the line's end: its carriage return, or Ende. Lines in the form Fribo
+// writes take a quick path in one pass; any other line is read by LiesZeile, and both give the
+// same values. Datumsleser may be null: the moment is then not read.
+const char* LiesZeileAb(const char* Anfang, const char* Ende, const std::string& Dezimaltrenner,
+                        const TDatumsleser* Datumsleser, TZeilenwerte& Werte);
+
+// Calls Besuche(Nummer, Zeile, Werte) for every line that is not empty, split and numbered
+// as FuerJedeZeile does, until Besuche returns false.
+template <class TBesucher>
+void FuerJedeErgebniszeile(std::string_view Inhalt, const std::string& Dezimaltrenner,
+                           const TDatumsleser* Datumsleser, TBesucher&& Besuche) {
+    if (!Inhalt.empty() && Inhalt.back() == ENDEMARKE)
+        Inhalt.remove_suffix(1);
+    const char* p = Inhalt.data();
+    const char* const Ende = p + Inhalt.size();
+    int Nummer = 0;
+    TZeilenwerte Werte;
+    while (p < Ende) {
+        ++Nummer;
+        if (*p == ZEILENENDE) {
+            ++p;
+            continue;
+        }
+        const char* const Zeilenende = LiesZeileAb(p, Ende, Dezimaltrenner, Datumsleser, Werte);
+        if (!Besuche(Nummer, std::string_view(p, static_cast<std::size_t>(Zeilenende - p)),
+                     static_cast<const TZeilenwerte&>(Werte)))
+            return;
+        p = Zeilenende == Ende ? Ende : Zeilenende + 1;
+    }
+}
+
+// One non-empty line of the file.
+struct TErgebniszeile {
+    std::uint32_t Anfang = 0; // of the line in the content
+    std::uint32_t Laenge = 0; // without its carriage return
+    std::int32_t Nummer = 0;  // as the ranking window counts: from 1, empty lines included
+    std::uint32_t SpielerNr = 0;
+    std::int32_t Stufe = 0;
+    std::int32_t AnzahlRichtige = 0;
+    std::int32_t Erfolgszahl = 0;
+    std::uint8_t Merkmale = 0;
+    double Quote = 0.0;
+    TZeitschluessel Zeitpunkt = KEIN_ZEITPUNKT;
+
+    bool Beschaedigt() const { return Merkmale != ALLES_GELESEN; }
+    bool Hat(TMerkmal Merkmal) const { return (Merkmale & Merkmal) != 0; }
+};
+
+class TRanglistendaten {
+public:
+    TRanglistendaten() = default;
+    // Reads every line of Inhalt (a whole file, end marker included). Fortschritt, when given,
+    // follows the bytes read; Abbruch, when set, stops the reading early (the result is then
+    // incomplete and meant to be thrown away). Throws TDateiFehler for a file of 2 GiB or more.
+    TRanglistendaten(std::string Inhalt, const TRegionaleEinstellungen& Regional,
+                     std::atomic<std::size_t>* Fortschritt = nullptr,
+                     const std::atomic<bool>* Abbruch = nullptr);
+
+    std::size_t AnzahlZeilen() const { return Zeilen.size(); }
+    const TErgebniszeile& Zeile(std::size_t i) const { return Zeilen[i]; }
+    // The line's bytes, without its carriage return.
+    std::string_view Text(std::size_t i) const {
+        return std::string_view(Inhalt).substr(Zeilen[i].Anfang, Zeilen[i].Laenge);
+    }
+    // The six fields as stored; missing ones empty.
+    TGespeicherteZeile Felder(std::size_t i) const { return LiesZeile(Text(i), Dezimaltrenner); }
+
+    // The pupils, told apart by the exact stored name, in the order they first appear.
+    std::size_t AnzahlSpieler() const { return Namen.Anfang.size(); }
+    std::string_view Spieler(std::uint32_t Nr) const {
+        return std::string_view(Inhalt).substr(Namen.Anfang[Nr], Namen.Laenge[Nr]);
+    }
+    // The rows of one pupil in file order.
+    std::span<const std::uint32_t> ZeilenVon(std::uint32_t SpielerNr) const {
+        return std::span<const std::uint32_t>(IndexZeilen)
+            .subspan(IndexAnfang[SpielerNr], IndexAnfang[SpielerNr + 1] - IndexAnfang[SpielerNr]);
+    }
+    // The number of a name, or -1 when nobody has it.
+    std::int64_t SucheSpieler(std::string_view Name) const { return Namen.Suche(Inhalt, Name); }
+
+    const std::string& Dateiinhalt() const { return Inhalt; }
+
+private:
+    // Names by number, and a hash table of them: open addressing, number + 1 per slot, 0 for
+    // a free one; the size is a power of two.
+    struct TNamen {
+        std::vector<std::uint32_t> Anfang; // in the content
+        std::vector<std::uint32_t> Laenge;
+        std::vector<std::uint32_t> Tabelle = std::vector<std::uint32_t>(64, 0);
+
+        // The number of the name at Anfang, Laenge in Inhalt; a new name gets the next one.
+        std::uint32_t Nummer(std::string_view Inhalt, std::uint32_t Anfang, std::uint32_t Laenge);
+        std::int64_t Suche(std::string_view Inhalt, std::string_view Name) const;
+    };
+
+    void BaueIndex();
+
+    std::string Inhalt;
+    std::string Dezimaltrenner;
+    std::vector<TErgebniszeile> Zeilen;
+    TNamen Namen;
+    // Rows by pupil: those of pupil k are IndexZeilen[IndexAnfang[k] .. IndexAnfang[k + 1]).
+    std::vector<std::uint32_t> IndexAnfang;
+    std::vector<std::uint32_t> IndexZeilen;
+};
+
+} // namespace fribo

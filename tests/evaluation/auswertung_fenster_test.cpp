@@ -1,0 +1,338 @@
+// The main window of fribo-auswertung on the real widgets (offscreen): opening, the status
+// bar, filters typed and chosen, sorting by a click on a column, the pupil in view, reloading
+// when a save renames a new file over the list, a missing file, export, and its layout.
+
+#include "evaluation/formauswertung.h"
+#include "gemeinsam/dateien.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace fribo;
+using namespace fribo::testhilfen;
+
+namespace {
+
+const std::string KLASSE = LiesDatei(FRIBO_TESTDATEN "/klasse.txt");
+const QString JUERGEN = QStringLiteral("Jürgen");
+const QString OEMER = QStringLiteral("Ömer \"Blitz\" Yılmaz");
+
+QString Name(QWidget* Control) {
+    QAccessibleInterface* Zugang = QAccessible::queryAccessibleInterface(Control);
+    return Zugang ? Zugang->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+class TAuswertungFensterTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> Ordner;
+    std::unique_ptr<TFormAuswertung> Fenster;
+    QStringList Meldungen;
+
+    QString Datei(const char* Name = "sieger.txt") const {
+        return Ordner->filePath(QString::fromUtf8(Name));
+    }
+
+    // Writes a new list the way Fribo saves: a file beside it, renamed over the old one.
+    void SpeichereWieFribo(const std::string& Inhalt) {
+        const std::string Neu = Datei("sieger.txt.Ab12Cd").toStdString();
+        SchreibeDatei(Neu, Inhalt);
+        std::filesystem::rename(Neu, Datei().toStdString());
+    }
+
+    template <class T> T* Control(const char* Name) const {
+        T* Gefunden = Fenster->findChild<T*>(QString::fromLatin1(Name));
+        if (!Gefunden)
+            qFatal("control %s missing", Name);
+        return Gefunden;
+    }
+    QTableView* Tabelle() const { return Control<QTableView>("Tabelle"); }
+    QString Status() const { return Control<QLabel>("Statustext")->text(); }
+
+    bool OeffneUndWarte(const QString& Pfad) {
+        QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
+        Fenster->Oeffne(Pfad);
+        return Geladen.wait(20000);
+    }
+
+    // The text of a column in every shown row, top to bottom.
+    QStringList Spalte(int Nummer) const {
+        QStringList Texte;
+        const QAbstractItemModel* Sicht = Tabelle()->model();
+        for (int i = 0; i < Sicht->rowCount(); ++i)
+            Texte << Sicht->index(i, Nummer).data().toString();
+        return Texte;
+    }
+
+    void KlickeSpaltenkopf(int Nummer) {
+        QHeaderView* Kopf = Tabelle()->horizontalHeader();
+        const QPoint Mitte(Kopf->sectionViewportPosition(Nummer) + Kopf->sectionSize(Nummer) / 2,
+                           Kopf->height() / 2);
+        QTest::mouseClick(Kopf->viewport(), Qt::LeftButton, {}, Mitte);
+    }
+
+    void KlickeZeile(int Zeile) {
+        const QRect Feld = Tabelle()->visualRect(Tabelle()->model()->index(Zeile, 1));
+        QTest::mouseClick(Tabelle()->viewport(), Qt::LeftButton, {}, Feld.center());
+    }
+
+private slots:
+    void init() {
+        Ordner = std::make_unique<QTemporaryDir>();
+        QVERIFY(Ordner->isValid());
+        Meldungen.clear();
+        Fenster = std::make_unique<TFormAuswertung>(TRegionaleEinstellungen::Deutsch());
+        Fenster->SetzeMelder([this](const QString& Meldung) { Meldungen << Meldung; });
+        Fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Fenster.get()));
+    }
+
+    void cleanup() {
+        Fenster.reset();
+        Ordner.reset();
+    }
+
+    void ShowsEveryResultAndCountsThem() {
+        SchreibeDatei(Datei().toStdString(), KLASSE);
+        QVERIFY(OeffneUndWarte(Datei()));
+        QCOMPARE(Tabelle()->model()->rowCount(), 7);
+        QCOMPARE(Spalte(0), (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
+        QCOMPARE(Status(), QStringLiteral("7 Ergebnisse, 7 Schüler, davon 1 beschädigt"));
+        QVERIFY(Fenster->windowTitle().startsWith(QStringLiteral("Fribo Auswertung")));
+        QVERIFY(Fenster->windowTitle().contains(Datei()));
+        QVERIFY(Meldungen.isEmpty());
+        QVERIFY(!Control<QProgressBar>("Fortschrittsbalken")->isVisible());
+    }
+
+    void FiltersByTypedNameAndChosenLevel() {
+        SchreibeDatei(Datei().toStdString(), KLASSE);
+        QVERIFY(OeffneUndWarte(Datei()));
+        QTest::keyClicks(Control<QLineEdit>("EditName"), QStringLiteral("LENA"));
+        QTRY_COMPARE(Status(), QStringLiteral("2 Ergebnisse, 2 Schüler"));
+        QCOMPARE(Spalte(1), (QStringList{"Lena", "lena"}));
+        Control<QLineEdit>("EditName")->clear();
+        QComboBox* Stufe = Control<QComboBox>("ComboStufe");
+        QCOMPARE(Stufe->count(), 11);
+        QCOMPARE(Stufe->itemText(0), QStringLiteral("Alle Stufen"));
+        Stufe->setCurrentIndex(Stufe->findData(4));
+        QTRY_COMPARE(Status(), QStringLiteral("1 Ergebnis, 1 Schüler"));
+        QCOMPARE(Spalte(1), QStringList{JUERGEN});
+        Stufe->setCurrentIndex(0);
+        QTRY_COMPARE(Tabelle()->model()->rowCount(), 7);
+    }
+
+    void SortsByAClickOnTheColumnHeader() {
+        SchreibeDatei(Datei().toStdString(), KLASSE);
+        QVERIFY(OeffneUndWarte(Datei()));
+        // The first click on a number shows the highest first; the damaged row goes last.
+        KlickeSpaltenkopf(TRanglistenModell::QUOTE);
+        QCOMPARE(Spalte(TRanglistenModell::QUOTE),
+                 (QStringList{"100", "95,24", "85,71", "75", "30", "9,5", ""}));
+        KlickeSpaltenkopf(TRanglistenModell::QUOTE);
+        QCOMPARE(Spalte(0), (QStringList{"5", "4", "6", "3", "2", "7", "1"}));
+        KlickeSpaltenkopf(TRanglistenModell::DATUM);
+        QCOMPARE(Spalte(0), (QStringList{"1", "3", "7", "2", "6", "4", "5"}));
+    }
+
+    void TellsWhichPupilIsInView() {
+        SchreibeDatei(Datei().toStdString(), KLASSE);
+        QVERIFY(OeffneUndWarte(Datei()));
+        QSignalSpy Gewaehlt(Fenster.get(), &TFormAuswertung::SchuelerGewaehlt);
+        KlickeZeile(1);
+        QTRY_COMPARE(Gewaehlt.size(), 1);
+        QCOMPARE(Gewaehlt.at(0).at(0).toString(), JUERGEN);
+        // The filter hides the selected row and leaves one pupil, whose row the view selects.
+        QTest::keyClicks(Control<QLineEdit>("EditName"), QStringLiteral("blitz"));
+        QTRY_COMPARE(Gewaehlt.size(), 2);
+        QCOMPARE(Gewaehlt.at(1).at(0).toString(), OEMER);
+        // Without the filter his row stays selected: still Ömer, no new signal.
+        Control<QLineEdit>("EditName")->clear();
+        QTRY_COMPARE(Tabelle()->model()->rowCount(), 7);
+        QCOMPARE(Tabelle()
+                     ->selectionModel()
+                     ->selectedRows()
+                     .value(0)
+                     .siblingAtColumn(1)
+                     .data()
+                     .toString(),
+                 OEMER);
+        Tabelle()->clearSelection();
+        QTRY_COMPARE(Gewaehlt.size(), 3);
+        QCOMPARE(Gewaehlt.at(2).at(0).toString(), QString());
+        // A filter that leaves one pupil names him without a selection.
+        QTest::keyClicks(Control<QLineEdit>("EditName"), QStringLiteral("zo"));
+        QTRY_COMPARE(Gewaehlt.size(), 4);
+        QCOMPARE(Gewaehlt.at(3).at(0).toString(), QStringLiteral("Zoë"));
+        // Ömer's results for the chart.
+        const TSchuelerErgebnisse Ergebnisse = Fenster->Modell().ErgebnisseVon(OEMER);
+        QCOMPARE(Ergebnisse.size(), std::size_t{1});
+        QCOMPARE(Ergebnisse[0].Zeitpunkt, QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
+    }
+
+    void ReloadsWhenASaveRenamesANewFileOverTheList() {
+        SchreibeDatei(Datei().toStdString(), KLASSE);
+        QVERIFY(OeffneUndWarte(Datei()));
+        KlickeSpaltenkopf(TRanglistenModell::ERFOLGSZAHL); // highest first
+        QCOMPARE(Spalte(1).mid(0, 2), (QStringList{"Lena", JUERGEN}));
+        KlickeZeile(1);
+        QTRY_COMPARE(Tabelle()->selectionModel()->selectedRows().size(), 1);
+
+        QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
+        SpeichereWieFribo("Neu;5;25;1500;100;03.01.2025 09:00:00\r" + KLASSE);
+        QVERIFY(Geladen.wait(20000));
+        QCOMPARE(Tabelle()->model()->rowCount(), 8);
+        // Still sorted by points, highest first; Jürgen's line still selected, now rank 3.
+        QCOMPARE(Tabelle()->horizontalHeader()->sortIndicatorSection(),
+                 int(TRanglistenModell::ERFOLGSZAHL));
+        QCOMPARE(Spalte(1).mid(0, 3), (QStringList{"Neu", "Lena", JUERGEN}));
+        const QModelIndexList Auswahl = Tabelle()->selectionModel()->selectedRows();
+        QCOMPARE(Auswahl.size(), 1);
+        QCOMPARE(Auswahl[0].siblingAtColumn(1).data().toString(), JUERGEN);
+        QCOMPARE(Auswahl[0].siblingAtColumn(0).data().toString(), QStringLiteral("3"));
+
+        // A second save is seen too: the watch follows the renamed file.
+        SpeichereWieFribo("Neu;5;25;1500;100;03.01.2025 09:00:00\r"
+                          "Noch;5;25;1400;100;03.01.2025 09:05:00\r" +
+                          KLASSE);
+        QVERIFY(Geladen.wait(20000));
+        QCOMPARE(Tabelle()->model()->rowCount(), 9);
+        QCOMPARE(Tabelle()
+                     ->selectionModel()
+                     ->selectedRows()
+                     .value(0)
+                     .siblingAtColumn(0)
+                     .data()
+                     .toString(),
+                 QStringLiteral("4"));
+        // The program only reads: nothing new beside the list.
+        QCOMPARE(Eintraege(Ordner->path().toStdString()), std::vector<std::string>{"sieger.txt"});
+        QVERIFY(Meldungen.isEmpty());
+    }
+
+    void AMissingFileGivesAMessageAndAnEmptyWindowThenLoadsWhenItAppears() {
+        QVERIFY(OeffneUndWarte(Datei()));
+        QCOMPARE(Meldungen.size(), 1);
+        QVERIFY2(Meldungen[0].contains(Datei()) &&
+                     Meldungen[0].contains(QStringLiteral("gibt es nicht")),
+                 qPrintable(Meldungen[0]));
+        QCOMPARE(Tabelle()->model()->rowCount(), 0);
+        QCOMPARE(Status(), Meldungen[0]);
+
+        QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
+        SpeichereWieFribo(KLASSE);
+        QVERIFY(Geladen.wait(20000));
+        QCOMPARE(Tabelle()->model()->rowCount(), 7);
+        QCOMPARE(Meldungen.size(), 1); // a reload of its own shows no box
+    }
+
+    void AFolderInPlaceOfTheFileIsNamed() {
+        QVERIFY(QDir(Ordner->path()).mkdir(QStringLiteral("sieger.txt")));
+        QVERIFY(OeffneUndWarte(Datei()));
+        QCOMPARE(Meldungen.size(), 1);
+        QVERIFY2(Meldungen[0].contains(QStringLiteral("ist ein Ordner")), qPrintable(Meldungen[0]));
+        QCOMPARE(Tabelle()->model()->rowCount(), 0);
+    }
+
+    void ExportsTheRowsShownAsSorted() {
+        SchreibeDatei(Datei().toStdString(), KLASSE);
+        QVERIFY(OeffneUndWarte(Datei()));
+        QTest::keyClicks(Control<QLineEdit>("EditName"), QStringLiteral("lena"));
+        QTRY_COMPARE(Tabelle()->model()->rowCount(), 2);
+        KlickeSpaltenkopf(TRanglistenModell::RANG); // ascending
+        KlickeSpaltenkopf(TRanglistenModell::RANG); // descending
+        const QString Ziel = Datei("export.csv");
+        QVERIFY(Fenster->Exportiere(Ziel));
+        QCOMPARE(LiesDatei(Ziel.toStdString()),
+                 std::string("\xEF\xBB\xBFRang;Spieler;Stufe;Richtige;Erfolgszahl;Quote;Datum\r\n"
+                             "6;lena;1;3;120;30;01.01.2024 00:00:01\r\n"
+                             "1;Lena;5;20;1250;100;02.01.2025 08:00:00\r\n"));
+        QVERIFY(Meldungen.isEmpty());
+
+        const QString Unmoeglich = Datei("fehlt/export.csv");
+        QVERIFY(!Fenster->Exportiere(Unmoeglich));
+        QCOMPARE(Meldungen.size(), 1);
+        QVERIFY2(Meldungen[0].contains(Unmoeglich), qPrintable(Meldungen[0]));
+    }
+
+    void FitsA1024x768ScreenAndNamesEveryInput() {
+        QVERIFY(Fenster->minimumSizeHint().width() <= 1024);
+        QVERIFY(Fenster->minimumSizeHint().height() <= 700);
+        const QRect Frei = Fenster->screen()->availableGeometry();
+        QVERIFY(Fenster->width() <= std::max(1024, Frei.width()) && Fenster->width() <= 1024);
+        QVERIFY(Fenster->height() <= 768);
+        QCOMPARE(Name(Control<QLineEdit>("EditName")), QStringLiteral("Name"));
+        // Qt on Linux names a combo box by its text and leaves the caption to the label.
+        QCOMPARE(Control<QComboBox>("ComboStufe")->accessibleName(), QStringLiteral("Stufe"));
+        QCOMPARE(Control<QLabel>("LabelStufe")->buddy(), Control<QComboBox>("ComboStufe"));
+        QCOMPARE(Name(Tabelle()), QStringLiteral("Ergebnisse"));
+        QCOMPARE(Name(Control<QProgressBar>("Fortschrittsbalken")),
+                 QStringLiteral("Ladefortschritt"));
+
+        const QList<QAction*> Menue = Fenster->Dateimenue()->actions();
+        QCOMPARE(Menue.size(), 4);
+        QCOMPARE(Menue[0]->text(), QStringLiteral("Ö&ffnen…"));
+        QCOMPARE(Menue[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(Menue[1]->text(), QStringLiteral("&Exportieren…"));
+        QCOMPARE(Menue[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+        QVERIFY(Menue[2]->isSeparator());
+        QCOMPARE(Menue[3]->text(), QStringLiteral("&Beenden"));
+        QVERIFY(!Menue[1]->isEnabled()); // nothing to export yet
+    }
+
+    void TakesTheChartAndTheOutputActions() {
+        QWidget* Bereich = Control<QWidget>("ChartBereich");
+        QVERIFY(!Bereich->isVisible());
+        auto* Diagramm = new QLabel(QStringLiteral("Verlauf"));
+        Fenster->SetzeDiagramm(Diagramm);
+        QVERIFY(Bereich->isVisible());
+        QCOMPARE(Diagramm->parentWidget(), Bereich);
+        auto* Pdf = new QAction(QStringLiteral("Als PDF speichern…"), Fenster.get());
+        auto* Drucken = new QAction(QStringLiteral("Drucken…"), Fenster.get());
+        Fenster->FuegeAusgabeaktionenEin({Pdf, Drucken});
+        const QList<QAction*> Menue = Fenster->Dateimenue()->actions();
+        QCOMPARE(Menue.size(), 6);
+        QCOMPARE(Menue[2], Pdf);
+        QCOMPARE(Menue[3], Drucken);
+        QVERIFY(Menue[4]->isSeparator());
+    }
+
+    void LoadsALargeFileWithoutHoldingTheWindow() {
+        std::string Inhalt;
+        for (int i = 0; i < 200'000; ++i)
+            Inhalt += "Schüler " + std::to_string(i % 30) + ";" + std::to_string(1 + i % 10) +
+                      ";20;" + std::to_string(100000 - i) + ";85,71;14.12.2024 11:13:05\r";
+        SchreibeDatei(Datei().toStdString(), Inhalt + "\x01");
+        QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
+        Fenster->Oeffne(Datei());
+        // Oeffne returns at once; the rows arrive later through the event loop.
+        QVERIFY(Fenster->LaedtGerade());
+        QCOMPARE(Tabelle()->model()->rowCount(), 0);
+        QVERIFY(Geladen.wait(60000));
+        QCOMPARE(Tabelle()->model()->rowCount(), 200'000);
+        QCOMPARE(Status(), QStringLiteral("200.000 Ergebnisse, 30 Schüler"));
+        QVERIFY(!Control<QProgressBar>("Fortschrittsbalken")->isVisible());
+    }
+};
+
+QTEST_MAIN(TAuswertungFensterTest)
+#include "auswertung_fenster_test.moc"

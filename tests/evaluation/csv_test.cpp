@@ -1,0 +1,55 @@
+// CSV rows: the six fields exactly as stored after the rank, RFC 4180 quotes where needed, and
+// the whole file of a class against its golden copy.
+
+#include "evaluation/csv.h"
+#include "evaluation/ranglistendaten.h"
+#include "gemeinsam/dateien.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace fribo {
+namespace {
+
+TEST(Csv, EachRowHoldsTheRankAndTheSixStoredFields) {
+    struct TFall {
+        const char* Zeile;
+        const char* Zeile_csv;
+    };
+    const TFall Faelle[] = {
+        {"Lena;4;18;1250;85,71;14.12.2024 11:13:05",
+         "7;Lena;4;18;1250;85,71;14.12.2024 11:13:05\r\n"},
+        {"Ömer;3;15;990;100;31.12.2024", "7;Ömer;3;15;990;100;31.12.2024\r\n"},
+        {"Ann \"Blitz\";3;1;20;7;d", "7;\"Ann \"\"Blitz\"\"\";3;1;20;7;d\r\n"},
+        {"\"\";1;2;3;4;5", "7;\"\"\"\"\"\";1;2;3;4;5\r\n"},
+        {"\nTim;1;2;3;4;5", "7;\"\nTim\";1;2;3;4;5\r\n"},
+        {"Ann;1;2;3;4;14.12.2024 \"heute\"", "7;Ann;1;2;3;4;\"14.12.2024 \"\"heute\"\"\"\r\n"},
+        {"Kaputt;x;7", "7;Kaputt;x;7;;;\r\n"},
+        {"nur ein Name", "7;nur ein Name;;;;;\r\n"},
+        {"Max;1;2;3;4;5;sieben;acht", "7;Max;1;2;3;4;5\r\n"},
+        {" Max ; 1 ;2;3;4,50;5", "7; Max ; 1 ;2;3;4,50;5\r\n"},
+        {";;;;;", "7;;;;;;\r\n"},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Zeile);
+        std::string Ergebnis = "davor|";
+        HaengeCsvZeileAn(Ergebnis, 7, Fall.Zeile);
+        EXPECT_EQ(Ergebnis, std::string("davor|") + Fall.Zeile_csv);
+    }
+}
+
+TEST(Csv, AClassFileGivesItsGoldenCsv) {
+    // Umlauts, a name with double quotes, a damaged line, a result saved at midnight, and a
+    // name that starts with the line feed of a file edited on Windows.
+    const std::string Inhalt = testhilfen::LiesDatei(FRIBO_TESTDATEN "/klasse.txt");
+    ASSERT_FALSE(Inhalt.empty());
+    const TRanglistendaten Daten(Inhalt, TRegionaleEinstellungen::Deutsch());
+    std::string Csv(CSV_KOPF);
+    for (std::size_t i = 0; i < Daten.AnzahlZeilen(); ++i)
+        HaengeCsvZeileAn(Csv, Daten.Zeile(i).Nummer, Daten.Text(i));
+    EXPECT_EQ(Csv, testhilfen::LiesDatei(FRIBO_TESTDATEN "/klasse.csv"));
+}
+
+} // namespace
+} // namespace fribo

@@ -1,0 +1,199 @@
+// The compact rows of a ranking file: the one-pass reader gives exactly what the line reader
+// of the core gives (it only adds a quick path for well-formed lines), the lines are numbered
+// as the ranking window numbers them, and each pupil's rows are found by the name's bytes.
+
+#include "evaluation/ranglistendaten.h"
+#include "results/ranglistenzeile.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fribo {
+namespace {
+
+struct TGelesen {
+    int Nummer;
+    std::string Zeile;
+    TZeilenwerte Werte;
+};
+
+// What the core's own reading gives: FuerJedeZeile and LiesZeile, and the date of field six.
+std::vector<TGelesen> LiesWieDerKern(const std::string& Inhalt, const TRegionaleEinstellungen& R) {
+    const TDatumsleser Leser(R);
+    std::vector<TGelesen> Zeilen;
+    FuerJedeZeile(Inhalt, [&](int Nummer, std::string_view Zeile) {
+        Zeilen.push_back({Nummer, std::string(Zeile),
+                          ZeilenwerteAus(LiesZeile(Zeile, R.Dezimaltrenner), &Leser)});
+    });
+    return Zeilen;
+}
+
+std::vector<TGelesen> LiesInEinemGang(const std::string& Inhalt, const TRegionaleEinstellungen& R) {
+    const TDatumsleser Leser(R);
+    std::vector<TGelesen> Zeilen;
+    FuerJedeErgebniszeile(Inhalt, R.Dezimaltrenner, &Leser,
+                          [&](int Nummer, std::string_view Zeile, const TZeilenwerte& Werte) {
+                              Zeilen.push_back({Nummer, std::string(Zeile), Werte});
+                              return true;
+                          });
+    return Zeilen;
+}
+
+// Numbers compared only where they read, as LiesZeile leaves the others unspecified.
+void ErwarteGleich(const std::vector<TGelesen>& Kern, const std::vector<TGelesen>& Eigen,
+                   const std::string& Inhalt) {
+    ASSERT_EQ(Kern.size(), Eigen.size()) << testing::PrintToString(Inhalt);
+    for (std::size_t i = 0; i < Kern.size(); ++i) {
+        const TGelesen& K = Kern[i];
+        const TGelesen& E = Eigen[i];
+        SCOPED_TRACE(testing::PrintToString(K.Zeile));
+        EXPECT_EQ(E.Nummer, K.Nummer);
+        EXPECT_EQ(E.Zeile, K.Zeile);
+        EXPECT_EQ(E.Werte.Merkmale, K.Werte.Merkmale);
+        EXPECT_EQ(E.Werte.NamensLaenge, K.Werte.NamensLaenge);
+        EXPECT_EQ(E.Werte.Zeitpunkt, K.Werte.Zeitpunkt);
+        const std::uint8_t M = K.Werte.Merkmale;
+        if (M & STUFE_GELESEN) {
+            EXPECT_EQ(E.Werte.Stufe, K.Werte.Stufe);
+        }
+        if (M & RICHTIGE_GELESEN) {
+            EXPECT_EQ(E.Werte.AnzahlRichtige, K.Werte.AnzahlRichtige);
+        }
+        if (M & ERFOLGSZAHL_GELESEN) {
+            EXPECT_EQ(E.Werte.Erfolgszahl, K.Werte.Erfolgszahl);
+        }
+        if (M & QUOTE_GELESEN) {
+            EXPECT_EQ(E.Werte.Quote, K.Werte.Quote); // bit for bit
+        }
+    }
+}
+
+const std::string GRUNDZEILEN[] = {
+    "Lena;4;18;1250;85,71;14.12.2024 11:13:05",
+    "Tim;3;20;980;95,24;15.12.2024",
+    "Jürgen;10;0;0;0;01.01.2024 00:00:01",
+    "Ann;-3;1;-20;100.0;31.12.2023 23:59:59",
+    "Ann; 3 ;1;20;7;d;überzählig",
+    "Bad;1;1;300",
+    "nur ein Name",
+    "Bad;x;1;300;1;d",
+    "Bad;1;1;300;1,2,3;d",
+    "Max;1;2;3;0,1;14.12.2024 11:13:05;sieben",
+    "Max;1;2;3;123456789,123456;14.12.2024 11:13:05",
+    "Max;1;2;3;1234567890;14.12.2024 11:13:05",
+    "Max;1;2;3;0,1234567;x",
+    "Max;999999999;2147483647;2147483648;1e2;31.02.2024",
+    "Max;0012;-0;+5;85.;14.12.2024 11:13:05",
+    ";1;2;3;4;5",
+    "Max;1;2;3;4;",
+    "Max;1;2;3;4",
+    "Max;;;;;",
+};
+
+TEST(Ranglistendaten, OnePassReadsEveryLineAsTheCoreDoes) {
+    // The listed lines, joined by carriage returns, with and without end marker and empty
+    // lines, under German and English settings.
+    std::string Inhalt;
+    for (const std::string& Zeile : GRUNDZEILEN)
+        Inhalt += Zeile + "\r";
+    for (const auto& R : {TRegionaleEinstellungen::Deutsch(), TRegionaleEinstellungen::Englisch()})
+        for (const std::string& Variante : {Inhalt + "\x01", Inhalt, "\r\r" + Inhalt + "\r\x01",
+                                            Inhalt.substr(0, Inhalt.size() - 1),
+                                            std::string("\x01"), std::string(), std::string("\r"),
+                                            std::string("a\x01"
+                                                        "b\r\x01")})
+            ErwarteGleich(LiesWieDerKern(Variante, R), LiesInEinemGang(Variante, R), Variante);
+}
+
+TEST(Ranglistendaten, OnePassAgreesWithTheCoreOnDamagedVariants) {
+    // Each listed line, bent at random: characters replaced, put in or taken out, from those
+    // that matter to the format. Seeded, so that a failure repeats.
+    std::mt19937 Zufall(20241214);
+    const std::string Zeichen = ";;;0123456789,.- \r\x01\"\nAM:x";
+    const auto R = TRegionaleEinstellungen::Deutsch();
+    for (int Runde = 0; Runde < 3000; ++Runde) {
+        std::string Inhalt;
+        for (int k = 0; k < 4; ++k) {
+            std::string Zeile = GRUNDZEILEN[Zufall() % std::size(GRUNDZEILEN)];
+            const int Aenderungen = static_cast<int>(Zufall() % 3);
+            for (int a = 0; a < Aenderungen && !Zeile.empty(); ++a) {
+                const std::size_t Stelle = Zufall() % Zeile.size();
+                const char Neu = Zeichen[Zufall() % Zeichen.size()];
+                switch (Zufall() % 3) {
+                case 0:
+                    Zeile[Stelle] = Neu;
+                    break;
+                case 1:
+                    Zeile.insert(Zeile.begin() + static_cast<std::ptrdiff_t>(Stelle), Neu);
+                    break;
+                default:
+                    Zeile.erase(Stelle, 1);
+                }
+            }
+            Inhalt += Zeile + "\r";
+        }
+        if (Zufall() % 2)
+            Inhalt += '\x01';
+        ErwarteGleich(LiesWieDerKern(Inhalt, R), LiesInEinemGang(Inhalt, R), Inhalt);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST(Ranglistendaten, RowsKeepTheirNumbersAndPupilsTheirRows) {
+    const std::string Inhalt = "Lena;4;18;1250;85,71;14.12.2024 11:13:05\r"
+                               "\r"
+                               "Tim;3;20;980;95,24;15.12.2024\r"
+                               "lena;3;20;980;95,24;15.12.2024\r"
+                               "Lena;x\r"
+                               "Tim;1;2;3;4;5\r"
+                               "\x01";
+    const TRanglistendaten Daten(Inhalt, TRegionaleEinstellungen::Deutsch());
+    ASSERT_EQ(Daten.AnzahlZeilen(), 5u);
+    const int Nummern[] = {1, 3, 4, 5, 6};
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(Daten.Zeile(i).Nummer, Nummern[i]);
+    EXPECT_EQ(Daten.Text(4), "Tim;1;2;3;4;5");
+    EXPECT_TRUE(Daten.Zeile(3).Beschaedigt());
+    EXPECT_FALSE(Daten.Zeile(4).Beschaedigt());
+    EXPECT_EQ(Daten.Zeile(4).Zeitpunkt, KEIN_ZEITPUNKT); // readable numbers, unreadable date
+    EXPECT_EQ(Daten.Felder(0).Feld[5], "14.12.2024 11:13:05");
+
+    // Three pupils: the name's bytes decide, so "lena" is not "Lena".
+    ASSERT_EQ(Daten.AnzahlSpieler(), 3u);
+    const auto Zeilen = [&](std::string_view Name) {
+        const std::int64_t Nr = Daten.SucheSpieler(Name);
+        if (Nr < 0)
+            return std::vector<std::uint32_t>{};
+        const auto Liste = Daten.ZeilenVon(static_cast<std::uint32_t>(Nr));
+        return std::vector<std::uint32_t>(Liste.begin(), Liste.end());
+    };
+    EXPECT_EQ(Zeilen("Lena"), (std::vector<std::uint32_t>{0, 3}));
+    EXPECT_EQ(Zeilen("Tim"), (std::vector<std::uint32_t>{1, 4}));
+    EXPECT_EQ(Zeilen("lena"), (std::vector<std::uint32_t>{2}));
+    EXPECT_TRUE(Zeilen("LENA").empty());
+}
+
+TEST(Ranglistendaten, ManyPupilsStayApart) {
+    // Enough names to make the hash table grow several times.
+    std::string Inhalt;
+    for (int i = 0; i < 5000; ++i)
+        Inhalt += "Schüler " + std::to_string(i % 1000) + ";1;2;3;4;14.12.2024\r";
+    const TRanglistendaten Daten(Inhalt + "\x01", TRegionaleEinstellungen::Deutsch());
+    ASSERT_EQ(Daten.AnzahlSpieler(), 1000u);
+    for (const int k : {0, 1, 499, 999}) {
+        const std::int64_t Nr = Daten.SucheSpieler("Schüler " + std::to_string(k));
+        ASSERT_GE(Nr, 0);
+        const auto Liste = Daten.ZeilenVon(static_cast<std::uint32_t>(Nr));
+        ASSERT_EQ(Liste.size(), 5u);
+        for (std::size_t j = 0; j < Liste.size(); ++j)
+            EXPECT_EQ(Liste[j], static_cast<std::uint32_t>(k + 1000 * static_cast<int>(j)));
+    }
+    EXPECT_EQ(Daten.SucheSpieler("Schüler 1000"), -1);
+}
+
+} // namespace
+} // namespace fribo

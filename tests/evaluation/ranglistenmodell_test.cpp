@@ -1,0 +1,203 @@
+// The table model and its proxy: sorting by value, the filters and their counts, damaged
+// rows, and one pupil's results for the progress chart.
+
+#include "evaluation/ranglistenmodell.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace fribo {
+namespace {
+
+// Rang 1..8: two results at midnight (one without time), dates across years, a damaged line
+// and one whose date does not read; Lena, lena and MAGDALENA are three pupils.
+const char* const KLASSE = "Lena;5;20;1250;100;02.01.2025 08:00:00\r"
+                           "Jürgen;4;18;1250;85,71;14.12.2024 11:13:05\r"
+                           "Zoë;2;9;400;9,5;31.12.2023 23:59:59\r"
+                           "Kaputt;x;7\r"
+                           "MAGDALENA;3;15;990;75;31.12.2024\r"
+                           "lena;1;3;120;30;01.01.2024 00:00:01\r"
+                           "Tim;3;20;980;95,24;kein Datum\r"
+                           "Lena;4;10;980;50;31.12.2024 00:00:01\r"
+                           "\x01";
+
+class Ranglistenmodell : public testing::Test {
+protected:
+    void SetUp() override { Modell.SetzeDaten(Lade(KLASSE)); }
+
+    static std::shared_ptr<const TAuswertungsdaten> Lade(const std::string& Inhalt) {
+        return TAuswertungsdaten::Lade(Inhalt, TRegionaleEinstellungen::Deutsch());
+    }
+
+    // The ranks of the rows shown, top to bottom.
+    std::vector<int> Raenge() const {
+        std::vector<int> Ergebnis;
+        for (int i = 0; i < Filter.rowCount(); ++i)
+            Ergebnis.push_back(Filter.index(i, TRanglistenModell::RANG).data().toInt());
+        return Ergebnis;
+    }
+
+    QString Text(int Quellzeile, int Spalte) const {
+        return Modell.index(Quellzeile, Spalte).data().toString();
+    }
+
+    TRanglistenModell Modell;
+    TRanglistenFilter Filter{Modell};
+};
+
+TEST_F(Ranglistenmodell, SortsByValueNotByText) {
+    using M = TRanglistenModell;
+    struct TFall {
+        int Spalte;
+        Qt::SortOrder Richtung;
+        std::vector<int> Raenge;
+    };
+    // Unreadable values come first in ascending order and last in descending order; equal
+    // values keep the file order both ways.
+    const TFall Faelle[] = {
+        {M::RANG, Qt::AscendingOrder, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {M::RANG, Qt::DescendingOrder, {8, 7, 6, 5, 4, 3, 2, 1}},
+        // 100 above 85,71 and 9,5 below 30: not the order of the texts.
+        {M::QUOTE, Qt::AscendingOrder, {4, 3, 6, 8, 5, 2, 7, 1}},
+        {M::QUOTE, Qt::DescendingOrder, {1, 7, 2, 5, 8, 6, 3, 4}},
+        // Across years; midnight without time before one second past midnight.
+        {M::DATUM, Qt::AscendingOrder, {4, 7, 3, 6, 2, 5, 8, 1}},
+        {M::DATUM, Qt::DescendingOrder, {1, 8, 5, 2, 6, 3, 4, 7}},
+        {M::ERFOLGSZAHL, Qt::AscendingOrder, {4, 6, 3, 7, 8, 5, 1, 2}},
+        {M::ERFOLGSZAHL, Qt::DescendingOrder, {1, 2, 5, 7, 8, 3, 6, 4}},
+        {M::STUFE, Qt::AscendingOrder, {4, 6, 3, 5, 7, 2, 8, 1}},
+        {M::RICHTIGE, Qt::DescendingOrder, {1, 7, 2, 5, 8, 3, 4, 6}},
+        // Alphabetical without regard to case; equal letters by their bytes.
+        {M::SPIELER, Qt::AscendingOrder, {2, 4, 1, 8, 6, 5, 7, 3}},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(testing::Message() << "column " << Fall.Spalte << " order " << Fall.Richtung);
+        Filter.sort(Fall.Spalte, Fall.Richtung);
+        EXPECT_EQ(Raenge(), Fall.Raenge);
+    }
+}
+
+TEST_F(Ranglistenmodell, NewDataKeepsTheSortOrder) {
+    Filter.sort(TRanglistenModell::QUOTE, Qt::DescendingOrder);
+    Modell.SetzeDaten(Lade(std::string("Neu;1;1;1;99;01.01.2025\r") + KLASSE));
+    // The new first line takes rank 1; the others move down by one.
+    EXPECT_EQ(Raenge(), (std::vector<int>{2, 1, 8, 3, 6, 9, 7, 4, 5}));
+}
+
+TEST_F(Ranglistenmodell, FiltersByPartOfTheNameAndByLevel) {
+    struct TFall {
+        const char* Name;
+        int Stufe;
+        std::vector<int> Raenge;
+        std::size_t Schueler;
+        std::int64_t Einziger; // SpielerNr of the only pupil, or -1
+    };
+    const TFall Faelle[] = {
+        {"", 0, {1, 2, 3, 4, 5, 6, 7, 8}, 7, -1},
+        {"lena", 0, {1, 5, 6, 8}, 3, -1},
+        {"JÜRGEN", 0, {2}, 1, 1},
+        {"ürg", 0, {2}, 1, 1},
+        {"", 3, {5, 7}, 2, -1},
+        {"lena", 4, {8}, 1, 0},
+        {"", 5, {1}, 1, 0},
+        {"niemand", 0, {}, 0, -1},
+        {"", 10, {}, 0, -1},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(testing::Message() << '"' << Fall.Name << "\" level " << Fall.Stufe);
+        Filter.SetzeNamensfilter(QString::fromUtf8(Fall.Name));
+        Filter.SetzeStufenfilter(Fall.Stufe);
+        EXPECT_EQ(Raenge(), Fall.Raenge);
+        const TZaehlung Zaehlung = Filter.Zaehle();
+        EXPECT_EQ(Zaehlung.Ergebnisse, Fall.Raenge.size());
+        EXPECT_EQ(Zaehlung.Schueler, Fall.Schueler);
+        EXPECT_EQ(Zaehlung.EinzigerSpieler, Fall.Einziger);
+    }
+}
+
+TEST_F(Ranglistenmodell, ADamagedLineIsOneMarkedRowWithWhatItHas) {
+    EXPECT_EQ(Modell.rowCount(), 8);
+    EXPECT_EQ(Filter.Zaehle().Beschaedigt, 1u);
+    for (int Zeile = 0; Zeile < 8; ++Zeile)
+        EXPECT_EQ(Modell.index(Zeile, 0).data(TRanglistenModell::BESCHAEDIGT_ROLLE).toBool(),
+                  Zeile == 3)
+            << Zeile;
+    const std::vector<QString> Felder = {"4", "Kaputt", "x", "7", "", "", ""};
+    for (int Spalte = 0; Spalte < TRanglistenModell::ANZAHL_SPALTEN; ++Spalte)
+        EXPECT_EQ(Text(3, Spalte), Felder[static_cast<std::size_t>(Spalte)]) << Spalte;
+    EXPECT_EQ(Modell.index(3, TRanglistenModell::QUOTE).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Zeile 4 ist beschädigt: Sie hat weniger als sechs Felder."));
+    // A complete line shows its fields as stored.
+    EXPECT_EQ(Text(1, TRanglistenModell::QUOTE), QStringLiteral("85,71"));
+    EXPECT_EQ(Text(4, TRanglistenModell::DATUM), QStringLiteral("31.12.2024"));
+    EXPECT_FALSE(Modell.index(1, 0).data(Qt::ToolTipRole).isValid());
+}
+
+TEST_F(Ranglistenmodell, GivesOnePupilsResultsInFileOrder) {
+    const TSchuelerErgebnisse Lena = Modell.ErgebnisseVon(QStringLiteral("Lena"));
+    ASSERT_EQ(Lena.size(), 2u);
+    EXPECT_EQ(Lena[0].Rang, 1);
+    EXPECT_EQ(Lena[0].Spieler, QStringLiteral("Lena"));
+    EXPECT_EQ(Lena[0].Stufe, 5);
+    EXPECT_EQ(Lena[0].AnzahlRichtige, 20);
+    EXPECT_EQ(Lena[0].Erfolgszahl, 1250);
+    EXPECT_EQ(Lena[0].Quote, 100.0);
+    EXPECT_TRUE(Lena[0].ZahlenGelesen);
+    EXPECT_EQ(Lena[0].QuoteText, QStringLiteral("100"));
+    EXPECT_EQ(Lena[0].DatumText, QStringLiteral("02.01.2025 08:00:00"));
+    EXPECT_EQ(Lena[0].Zeitpunkt, QDateTime(QDate(2025, 1, 2), QTime(8, 0, 0)));
+    EXPECT_EQ(Lena[1].Rang, 8);
+    EXPECT_EQ(Lena[1].Quote, 50.0);
+    EXPECT_EQ(Lena[1].Zeitpunkt, QDateTime(QDate(2024, 12, 31), QTime(0, 0, 1)));
+
+    const TSchuelerErgebnisse Klein = Modell.ErgebnisseVon(QStringLiteral("lena"));
+    ASSERT_EQ(Klein.size(), 1u);
+    EXPECT_EQ(Klein[0].Rang, 6);
+
+    const TSchuelerErgebnisse Kaputt = Modell.ErgebnisseVon(QStringLiteral("Kaputt"));
+    ASSERT_EQ(Kaputt.size(), 1u);
+    EXPECT_FALSE(Kaputt[0].ZahlenGelesen);
+    EXPECT_FALSE(Kaputt[0].Zeitpunkt.isValid());
+    EXPECT_EQ(Kaputt[0].QuoteText, QString());
+
+    const TSchuelerErgebnisse Tim = Modell.ErgebnisseVon(QStringLiteral("Tim"));
+    ASSERT_EQ(Tim.size(), 1u);
+    EXPECT_TRUE(Tim[0].ZahlenGelesen);
+    EXPECT_FALSE(Tim[0].Zeitpunkt.isValid());
+    EXPECT_EQ(Tim[0].DatumText, QStringLiteral("kein Datum"));
+
+    const TSchuelerErgebnisse Midnight = Modell.ErgebnisseVon(QStringLiteral("MAGDALENA"));
+    ASSERT_EQ(Midnight.size(), 1u);
+    EXPECT_EQ(Midnight[0].Zeitpunkt, QDateTime(QDate(2024, 12, 31), QTime(0, 0, 0)));
+
+    EXPECT_TRUE(Modell.ErgebnisseVon(QStringLiteral("LENA")).empty());
+    EXPECT_TRUE(Modell.ErgebnisseVon(QString()).empty());
+}
+
+TEST_F(Ranglistenmodell, FindsANameWhoseBytesAreNoValidUtf8) {
+    Modell.SetzeDaten(Lade("B\xff;1;2;3;4;14.12.2024\rB;1;2;3;4;15.12.2024\r\x01"));
+    const QString Name = Modell.index(0, TRanglistenModell::SPIELER).data().toString();
+    EXPECT_EQ(Name, QString::fromUtf8("B\xff"));
+    const TSchuelerErgebnisse Ergebnisse = Modell.ErgebnisseVon(Name);
+    ASSERT_EQ(Ergebnisse.size(), 1u);
+    EXPECT_EQ(Ergebnisse[0].Rang, 1);
+}
+
+TEST_F(Ranglistenmodell, ControlCharactersShowAsTheirPicturesButNamesStayExact) {
+    Modell.SetzeDaten(Lade("\nTim;1;2;3;4;14.12.2024\r\x01"));
+    EXPECT_EQ(Text(0, TRanglistenModell::SPIELER), QStringLiteral("\u240ATim"));
+    EXPECT_EQ(Modell.Spielername(0), QStringLiteral("\nTim"));
+    EXPECT_EQ(Modell.ErgebnisseVon(QStringLiteral("\nTim")).size(), 1u);
+}
+
+TEST_F(Ranglistenmodell, NoDataNoRows) {
+    Modell.SetzeDaten(nullptr);
+    EXPECT_EQ(Filter.rowCount(), 0);
+    EXPECT_EQ(Filter.Zaehle().Ergebnisse, 0u);
+    EXPECT_TRUE(Modell.ErgebnisseVon(QStringLiteral("Lena")).empty());
+}
+
+} // namespace
+} // namespace fribo
