@@ -128,6 +128,11 @@ private slots:
         QVERIFY(Text.contains(QStringLiteral("Ausgedruckt am 14.03.2025")));
         QCOMPARE(Seitenzahl(Pfad), 1);
         QCOMPARE(Ueberdeckungen(Pfad, 1), QString());
+        // The chart with its legend: both levels of the twelve results, the rate, the best one.
+        for (const QString& Eintrag :
+             {QStringLiteral("Stufe 1"), QStringLiteral("Stufe 2"), QStringLiteral("Quote in %"),
+              QStringLiteral("Bestes Ergebnis")})
+            QVERIFY2(Text.contains(Eintrag), qPrintable(Eintrag));
 
         // Every row once, newest first; the undated one after them, the damaged one marked.
         std::sort(Datiert.begin(), Datiert.end(),

@@ -144,7 +144,7 @@ public:
                 Geraet.newPage();
             double Y = 0.0;
             if (Seite == 0)
-                Y = ZeichneErsteSeite();
+                Y = ErsteSeite(true);
             const std::size_t Von = Seitenanfaenge[static_cast<std::size_t>(Seite)];
             const std::size_t Bis = Seite + 1 < Seiten
                                         ? Seitenanfaenge[static_cast<std::size_t>(Seite + 1)]
@@ -180,11 +180,11 @@ private:
 
     // The first page down to the table, or its height when Zeichnen is false.
     double ErsteSeite(bool Zeichnen) {
-        QPainter* Ziel = Zeichnen ? &Maler : nullptr;
         double Y = 0.0;
         const auto Text = [&](const QFont& Font, const QString& Inhalt, QColor Farbe,
                               double X = 0.0) {
-            return Ziel ? Absatz(Y, Font, Inhalt, Farbe, X) : TextHoehe(Font, Inhalt, Breite - X);
+            return Zeichnen ? Absatz(Y, Font, Inhalt, Farbe, X)
+                            : TextHoehe(Font, Inhalt, Breite - X);
         };
         Y += Text(Schrift(16, true), Titel, Qt::black);
         Y += Mm(1.5);
@@ -201,7 +201,7 @@ private:
             Y += Text(Schrift(10), QStringLiteral("Kein Ergebnis lässt sich einzeichnen."),
                       Qt::black);
         } else {
-            if (Ziel)
+            if (Zeichnen)
                 ZeichneDiagramm(QRectF(0, Y, Breite, Mm(DIAGRAMM_HOEHE_MM)));
             Y += Mm(DIAGRAMM_HOEHE_MM);
         }
@@ -233,10 +233,10 @@ private:
         const QFont Angabenschrift = Schrift(10);
         const double Wertspalte = Mm(52);
         for (const auto& [Bezeichnung, Wert] : Angaben) {
-            const double Zeile =
-                std::max(Ziel ? Absatz(Y, Angabenschrift, Bezeichnung, Qt::black, 0.0, Wertspalte)
-                              : TextHoehe(Angabenschrift, Bezeichnung, Wertspalte),
-                         Text(Schrift(10, true), Wert, Qt::black, Wertspalte));
+            const double Zeile = std::max(
+                Zeichnen ? Absatz(Y, Angabenschrift, Bezeichnung, Qt::black, 0.0, Wertspalte)
+                         : TextHoehe(Angabenschrift, Bezeichnung, Wertspalte),
+                Text(Schrift(10, true), Wert, Qt::black, Wertspalte));
             Y += Zeile + Mm(0.8);
         }
         Y += Mm(6);
@@ -244,8 +244,6 @@ private:
              Mm(1.5);
         return Y;
     }
-
-    double ZeichneErsteSeite() { return ErsteSeite(true); }
 
     void ZeichneDiagramm(const QRectF& Ziel) {
         QGraphicsScene Szene;
@@ -256,7 +254,7 @@ private:
         Diagramm->setGeometry(Quelle);
         Diagramm->Zeige(Daten);
         // The legend and the axes lay themselves out on posted events, as on screen.
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         Diagramm->layout()->activate();
         Szene.setSceneRect(Quelle);
         Szene.render(&Maler, Ziel, Quelle, Qt::IgnoreAspectRatio);
