@@ -351,23 +351,21 @@ bool TDatumsleser::PasstSchablone(const TSchablone& S, const char* p, const char
     }
     if (!Passend)
         return false;
-    const auto Zahl = [p](std::int8_t Position, int Ziffern) {
-        int Wert = 0;
-        for (int k = 0; k < Ziffern; ++k)
-            Wert = Wert * 10 + (p[Position + k] - '0');
-        return Wert;
+    // Two digits at a place, or 0 for a part the pattern does not have.
+    const auto Zwei = [p](std::int8_t Position) {
+        return Position < 0 ? 0 : (p[Position] - '0') * 10 + (p[Position + 1] - '0');
     };
-    Z.Tag = Zahl(S.Tag, 2);
-    Z.Monat = Zahl(S.Monat, 2);
+    Z.Tag = Zwei(S.Tag);
+    Z.Monat = Zwei(S.Monat);
     if (S.Jahr >= 0) {
-        Z.Jahr = Zahl(S.Jahr, 4);
+        Z.Jahr = Zwei(S.Jahr) * 100 + Zwei(static_cast<std::int8_t>(S.Jahr + 2));
     } else {
-        Z.Jahr = Zahl(S.Jahr2, 2);
+        Z.Jahr = Zwei(S.Jahr2);
         Z.Jahr += Z.Jahr >= 69 ? 1900 : 2000;
     }
-    Z.Stunde = S.Stunde >= 0 ? Zahl(S.Stunde, 2) : S.Stunde12 >= 0 ? Zahl(S.Stunde12, 2) : 0;
-    Z.Minute = S.Minute >= 0 ? Zahl(S.Minute, 2) : 0;
-    Z.Sekunde = S.Sekunde >= 0 ? Zahl(S.Sekunde, 2) : 0;
+    Z.Stunde = S.Stunde >= 0 ? Zwei(S.Stunde) : Zwei(S.Stunde12);
+    Z.Minute = Zwei(S.Minute);
+    Z.Sekunde = Zwei(S.Sekunde);
     int Nachmittag = -1;
     if (S.AmPm >= 0) {
         const char Erstes = static_cast<char>(p[S.AmPm] | 0x20);

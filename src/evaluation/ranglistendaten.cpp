@@ -2,8 +2,13 @@
 
 #include "support/fehler.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <limits>
+#include <thread>
 
 namespace fribo {
 
@@ -56,7 +61,8 @@ bool IstZiffer(char c) {
     ++p;
     // Both are exact doubles (below 2^53 and 10^22), so the quotient is the correctly rounded
     // value of the decimal text, as from_chars reads it.
-    Wert = static_cast<double>(Mantisse) / ZEHNERPOTENZ[Stellen];
+    Wert = Stellen == 0 ? static_cast<double>(Mantisse)
+                        : static_cast<double>(Mantisse) / ZEHNERPOTENZ[Stellen];
     return true;
 }
 
@@ -119,56 +125,92 @@ const char* LiesZeileAb(const char* Anfang, const char* Ende, const std::string&
 
 namespace {
 
-// A quick hash for short names: eight bytes at a time, multiplied and folded.
-inline std::size_t HashName(std::string_view Name) {
-    std::uint64_t Hash = Name.size() * 0x9E3779B97F4A7C15ULL;
-    std::size_t i = 0;
-    for (; i + 8 <= Name.size(); i += 8) {
-        std::uint64_t Wort;
-        std::memcpy(&Wort, Name.data() + i, 8);
-        Hash = (Hash ^ Wort) * 0xFF51AFD7ED558CCDULL;
-        Hash ^= Hash >> 32;
+// A name's first 16 bytes as two words, zero after its end, and its length. Verfuegbar is how
+// many bytes may be read from Name on (the rest of the content): eight at once where it allows.
+struct TKopf {
+    std::array<std::uint64_t, 2> Woerter{};
+    std::uint32_t Laenge = 0;
+};
+
+inline std::uint64_t LiesWort(const char* p, std::size_t Bytes, std::size_t Verfuegbar) {
+    std::uint64_t Wort = 0;
+    if (Verfuegbar >= 8) {
+        std::memcpy(&Wort, p, 8);
+        if (Bytes < 8) {
+            const std::uint64_t Maske = (std::uint64_t{1} << (8 * Bytes)) - 1;
+            Wort &= std::endian::native == std::endian::little
+                        ? Maske
+                        : ~(~std::uint64_t{0} >> (8 * Bytes));
+        }
+    } else {
+        std::memcpy(&Wort, p, Bytes);
     }
-    std::uint64_t Rest = 0;
-    for (std::size_t k = 0; i < Name.size(); ++i, k += 8)
-        Rest |= static_cast<std::uint64_t>(static_cast<unsigned char>(Name[i])) << k;
-    Hash = (Hash ^ Rest) * 0xC4CEB9FE1A85EC53ULL;
+    return Wort;
+}
+
+inline TKopf KopfVon(const char* Name, std::size_t Laenge, std::size_t Verfuegbar) {
+    TKopf Kopf;
+    Kopf.Laenge = static_cast<std::uint32_t>(Laenge);
+    if (Laenge > 0)
+        Kopf.Woerter[0] = LiesWort(Name, std::min<std::size_t>(Laenge, 8), Verfuegbar);
+    if (Laenge > 8)
+        Kopf.Woerter[1] = LiesWort(Name + 8, std::min<std::size_t>(Laenge - 8, 8), Verfuegbar - 8);
+    return Kopf;
+}
+
+inline std::size_t HashVon(const TKopf& Kopf, std::string_view Name) {
+    std::uint64_t Hash =
+        (Kopf.Woerter[0] ^ (Kopf.Laenge * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL;
+    Hash = (Hash ^ (Hash >> 32) ^ Kopf.Woerter[1]) * 0xC4CEB9FE1A85EC53ULL;
+    if (Name.size() > 16)
+        Hash ^= std::hash<std::string_view>{}(Name.substr(16));
     return static_cast<std::size_t>(Hash ^ (Hash >> 29));
 }
+
+// Above this size the content is read in parts, one thread each. Below it the start and the
+// wait for a thread cost more than they save, all the more on a busy computer.
+constexpr std::size_t TEILGROESSE_MIN = std::size_t{8} << 20;
+constexpr unsigned TEILE_MAX = 4;
 
 } // namespace
 
 std::uint32_t TRanglistendaten::TNamen::Nummer(std::string_view Inhalt, std::uint32_t Von,
                                                std::uint32_t Bytes) {
     const std::string_view Name = Inhalt.substr(Von, Bytes);
+    const TKopf Neu = KopfVon(Name.data(), Bytes, Inhalt.size() - Von);
     std::size_t Maske = Tabelle.size() - 1;
-    std::size_t Platz = HashName(Name) & Maske;
+    std::size_t Platz = HashVon(Neu, Name) & Maske;
     while (const std::uint32_t Eintrag = Tabelle[Platz]) {
-        if (Laenge[Eintrag - 1] == Bytes && Inhalt.substr(Anfang[Eintrag - 1], Bytes) == Name)
-            return Eintrag - 1;
+        const std::uint32_t Nr = Eintrag - 1;
+        if (Laenge[Nr] == Bytes && Kopf[Nr] == Neu.Woerter &&
+            (Bytes <= 16 || Inhalt.substr(Anfang[Nr], Bytes) == Name))
+            return Nr;
         Platz = (Platz + 1) & Maske;
     }
     const auto Nr = static_cast<std::uint32_t>(Anfang.size());
     Anfang.push_back(Von);
     Laenge.push_back(Bytes);
+    Kopf.push_back(Neu.Woerter);
     Tabelle[Platz] = Nr + 1;
     // At most half full, so that a search ends soon.
     if (2 * Anfang.size() > Tabelle.size()) {
         Tabelle.assign(2 * Tabelle.size(), 0);
         Maske = Tabelle.size() - 1;
         for (std::uint32_t k = 0; k < Anfang.size(); ++k) {
-            std::size_t Neu = HashName(Inhalt.substr(Anfang[k], Laenge[k])) & Maske;
-            while (Tabelle[Neu] != 0)
-                Neu = (Neu + 1) & Maske;
-            Tabelle[Neu] = k + 1;
+            const TKopf Alt{Kopf[k], Laenge[k]};
+            std::size_t Frei = HashVon(Alt, Inhalt.substr(Anfang[k], Laenge[k])) & Maske;
+            while (Tabelle[Frei] != 0)
+                Frei = (Frei + 1) & Maske;
+            Tabelle[Frei] = k + 1;
         }
     }
     return Nr;
 }
 
 std::int64_t TRanglistendaten::TNamen::Suche(std::string_view Inhalt, std::string_view Name) const {
+    const TKopf Gesucht = KopfVon(Name.data(), Name.size(), Name.size());
     const std::size_t Maske = Tabelle.size() - 1;
-    std::size_t Platz = HashName(Name) & Maske;
+    std::size_t Platz = HashVon(Gesucht, Name) & Maske;
     while (const std::uint32_t Eintrag = Tabelle[Platz]) {
         if (Inhalt.substr(Anfang[Eintrag - 1], Laenge[Eintrag - 1]) == Name)
             return Eintrag - 1;
@@ -186,47 +228,124 @@ TRanglistendaten::TRanglistendaten(std::string Text, const TRegionaleEinstellung
         throw TDateiFehler("Die Rangliste ist mit " + std::to_string(Inhalt.size() >> 20) +
                            " MiB zu groß; lesbar sind Dateien unter 2 GiB.");
     const TDatumsleser Datumsleser(Regional);
+
+    // Parts end right after a carriage return, so that each holds whole lines. The first is
+    // read on this thread, the others beside it.
+    const unsigned Kerne = std::max(1u, std::thread::hardware_concurrency());
+    const auto AnzahlTeile = static_cast<std::size_t>(
+        std::min<std::size_t>({Kerne, TEILE_MAX, Inhalt.size() / TEILGROESSE_MIN + 1}));
+    std::vector<std::size_t> Grenzen{0};
+    for (std::size_t k = 1; k < AnzahlTeile; ++k) {
+        const std::size_t Mitte = std::max(Grenzen.back(), Inhalt.size() * k / AnzahlTeile);
+        const std::size_t Zeilenende = Inhalt.find(ZEILENENDE, Mitte);
+        Grenzen.push_back(Zeilenende == std::string::npos ? Inhalt.size() : Zeilenende + 1);
+    }
+    Grenzen.push_back(Inhalt.size());
+    Teile.resize(AnzahlTeile);
     // Lines that Fribo writes are 35 to 60 bytes long; reserving for short ones saves the
-    // copies of a growing vector (pages never written take no memory).
-    Zeilen.reserve(Inhalt.size() / 32 + 1);
-    const char* const Basis = Inhalt.data();
-    FuerJedeErgebniszeile(Inhalt, Dezimaltrenner, &Datumsleser,
-                          [&](int Nummer, std::string_view Text, const TZeilenwerte& Werte) {
-                              TErgebniszeile& Zeile = Zeilen.emplace_back();
-                              Zeile.Anfang = static_cast<std::uint32_t>(Text.data() - Basis);
-                              Zeile.Laenge = static_cast<std::uint32_t>(Text.size());
-                              Zeile.Nummer = Nummer;
-                              Zeile.SpielerNr =
-                                  Namen.Nummer(Inhalt, Zeile.Anfang,
-                                               static_cast<std::uint32_t>(Werte.NamensLaenge));
-                              Zeile.Stufe = Werte.Stufe;
-                              Zeile.AnzahlRichtige = Werte.AnzahlRichtige;
-                              Zeile.Erfolgszahl = Werte.Erfolgszahl;
-                              Zeile.Merkmale = Werte.Merkmale;
-                              Zeile.Quote = Werte.Quote;
-                              Zeile.Zeitpunkt = Werte.Zeitpunkt;
-                              if ((Zeilen.size() & 0xFFF) == 0) {
-                                  if (Fortschritt)
-                                      Fortschritt->store(Zeile.Anfang, std::memory_order_relaxed);
-                                  return !(Abbruch && Abbruch->load(std::memory_order_relaxed));
-                              }
-                              return true;
-                          });
+    // copies of a growing vector (pages never written take no memory). Reserved here, so that
+    // the memory comes from this thread's pool, which keeps what earlier loads gave back.
+    for (std::size_t k = 0; k < AnzahlTeile; ++k)
+        Teile[k].Zeilen.reserve((Grenzen[k + 1] - Grenzen[k]) / 32 + 1);
+    std::vector<std::exception_ptr> Fehler(AnzahlTeile);
+    const auto Lies = [&](std::size_t k) {
+        try {
+            LiesTeil(Grenzen[k], Grenzen[k + 1], Datumsleser, Teile[k], Fortschritt, Abbruch);
+        } catch (...) {
+            Fehler[k] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> Faeden;
+    for (std::size_t k = 1; k < AnzahlTeile; ++k)
+        Faeden.emplace_back(Lies, k);
+    Lies(0);
+    for (std::thread& Faden : Faeden)
+        Faden.join();
+    for (const std::exception_ptr& Ausnahme : Fehler)
+        if (Ausnahme)
+            std::rethrow_exception(Ausnahme);
+
+    // The first part's pupils are the file's; the others' are looked up or added in order.
+    Namen = std::move(Teile[0].Namen);
+    std::int32_t Versatz = 0;
+    for (TTeil& Teil : Teile) {
+        if (&Teil != &Teile[0]) {
+            for (std::size_t n = 0; n < Teil.Namen.Anfang.size(); ++n)
+                Teil.Spieler.push_back(
+                    Namen.Nummer(Inhalt, Teil.Namen.Anfang[n], Teil.Namen.Laenge[n]));
+            Teil.Namen = TNamen{};
+        } else {
+            Teil.Spieler.resize(Namen.Anfang.size());
+            for (std::uint32_t n = 0; n < Teil.Spieler.size(); ++n)
+                Teil.Spieler[n] = n;
+        }
+        Teil.Erste = Anzahl;
+        Teil.Versatz = Versatz;
+        Anzahl += Teil.Zeilen.size();
+        Versatz += Teil.Nummern;
+    }
     BaueIndex();
     if (Fortschritt)
         Fortschritt->store(Inhalt.size(), std::memory_order_relaxed);
 }
 
+void TRanglistendaten::LiesTeil(std::size_t Von, std::size_t Bis, const TDatumsleser& Datumsleser,
+                                TTeil& Teil, std::atomic<std::size_t>* Fortschritt,
+                                const std::atomic<bool>* Abbruch) const {
+    // Works on locals and hands them over at the end: the parts lie side by side in memory,
+    // and threads writing to neighbouring fields for every line would slow each other down.
+    std::vector<TErgebniszeile> Zeilen = std::move(Teil.Zeilen);
+    TNamen Namen;
+    std::int32_t Nummern = 0;
+    const std::string_view Ganz(Inhalt);
+    std::size_t Gemeldet = Von;
+    std::size_t LetztesEnde = Von; // after the last line read
+    FuerJedeErgebniszeile(
+        Ganz.substr(Von, Bis - Von), Dezimaltrenner, &Datumsleser,
+        [&](int Nummer, std::string_view Text, const TZeilenwerte& Werte) {
+            const auto Anfang = static_cast<std::uint32_t>(Text.data() - Ganz.data());
+            const auto Laenge = static_cast<std::uint32_t>(Text.size());
+            Zeilen.push_back(
+                {Anfang, Laenge, Nummer,
+                 Namen.Nummer(Ganz, Anfang, static_cast<std::uint32_t>(Werte.NamensLaenge)),
+                 Werte.Stufe, Werte.AnzahlRichtige, Werte.Erfolgszahl, Werte.Merkmale, Werte.Quote,
+                 Werte.Zeitpunkt});
+            Nummern = Nummer;
+            LetztesEnde = Anfang + Laenge;
+            if ((Zeilen.size() & 0xFFF) == 0) {
+                if (Fortschritt)
+                    Fortschritt->fetch_add(LetztesEnde - Gemeldet, std::memory_order_relaxed);
+                Gemeldet = LetztesEnde;
+                return !(Abbruch && Abbruch->load(std::memory_order_relaxed));
+            }
+            return true;
+        });
+    // Empty lines after the last one read count too. Every part but the last ends with a
+    // carriage return, as does every line counted in it.
+    if (!Zeilen.empty() && LetztesEnde < Bis)
+        ++LetztesEnde; // the last line's own carriage return, counted by its number
+    for (std::size_t i = LetztesEnde; i < Bis; ++i)
+        Nummern += Ganz[i] == ZEILENENDE ? 1 : 0;
+    if (Fortschritt)
+        Fortschritt->fetch_add(Bis - Gemeldet, std::memory_order_relaxed);
+    Teil.Zeilen = std::move(Zeilen);
+    Teil.Namen = std::move(Namen);
+    Teil.Nummern = Nummern;
+}
+
 void TRanglistendaten::BaueIndex() {
     IndexAnfang.assign(Namen.Anfang.size() + 1, 0);
-    for (const TErgebniszeile& Zeile : Zeilen)
-        ++IndexAnfang[Zeile.SpielerNr + 1];
+    for (const TTeil& Teil : Teile)
+        for (const TErgebniszeile& Zeile : Teil.Zeilen)
+            ++IndexAnfang[Teil.Spieler[Zeile.SpielerNr] + 1];
     for (std::size_t k = 1; k < IndexAnfang.size(); ++k)
         IndexAnfang[k] += IndexAnfang[k - 1];
-    IndexZeilen.resize(Zeilen.size());
+    IndexZeilen.resize(Anzahl);
     std::vector<std::uint32_t> Naechste(IndexAnfang.begin(), IndexAnfang.end() - 1);
-    for (std::uint32_t i = 0; i < Zeilen.size(); ++i)
-        IndexZeilen[Naechste[Zeilen[i].SpielerNr]++] = i;
+    for (const TTeil& Teil : Teile)
+        for (std::size_t i = 0; i < Teil.Zeilen.size(); ++i)
+            IndexZeilen[Naechste[Teil.Spieler[Teil.Zeilen[i].SpielerNr]]++] =
+                static_cast<std::uint32_t>(Teil.Erste + i);
 }
 
 } // namespace fribo

@@ -7,6 +7,7 @@
 #include "results/ranglistenzeile.h"
 #include "support/regional.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -93,18 +94,28 @@ struct TErgebniszeile {
 class TRanglistendaten {
 public:
     TRanglistendaten() = default;
-    // Reads every line of Inhalt (a whole file, end marker included). Fortschritt, when given,
-    // follows the bytes read; Abbruch, when set, stops the reading early (the result is then
-    // incomplete and meant to be thrown away). Throws TDateiFehler for a file of 2 GiB or more.
+    // Reads every line of Inhalt (a whole file, end marker included); a large content in
+    // parts on several threads. Fortschritt, when given, follows the bytes read; Abbruch, when
+    // set, stops the reading early (the result is then incomplete and meant to be thrown
+    // away). Throws TDateiFehler for a file of 2 GiB or more.
     TRanglistendaten(std::string Inhalt, const TRegionaleEinstellungen& Regional,
                      std::atomic<std::size_t>* Fortschritt = nullptr,
                      const std::atomic<bool>* Abbruch = nullptr);
 
-    std::size_t AnzahlZeilen() const { return Zeilen.size(); }
-    const TErgebniszeile& Zeile(std::size_t i) const { return Zeilen[i]; }
+    std::size_t AnzahlZeilen() const { return Anzahl; }
+    // Row i (from 0) in file order.
+    TErgebniszeile Zeile(std::size_t i) const {
+        const TTeil& Teil = TeilVon(i);
+        TErgebniszeile Ergebnis = Teil.Zeilen[i - Teil.Erste];
+        Ergebnis.Nummer += Teil.Versatz;
+        Ergebnis.SpielerNr = Teil.Spieler[Ergebnis.SpielerNr];
+        return Ergebnis;
+    }
     // The line's bytes, without its carriage return.
     std::string_view Text(std::size_t i) const {
-        return std::string_view(Inhalt).substr(Zeilen[i].Anfang, Zeilen[i].Laenge);
+        const TTeil& Teil = TeilVon(i);
+        const TErgebniszeile& Roh = Teil.Zeilen[i - Teil.Erste];
+        return std::string_view(Inhalt).substr(Roh.Anfang, Roh.Laenge);
     }
     // The six fields as stored; missing ones empty.
     TGespeicherteZeile Felder(std::size_t i) const { return LiesZeile(Text(i), Dezimaltrenner); }
@@ -126,22 +137,43 @@ public:
 
 private:
     // Names by number, and a hash table of them: open addressing, number + 1 per slot, 0 for
-    // a free one; the size is a power of two.
+    // a free one; the size is a power of two. A name's first 16 bytes are kept as two words
+    // (zero after its end), so that a short name is compared without reading the content.
     struct TNamen {
         std::vector<std::uint32_t> Anfang; // in the content
         std::vector<std::uint32_t> Laenge;
+        std::vector<std::array<std::uint64_t, 2>> Kopf;
         std::vector<std::uint32_t> Tabelle = std::vector<std::uint32_t>(64, 0);
 
         // The number of the name at Anfang, Laenge in Inhalt; a new name gets the next one.
         std::uint32_t Nummer(std::string_view Inhalt, std::uint32_t Anfang, std::uint32_t Laenge);
         std::int64_t Suche(std::string_view Inhalt, std::string_view Name) const;
     };
+    // The rows of one part of the content, read on a thread of its own. Line numbers and
+    // pupils are counted within the part; Versatz and Spieler make them the whole file's.
+    struct TTeil {
+        std::vector<TErgebniszeile> Zeilen;
+        std::size_t Erste = 0;              // the whole file's index of the part's first row
+        std::int32_t Versatz = 0;           // lines of the parts before
+        std::int32_t Nummern = 0;           // lines of this part, empty ones included
+        std::vector<std::uint32_t> Spieler; // the part's pupil number -> the file's
+        TNamen Namen;                       // while reading
+    };
 
+    const TTeil& TeilVon(std::size_t i) const {
+        std::size_t k = Teile.size() - 1;
+        while (i < Teile[k].Erste)
+            --k;
+        return Teile[k];
+    }
+    void LiesTeil(std::size_t Von, std::size_t Bis, const TDatumsleser& Datumsleser, TTeil& Teil,
+                  std::atomic<std::size_t>* Fortschritt, const std::atomic<bool>* Abbruch) const;
     void BaueIndex();
 
     std::string Inhalt;
     std::string Dezimaltrenner;
-    std::vector<TErgebniszeile> Zeilen;
+    std::vector<TTeil> Teile;
+    std::size_t Anzahl = 0;
     TNamen Namen;
     // Rows by pupil: those of pupil k are IndexZeilen[IndexAnfang[k] .. IndexAnfang[k + 1]).
     std::vector<std::uint32_t> IndexAnfang;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 namespace fribo {
 
@@ -38,12 +39,27 @@ QString Sichtbar(QString Text) {
     return Text;
 }
 
-QDateTime AlsDatumZeit(TZeitschluessel Schluessel) {
-    if (Schluessel == KEIN_ZEITPUNKT)
-        return {};
-    const TZeitpunkt Z = EntpackeZeitpunkt(Schluessel);
-    return QDateTime(QDate(Z.Jahr, Z.Monat, Z.Tag), QTime(Z.Stunde, Z.Minute, Z.Sekunde));
-}
+// Moments as QDateTime of the local wall-clock time. Qt looks at the time zone file for every
+// local time it makes; the results of one lesson share their hour, so the offset from UTC of
+// each hour is looked up once and the moments carry it (no time zone changes its offset
+// within an hour). The instant and the date and time shown are those of local time.
+class TZeitpunkte {
+public:
+    QDateTime Von(TZeitschluessel Schluessel) {
+        if (Schluessel == KEIN_ZEITPUNKT)
+            return {};
+        const TZeitpunkt Z = EntpackeZeitpunkt(Schluessel);
+        const QDate Tag(Z.Jahr, Z.Monat, Z.Tag);
+        auto [Eintrag, Neu] = Versatz.try_emplace(Schluessel / (64 * 64));
+        if (Neu)
+            Eintrag->second = QDateTime(Tag, QTime(Z.Stunde, 0)).offsetFromUtc();
+        return QDateTime(Tag, QTime(Z.Stunde, Z.Minute, Z.Sekunde), Qt::OffsetFromUTC,
+                         Eintrag->second);
+    }
+
+private:
+    std::unordered_map<TZeitschluessel, int> Versatz; // seconds, by hour
+};
 
 } // namespace
 
@@ -211,6 +227,7 @@ TSchuelerErgebnisse TRanglistenModell::ErgebnisseVon(const QString& Name) const 
         std::sort(Zeilen.begin(), Zeilen.end());
     }
     Ergebnisse.reserve(Zeilen.size());
+    TZeitpunkte Zeitpunkte;
     for (const std::uint32_t i : Zeilen) {
         const TErgebniszeile& Zeile = Daten.Zeile(i);
         const TGespeicherteZeile Felder = Daten.Felder(i);
@@ -224,7 +241,7 @@ TSchuelerErgebnisse TRanglistenModell::ErgebnisseVon(const QString& Name) const 
         Ergebnis.ZahlenGelesen = !Zeile.Beschaedigt();
         Ergebnis.QuoteText = AusUtf8(Felder.Feld[4]);
         Ergebnis.DatumText = AusUtf8(Felder.Feld[5]);
-        Ergebnis.Zeitpunkt = AlsDatumZeit(Zeile.Zeitpunkt);
+        Ergebnis.Zeitpunkt = Zeitpunkte.Von(Zeile.Zeitpunkt);
     }
     return Ergebnisse;
 }

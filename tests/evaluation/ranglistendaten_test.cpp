@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -175,6 +176,50 @@ TEST(Ranglistendaten, RowsKeepTheirNumbersAndPupilsTheirRows) {
     EXPECT_EQ(Zeilen("Tim"), (std::vector<std::uint32_t>{1, 4}));
     EXPECT_EQ(Zeilen("lena"), (std::vector<std::uint32_t>{2}));
     EXPECT_TRUE(Zeilen("LENA").empty());
+}
+
+TEST(Ranglistendaten, ALargeFileReadInPartsGivesTheRowsOfOnePass) {
+    // Over 8 MiB, so that the content is read in parts on several threads where the computer
+    // has them: numbers, names and line numbers must come out as in one pass, also where
+    // empty and damaged lines meet a part's border.
+    std::mt19937 Zufall(7);
+    std::string Inhalt;
+    while (Inhalt.size() < (std::size_t{9} << 20)) {
+        const unsigned Wurf = Zufall() % 1000;
+        if (Wurf < 3)
+            Inhalt += std::string(1 + Wurf, '\r');
+        else if (Wurf < 5)
+            Inhalt += "Kaputt " + std::to_string(Wurf) + ";x\r";
+        else
+            Inhalt += "Schüler " + std::to_string(Zufall() % 40) + ";" +
+                      std::to_string(1 + Zufall() % 10) + ";20;" + std::to_string(Zufall() % 5000) +
+                      ";85,71;14.12.2024 11:13:05\r";
+    }
+    Inhalt += '\x01';
+    const auto R = TRegionaleEinstellungen::Deutsch();
+    const std::vector<TGelesen> Einzeln = LiesInEinemGang(Inhalt, R);
+    const TRanglistendaten Daten(Inhalt, R);
+    ASSERT_EQ(Daten.AnzahlZeilen(), Einzeln.size());
+    std::vector<std::string> Namen; // in the order they first appear
+    for (std::size_t i = 0; i < Einzeln.size(); ++i) {
+        const TErgebniszeile Zeile = Daten.Zeile(i);
+        const TGelesen& Soll = Einzeln[i];
+        const std::string Name = Soll.Zeile.substr(0, Soll.Werte.NamensLaenge);
+        if (std::find(Namen.begin(), Namen.end(), Name) == Namen.end())
+            Namen.push_back(Name);
+        ASSERT_EQ(Zeile.Nummer, Soll.Nummer) << i;
+        ASSERT_EQ(Daten.Text(i), Soll.Zeile) << i;
+        ASSERT_EQ(Zeile.Merkmale, Soll.Werte.Merkmale) << i;
+        ASSERT_EQ(Zeile.Erfolgszahl, Soll.Werte.Erfolgszahl) << i;
+        ASSERT_EQ(Zeile.Zeitpunkt, Soll.Werte.Zeitpunkt) << i;
+        ASSERT_EQ(Daten.Spieler(Zeile.SpielerNr), Name) << i;
+    }
+    ASSERT_EQ(Daten.AnzahlSpieler(), Namen.size());
+    for (std::uint32_t Nr = 0; Nr < Namen.size(); ++Nr) {
+        EXPECT_EQ(Daten.Spieler(Nr), Namen[Nr]);
+        for (const std::uint32_t i : Daten.ZeilenVon(Nr))
+            EXPECT_EQ(Daten.Zeile(i).SpielerNr, Nr);
+    }
 }
 
 TEST(Ranglistendaten, ManyPupilsStayApart) {

@@ -176,6 +176,32 @@ TEST_F(Ranglistenmodell, GivesOnePupilsResultsInFileOrder) {
     EXPECT_TRUE(Modell.ErgebnisseVon(QString()).empty());
 }
 
+TEST_F(Ranglistenmodell, MomentsKeepTheWallClockAcrossAChangeOfSummerTime) {
+    // In Berlin the clocks went from 02:00 to 03:00 on 31 March 2024 and back on 27 October.
+    const QByteArray AlteZone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    Modell.SetzeDaten(Lade("Ann;1;2;3;4;31.03.2024 01:59:59\r"
+                           "Ann;1;2;3;4;31.03.2024 03:00:00\r"
+                           "Ann;1;2;3;4;31.03.2024 03:30:10\r"
+                           "Ann;1;2;3;4;26.10.2024 23:00:00\r\x01"));
+    const TSchuelerErgebnisse Ann = Modell.ErgebnisseVon(QStringLiteral("Ann"));
+    if (AlteZone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", AlteZone);
+    ASSERT_EQ(Ann.size(), 4u);
+    EXPECT_EQ(Ann[0].Zeitpunkt.time(), QTime(1, 59, 59));
+    EXPECT_EQ(Ann[0].Zeitpunkt.offsetFromUtc(), 3600);
+    EXPECT_EQ(Ann[1].Zeitpunkt.time(), QTime(3, 0, 0));
+    EXPECT_EQ(Ann[1].Zeitpunkt.offsetFromUtc(), 7200);
+    EXPECT_EQ(Ann[0].Zeitpunkt.secsTo(Ann[1].Zeitpunkt), 1); // one second apart in real time
+    EXPECT_EQ(Ann[2].Zeitpunkt.date(), QDate(2024, 3, 31));
+    EXPECT_EQ(Ann[2].Zeitpunkt.time(), QTime(3, 30, 10));
+    EXPECT_EQ(Ann[3].Zeitpunkt.offsetFromUtc(), 7200);
+    EXPECT_EQ(Ann[3].Zeitpunkt.toMSecsSinceEpoch(),
+              QDateTime(QDate(2024, 10, 26), QTime(21, 0), Qt::UTC).toMSecsSinceEpoch());
+}
+
 TEST_F(Ranglistenmodell, FindsANameWhoseBytesAreNoValidUtf8) {
     Modell.SetzeDaten(Lade("B\xff;1;2;3;4;14.12.2024\rB;1;2;3;4;15.12.2024\r\x01"));
     const QString Name = Modell.index(0, TRanglistenModell::SPIELER).data().toString();
