@@ -5,6 +5,7 @@
 #     Benchmark, REPETITIONS repetitions interleaved at random, medians);
 #   - fribo_antwort_bench: Enter in the answer field to the next task shown (QtTest
 #     QBENCHMARK, offscreen, median of 9 runs);
+#   - bench/auswertung.sh: fribo-auswertung's loading, --csv and window with 10^6 results;
 #   - bench/startup.sh: start-up time against a Qt window with one line of text, and memory
 #     against an empty Qt window, under Xvfb.
 # Exits with 1 when a target is missed. A full run takes about 5 minutes on 2 cores.
@@ -57,6 +58,10 @@ else
     printf "  %-52s %8.3f ms %9s  %s\n", "Change of pupil to the redrawn chart (median of 9)", ms, "<= 50 ms", ok ? "met" : "MISSED"
     exit !ok }' || verfehlt=$((verfehlt + 1))
 fi
+
+echo
+echo "== auswertung.sh (fribo-auswertung: loading, --csv, the window with 10^6 results) =="
+"$here/bench/auswertung.sh" "$build" || verfehlt=$((verfehlt + 1))
 
 echo
 echo "== startup.sh (start-up under Xvfb) =="
