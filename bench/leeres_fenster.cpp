@@ -1,5 +1,6 @@
-// One empty Qt Widgets window and nothing else: the start-up time and memory that any Qt
-// Widgets program pays, for bench/startup.sh to compare Fribo with.
+// One empty Qt Widgets window and nothing else: the memory that any Qt Widgets program pays,
+// Fribo's memory baseline in bench/startup.sh. Its start-up time is shown there only for
+// context: without text it never sets up the fonts.
 
 #include <QApplication>
 #include <QWidget>
