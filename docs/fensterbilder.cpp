@@ -48,8 +48,8 @@ bool Fotografiere(QWidget& Fenster, const QDir& Ziel, const QString& Name) {
     Fenster.activateWindow();
     Warte(700);
     const QRect Rahmen = Fenster.frameGeometry();
-    const QPixmap Bild = TFensterplatz::Bildschirm()->grabWindow(
-        0, Rahmen.x(), Rahmen.y(), Rahmen.width(), Rahmen.height());
+    const QPixmap Bild = TFensterplatz::Bildschirm()->grabWindow(0, Rahmen.x(), Rahmen.y(),
+                                                                 Rahmen.width(), Rahmen.height());
     const QString Pfad = Ziel.filePath(Name);
     if (!Bild.save(Pfad, "PNG")) {
         std::fprintf(stderr, "fensterbilder: %s could not be saved\n", qPrintable(Pfad));
