@@ -10,7 +10,13 @@ namespace fribo {
 
 namespace {
 
-constexpr const char* NICHT_GESPEICHERT = " Das Ergebnis wurde nicht gespeichert.";
+// The message of a failed save with the sentence that the result was not saved. Reasons from
+// the system or from Qt come without a full stop; one is put before the sentence.
+std::string NichtGespeichert(std::string Meldung) {
+    if (!Meldung.empty() && Meldung.back() != '.')
+        Meldung += '.';
+    return Meldung + " Das Ergebnis wurde nicht gespeichert.";
+}
 
 } // namespace
 
@@ -32,9 +38,9 @@ void TRangliste::SpeichereErfolg(const TDatensatz& Datensatz) {
                 return Teile.Stuecke;
             });
     } catch (const TUngueltigeZahl& Fehler) {
-        throw TUngueltigeZahl(Fehler.what() + std::string(NICHT_GESPEICHERT));
+        throw TUngueltigeZahl(NichtGespeichert(Fehler.what()));
     } catch (const TDateiFehler& Fehler) {
-        throw TDateiFehler(Fehler.what() + std::string(NICHT_GESPEICHERT));
+        throw TDateiFehler(NichtGespeichert(Fehler.what()));
     }
 }
 

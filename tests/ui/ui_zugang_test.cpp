@@ -211,7 +211,9 @@ private slots:
         SpieleWettbewerb(*Programm, QStringLiteral("Cem"));
         QCOMPARE(Fehler.size(), 1);
         QVERIFY2(Fehler[0].contains(QStringLiteral("\"sieger.txt\"")), qPrintable(Fehler[0]));
-        QVERIFY2(Fehler[0].contains(QStringLiteral("ist nicht schreibbar")), qPrintable(Fehler[0]));
+        QVERIFY2(Fehler[0].endsWith(
+                     QStringLiteral("ist nicht schreibbar. Das Ergebnis wurde nicht gespeichert.")),
+                 qPrintable(Fehler[0]));
         QVERIFY2(!Fehler[0].contains(QStringLiteral("not writable")), qPrintable(Fehler[0]));
     }
 
