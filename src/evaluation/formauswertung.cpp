@@ -240,6 +240,7 @@ void TFormAuswertung::SetzeNamensfilter() {
 }
 
 void TFormAuswertung::AktualisiereStatus() {
+    Statuspruefung.stop(); // counted now
     const TZaehlung Zaehlung = Sicht.Zaehle();
     EinzigerSpieler = Zaehlung.EinzigerSpieler;
     ui->AktionExportieren->setEnabled(Ergebnisse.Daten() != nullptr);

@@ -132,29 +132,32 @@ struct TKopf {
     std::uint32_t Laenge = 0;
 };
 
-inline std::uint64_t LiesWort(const char* p, std::size_t Bytes, std::size_t Verfuegbar) {
-    std::uint64_t Wort = 0;
-    if (Verfuegbar >= 8) {
-        std::memcpy(&Wort, p, 8);
-        if (Bytes < 8) {
-            const std::uint64_t Maske = (std::uint64_t{1} << (8 * Bytes)) - 1;
-            Wort &= std::endian::native == std::endian::little
-                        ? Maske
-                        : ~(~std::uint64_t{0} >> (8 * Bytes));
-        }
-    } else {
-        std::memcpy(&Wort, p, Bytes);
-    }
-    return Wort;
+// The first Bytes (0 to 8) bytes of a word read from memory.
+inline std::uint64_t Maske(std::size_t Bytes) {
+    const std::uint64_t Voll = ~std::uint64_t{0};
+    if constexpr (std::endian::native == std::endian::little)
+        return Bytes >= 8 ? Voll : (std::uint64_t{1} << (8 * Bytes)) - 1;
+    else
+        return Bytes == 0 ? 0 : Voll << (8 * (8 - std::min<std::size_t>(Bytes, 8)));
 }
 
 inline TKopf KopfVon(const char* Name, std::size_t Laenge, std::size_t Verfuegbar) {
     TKopf Kopf;
     Kopf.Laenge = static_cast<std::uint32_t>(Laenge);
-    if (Laenge > 0)
-        Kopf.Woerter[0] = LiesWort(Name, std::min<std::size_t>(Laenge, 8), Verfuegbar);
-    if (Laenge > 8)
-        Kopf.Woerter[1] = LiesWort(Name + 8, std::min<std::size_t>(Laenge - 8, 8), Verfuegbar - 8);
+    std::uint64_t Erstes = 0;
+    std::uint64_t Zweites = 0;
+    if (Verfuegbar >= 16) {
+        // Nearly always: the content goes on after the name.
+        std::memcpy(&Erstes, Name, 8);
+        std::memcpy(&Zweites, Name + 8, 8);
+    } else {
+        char Puffer[16] = {};
+        std::memcpy(Puffer, Name, std::min<std::size_t>(Laenge, 16));
+        std::memcpy(&Erstes, Puffer, 8);
+        std::memcpy(&Zweites, Puffer + 8, 8);
+    }
+    Kopf.Woerter[0] = Erstes & Maske(Laenge);
+    Kopf.Woerter[1] = Zweites & Maske(Laenge > 8 ? Laenge - 8 : 0);
     return Kopf;
 }
 
@@ -164,7 +167,8 @@ inline std::size_t HashVon(const TKopf& Kopf, std::string_view Name) {
     Hash = (Hash ^ (Hash >> 32) ^ Kopf.Woerter[1]) * 0xC4CEB9FE1A85EC53ULL;
     if (Name.size() > 16)
         Hash ^= std::hash<std::string_view>{}(Name.substr(16));
-    return static_cast<std::size_t>(Hash ^ (Hash >> 29));
+    // The upper half of a last product: its best mixed bits.
+    return static_cast<std::size_t>(((Hash ^ (Hash >> 29)) * 0x9E3779B97F4A7C15ULL) >> 32);
 }
 
 // Above this size the content is read in parts, one thread each. Below it the start and the
@@ -182,7 +186,7 @@ std::uint32_t TRanglistendaten::TNamen::Nummer(std::string_view Inhalt, std::uin
     std::size_t Platz = HashVon(Neu, Name) & Maske;
     while (const std::uint32_t Eintrag = Tabelle[Platz]) {
         const std::uint32_t Nr = Eintrag - 1;
-        if (Laenge[Nr] == Bytes && Kopf[Nr] == Neu.Woerter &&
+        if (Laenge[Nr] == Bytes && Kopf[Nr][0] == Neu.Woerter[0] && Kopf[Nr][1] == Neu.Woerter[1] &&
             (Bytes <= 16 || Inhalt.substr(Anfang[Nr], Bytes) == Name))
             return Nr;
         Platz = (Platz + 1) & Maske;
@@ -192,8 +196,8 @@ std::uint32_t TRanglistendaten::TNamen::Nummer(std::string_view Inhalt, std::uin
     Laenge.push_back(Bytes);
     Kopf.push_back(Neu.Woerter);
     Tabelle[Platz] = Nr + 1;
-    // At most half full, so that a search ends soon.
-    if (2 * Anfang.size() > Tabelle.size()) {
+    // At most a quarter full, so that a search nearly always ends at its first slot.
+    if (4 * Anfang.size() > Tabelle.size()) {
         Tabelle.assign(2 * Tabelle.size(), 0);
         Maske = Tabelle.size() - 1;
         for (std::uint32_t k = 0; k < Anfang.size(); ++k) {

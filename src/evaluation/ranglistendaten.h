@@ -137,8 +137,9 @@ public:
 
 private:
     // Names by number, and a hash table of them: open addressing, number + 1 per slot, 0 for
-    // a free one; the size is a power of two. A name's first 16 bytes are kept as two words
-    // (zero after its end), so that a short name is compared without reading the content.
+    // a free one; the size is a power of two (up to 2^32 slots, the hash's 32 bits). A name's first
+    // 16 bytes are kept as two words (zero after its end), so that a short name is compared without
+    // reading the content.
     struct TNamen {
         std::vector<std::uint32_t> Anfang; // in the content
         std::vector<std::uint32_t> Laenge;

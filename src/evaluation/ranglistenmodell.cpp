@@ -30,12 +30,17 @@ template <class T> int VergleichGelesen(bool LinksGelesen, T Links, bool RechtsG
     return LinksGelesen ? Vergleich(Links, Rechts) : 0;
 }
 
-// Control characters (a line feed from a file edited on Windows, a tab) as their pictures
-// (U+2400 and on), so that a cell shows one line with every character of the field.
+// Control characters (a line feed from a file edited on Windows, a tab) as visible signs, so
+// that a cell shows one line with every character of the field: a line feed as "↵", a tab as
+// "→", any other as "·". These are in the fonts every desktop has.
 QString Sichtbar(QString Text) {
-    for (QChar& Zeichen : Text)
-        if (Zeichen.unicode() < 0x20)
-            Zeichen = QChar(0x2400 + Zeichen.unicode());
+    for (QChar& Zeichen : Text) {
+        const char16_t Code = Zeichen.unicode();
+        if (Code < 0x20)
+            Zeichen = QChar(Code == u'\n' || Code == u'\r' ? u'\u21B5'
+                            : Code == u'\t'                ? u'\u2192'
+                                                           : u'\u00B7');
+    }
     return Text;
 }
 
@@ -87,6 +92,8 @@ TAuswertungsdaten::Lade(std::string Inhalt, const TRegionaleEinstellungen& Regio
     Ergebnis->NamensRang.resize(Anzahl);
     for (std::uint32_t Platz = 0; Platz < Anzahl; ++Platz)
         Ergebnis->NamensRang[Reihenfolge[Platz]] = Platz;
+    for (std::size_t i = 0; i < Daten.AnzahlZeilen(); ++i)
+        Ergebnis->Beschaedigt += Daten.Zeile(i).Beschaedigt() ? 1 : 0;
     return Ergebnis;
 }
 
@@ -277,6 +284,8 @@ void TRanglistenFilter::PruefeNamen() const {
 }
 
 bool TRanglistenFilter::LaesstDurch(int Quellzeile) const {
+    if (Stufe == 0 && Namenstext.isEmpty())
+        return true;
     PruefeNamen();
     const TErgebniszeile& Zeile = Modell.Daten()->Daten.Zeile(static_cast<std::size_t>(Quellzeile));
     if (Stufe != 0 && !(Zeile.Hat(STUFE_GELESEN) && Zeile.Stufe == Stufe))
@@ -303,6 +312,14 @@ TZaehlung TRanglistenFilter::Zaehle() const {
     const TAuswertungsdaten* Daten = Modell.Daten();
     if (!Daten)
         return Zaehlung;
+    if (Stufe == 0 && Namenstext.isEmpty()) {
+        // Everything shown: counted once when the file was read.
+        Zaehlung.Ergebnisse = Daten->Daten.AnzahlZeilen();
+        Zaehlung.Schueler = Daten->Namen.size();
+        Zaehlung.Beschaedigt = Daten->Beschaedigt;
+        Zaehlung.EinzigerSpieler = Zaehlung.Schueler == 1 ? 0 : -1;
+        return Zaehlung;
+    }
     std::vector<std::uint8_t> Gesehen(Daten->Namen.size(), 0);
     const int Anzahl = Modell.rowCount();
     for (int i = 0; i < Anzahl; ++i) {

@@ -6,13 +6,22 @@ set -u
 
 if [ "${1:-}" = "--innen" ]; then
     programm="$2" liste="$3" bild="$4"
-    # A window manager, so that the window gets its frame, focus and the keys.
-    command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & }
-    QT_QPA_PLATFORM=xcb LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 "$programm" "$liste" &
+    # A window manager, so that the window gets its frame, focus and the keys; started and
+    # ready before the program, so that it does not take over a window being mapped.
+    if command -v openbox >/dev/null; then
+        openbox >/dev/null 2>&1 &
+        for _ in $(seq 1 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+            sleep 0.05
+        done
+    fi
+    QT_QPA_PLATFORM=xcb LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 "$programm" "$liste" 2>"$PWD/programm.log" &
     pid=$!
     wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Fribo Auswertung' | head -n 1)"
     if [ -z "$wid" ]; then
         echo "xvfb: the window of fribo-auswertung did not appear" >&2
+        cat "$PWD/programm.log" >&2
+        xdotool search --name '.' getwindowname %@ >&2 2>/dev/null
         kill "$pid" 2>/dev/null
         exit 1
     fi

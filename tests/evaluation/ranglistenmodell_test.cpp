@@ -212,10 +212,10 @@ TEST_F(Ranglistenmodell, FindsANameWhoseBytesAreNoValidUtf8) {
 }
 
 TEST_F(Ranglistenmodell, ControlCharactersShowAsTheirPicturesButNamesStayExact) {
-    Modell.SetzeDaten(Lade("\nTim;1;2;3;4;14.12.2024\r\x01"));
-    EXPECT_EQ(Text(0, TRanglistenModell::SPIELER), QStringLiteral("\u240ATim"));
-    EXPECT_EQ(Modell.Spielername(0), QStringLiteral("\nTim"));
-    EXPECT_EQ(Modell.ErgebnisseVon(QStringLiteral("\nTim")).size(), 1u);
+    Modell.SetzeDaten(Lade("\nTim\t\x02;1;2;3;4;14.12.2024\r\x01"));
+    EXPECT_EQ(Text(0, TRanglistenModell::SPIELER), QStringLiteral("\u21B5Tim\u2192\u00B7"));
+    EXPECT_EQ(Modell.Spielername(0), QStringLiteral("\nTim\t\x02"));
+    EXPECT_EQ(Modell.ErgebnisseVon(QStringLiteral("\nTim\t\x02")).size(), 1u);
 }
 
 TEST_F(Ranglistenmodell, NoDataNoRows) {
