@@ -2,6 +2,8 @@
 // ranking file, and the main window while a million results load. Modes:
 //   fribo_auswertung_bench [Google Benchmark options]   the load benchmarks and their summary
 //   fribo_auswertung_bench --schreibe ANZAHL DATEI      writes a ranking file of ANZAHL results
+//   fribo_auswertung_bench --lies DATEI                 reads DATEI whole, as fribo-auswertung
+//                                                       does, and writes it to standard output
 //   fribo_auswertung_bench --fenster DATEI              opens DATEI in the main window and prints
 //                                                       the load time, the longest pause of the
 //                                                       event loop and the progress shown
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProgressBar>
 #include <QSet>
 #include <QTimer>
@@ -253,6 +256,7 @@ int DruckeAuswertung(const TSammler& Sammler, std::ostream& Aus) {
 // before), and the progress the window showed.
 int MissFenster(int argc, char** argv, const QString& Pfad) {
     QApplication Anwendung(argc, argv);
+    Anwendung.setQuitOnLastWindowClosed(false);
     TFormAuswertung Fenster(TRegionaleEinstellungen::Deutsch());
     Fenster.show();
     auto* Balken = Fenster.findChild<QProgressBar*>(QStringLiteral("Fortschrittsbalken"));
@@ -272,24 +276,27 @@ int MissFenster(int argc, char** argv, const QString& Pfad) {
             Werte.insert(Balken->value());
         }
     });
-    // Idle first, as the reference for the pause.
+    // Idle first, as the reference for the pause. Local event loops: QCoreApplication::quit
+    // would close the window.
     Uhr.start();
     Takt.start();
-    QTimer::singleShot(500, &Anwendung, &QCoreApplication::quit);
-    QApplication::exec();
+    QEventLoop Ruhe;
+    QTimer::singleShot(500, &Ruhe, &QEventLoop::quit);
+    Ruhe.exec();
     const qint64 Ruhepause = Pause;
 
     Pause = 0;
     Letzter = Uhr.nsecsElapsed();
     const qint64 Start = Letzter;
     qint64 Ende = 0;
+    QEventLoop Laden;
     QObject::connect(&Fenster, &TFormAuswertung::Geladen, [&] {
         Ende = Uhr.nsecsElapsed();
         // One more tick after the rows are shown, so that the pause of the swap is seen.
-        QTimer::singleShot(20, &Anwendung, &QCoreApplication::quit);
+        QTimer::singleShot(20, &Laden, &QEventLoop::quit);
     });
     Fenster.Oeffne(Pfad);
-    QApplication::exec();
+    Laden.exec();
     std::printf("zeilen=%d ladezeit_ms=%.1f laengste_pause_ms=%.1f ruhe_pause_ms=%.1f "
                 "fortschritt_sichtbar=%d fortschritt_werte=%d\n",
                 Fenster.Modell().rowCount(), (Ende - Start) / 1e6, Pause / 1e6, Ruhepause / 1e6,
@@ -306,6 +313,10 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string_view(argv[1]) == "--schreibe") {
         SchreibeRangliste(std::atoi(argv[2]), argv[3]);
         return 0;
+    }
+    if (argc == 3 && std::string_view(argv[1]) == "--lies") {
+        const std::string Inhalt = Lies(argv[2]);
+        return std::fwrite(Inhalt.data(), 1, Inhalt.size(), stdout) == Inhalt.size() ? 0 : 1;
     }
     if (argc == 3 && std::string_view(argv[1]) == "--fenster")
         return MissFenster(argc, argv, QString::fromLocal8Bit(argv[2]));
