@@ -36,8 +36,8 @@ if [ "${1:-}" = "--innen" ]; then
     if [ -n "$bild" ] && command -v import >/dev/null; then
         import -window root "$bild" && echo "xvfb: screenshot $bild"
     fi
-    xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
-    xdotool key --window "$wid" ctrl+q
+    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" >/dev/null 2>&1
+    xdotool key ctrl+q
     for _ in $(seq 1 100); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
