@@ -4,6 +4,7 @@
 
 #include "evaluation/auswertungsanwendung.h"
 #include "evaluation/formauswertung.h"
+#include "evaluation/fortschrittsanbindung.h"
 #include "evaluation/kommandozeile.h"
 #include "support/regional.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     if (Aufruf.Art != TAufruf::FENSTER)
         return Aufruf.Rueckgabe;
     TFormAuswertung Fenster(Regional);
+    new TFortschrittsanbindung(Fenster); // owned by the window
     Fenster.show();
     if (!Aufruf.Datei.isEmpty())
         Fenster.Oeffne(Aufruf.Datei);

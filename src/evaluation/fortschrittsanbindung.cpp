@@ -1,0 +1,92 @@
+#include "evaluation/fortschrittsanbindung.h"
+
+#include "evaluation/formauswertung.h"
+#include "evaluation/fortschritt/ergebnisseite.h"
+#include "evaluation/fortschritt/fortschrittsansicht.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace fribo {
+
+TFortschrittsanbindung::TFortschrittsanbindung(TFormAuswertung& Fenster)
+    : QObject(&Fenster), Fenster(Fenster), Diagramm(new TFortschrittsansicht),
+      AlsPdf(new QAction(QStringLiteral("Als PDF speichern…"), this)),
+      Druck(new QAction(QStringLiteral("Drucken…"), this)) {
+    Diagramm->setObjectName(QStringLiteral("Fortschrittsansicht"));
+    Fenster.SetzeDiagramm(Diagramm);
+    AlsPdf->setObjectName(QStringLiteral("AktionPdf"));
+    Druck->setObjectName(QStringLiteral("AktionDrucken"));
+    Druck->setShortcut(QKeySequence::Print);
+    AlsPdf->setEnabled(false);
+    Druck->setEnabled(false);
+    Fenster.FuegeAusgabeaktionenEin({AlsPdf, Druck});
+    connect(AlsPdf, &QAction::triggered, this, &TFortschrittsanbindung::SpeichereAlsPdfMitDialog);
+    connect(Druck, &QAction::triggered, this, &TFortschrittsanbindung::DruckeMitDialog);
+    connect(&Fenster, &TFormAuswertung::SchuelerGewaehlt, this,
+            &TFortschrittsanbindung::WaehleSchueler);
+    // A reload (another computer saved into the file) may bring the pupil new results.
+    connect(&Fenster, &TFormAuswertung::Geladen, this, &TFortschrittsanbindung::Zeichne);
+    Zeichne();
+}
+
+void TFortschrittsanbindung::WaehleSchueler(const QString& Neu) {
+    Name = Neu;
+    Zeichne();
+}
+
+void TFortschrittsanbindung::Zeichne() {
+    const bool Gewaehlt = !Name.isEmpty();
+    AlsPdf->setEnabled(Gewaehlt);
+    Druck->setEnabled(Gewaehlt);
+    if (Gewaehlt)
+        Diagramm->ZeigeSchueler(Name, Fenster.Modell().ErgebnisseVon(Name));
+    else
+        Diagramm->ZeigeHinweis();
+}
+
+void TFortschrittsanbindung::SpeichereAlsPdf(const QString& Pfad) const {
+    SchreibePdf(Pfad, Name, Fenster.Modell().ErgebnisseVon(Name), QDate::currentDate());
+}
+
+void TFortschrittsanbindung::Drucke(QPrinter& Drucker) const {
+    fribo::Drucke(Drucker, Name, Fenster.Modell().ErgebnisseVon(Name), QDate::currentDate());
+}
+
+void TFortschrittsanbindung::SpeichereAlsPdfMitDialog() {
+    if (Name.isEmpty())
+        return;
+    // Suggested beside the ranking file, named after the pupil; characters that cannot stand
+    // in a file name become "_".
+    QString Dateiname = QStringLiteral("Fribo – %1.pdf").arg(Name);
+    Dateiname.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString Ordner = Fenster.Dateipfad().isEmpty()
+                               ? QDir::currentPath()
+                               : QFileInfo(Fenster.Dateipfad()).absolutePath();
+    const QString Pfad = QFileDialog::getSaveFileName(&Fenster, QStringLiteral("Als PDF speichern"),
+                                                      QDir(Ordner).filePath(Dateiname),
+                                                      QStringLiteral("PDF-Dateien (*.pdf)"));
+    if (Pfad.isEmpty())
+        return;
+    // A failure reaches the program's error boundary, which shows its message.
+    SpeichereAlsPdf(Pfad);
+}
+
+void TFortschrittsanbindung::DruckeMitDialog() {
+    if (Name.isEmpty())
+        return;
+    QPrinter Drucker(QPrinter::HighResolution);
+    Drucker.setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog Dialog(&Drucker, &Fenster);
+    Dialog.setWindowTitle(QStringLiteral("Ergebnisse von %1 drucken").arg(Name));
+    if (Dialog.exec() == QDialog::Accepted)
+        Drucke(Drucker);
+}
+
+} // namespace fribo
