@@ -111,11 +111,20 @@ public:
         Ergebnis.SpielerNr = Teil.Spieler[Ergebnis.SpielerNr];
         return Ergebnis;
     }
+    // Row i as stored in its part: the numbers, the moment and the place in the content are
+    // the row's, Nummer and SpielerNr count within the part (Zeile gives the file's).
+    const TErgebniszeile& Roh(std::size_t i) const {
+        const TTeil& Teil = TeilVon(i);
+        return Teil.Zeilen[i - Teil.Erste];
+    }
+    std::uint32_t SpielerNr(std::size_t i) const {
+        const TTeil& Teil = TeilVon(i);
+        return Teil.Spieler[Teil.Zeilen[i - Teil.Erste].SpielerNr];
+    }
     // The line's bytes, without its carriage return.
     std::string_view Text(std::size_t i) const {
-        const TTeil& Teil = TeilVon(i);
-        const TErgebniszeile& Roh = Teil.Zeilen[i - Teil.Erste];
-        return std::string_view(Inhalt).substr(Roh.Anfang, Roh.Laenge);
+        const TErgebniszeile& Zeile = Roh(i);
+        return std::string_view(Inhalt).substr(Zeile.Anfang, Zeile.Laenge);
     }
     // The six fields as stored; missing ones empty.
     TGespeicherteZeile Felder(std::size_t i) const { return LiesZeile(Text(i), Dezimaltrenner); }

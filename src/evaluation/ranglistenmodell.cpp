@@ -188,14 +188,18 @@ QVariant TRanglistenModell::headerData(int Abschnitt, Qt::Orientation Richtung, 
 }
 
 int TRanglistenModell::Vergleiche(int Spalte, int Links, int Rechts) const {
+    // Called for every comparison of a sort: the rows as stored, no copies.
     const TRanglistendaten& Daten = Aktuell->Daten;
-    const TErgebniszeile& L = Daten.Zeile(static_cast<std::size_t>(Links));
-    const TErgebniszeile& R = Daten.Zeile(static_cast<std::size_t>(Rechts));
+    const auto a = static_cast<std::size_t>(Links);
+    const auto b = static_cast<std::size_t>(Rechts);
+    const TErgebniszeile& L = Daten.Roh(a);
+    const TErgebniszeile& R = Daten.Roh(b);
     switch (Spalte) {
-    case RANG:
-        return Vergleich(L.Nummer, R.Nummer);
+    case RANG: // the rows are in file order
+        return Vergleich(a, b);
     case SPIELER:
-        return Vergleich(Aktuell->NamensRang[L.SpielerNr], Aktuell->NamensRang[R.SpielerNr]);
+        return Vergleich(Aktuell->NamensRang[Daten.SpielerNr(a)],
+                         Aktuell->NamensRang[Daten.SpielerNr(b)]);
     case STUFE:
         return VergleichGelesen(L.Hat(STUFE_GELESEN), L.Stufe, R.Hat(STUFE_GELESEN), R.Stufe);
     case RICHTIGE:
@@ -287,10 +291,12 @@ bool TRanglistenFilter::LaesstDurch(int Quellzeile) const {
     if (Stufe == 0 && Namenstext.isEmpty())
         return true;
     PruefeNamen();
-    const TErgebniszeile& Zeile = Modell.Daten()->Daten.Zeile(static_cast<std::size_t>(Quellzeile));
+    const TRanglistendaten& Daten = Modell.Daten()->Daten;
+    const auto i = static_cast<std::size_t>(Quellzeile);
+    const TErgebniszeile& Zeile = Daten.Roh(i);
     if (Stufe != 0 && !(Zeile.Hat(STUFE_GELESEN) && Zeile.Stufe == Stufe))
         return false;
-    return NamePasst[Zeile.SpielerNr] != 0;
+    return NamePasst[Daten.SpielerNr(i)] != 0;
 }
 
 bool TRanglistenFilter::filterAcceptsRow(int Quellzeile, const QModelIndex& Eltern) const {

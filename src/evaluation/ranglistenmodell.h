@@ -58,7 +58,9 @@ public:
     // Compares two rows by the value of a column: -1, 0 or 1. Values that do not read come
     // before all others.
     int Vergleiche(int Spalte, int Links, int Rechts) const;
-    std::uint32_t SpielerNr(int Zeile) const { return Aktuell->Daten.Zeile(Zeile).SpielerNr; }
+    std::uint32_t SpielerNr(int Zeile) const {
+        return Aktuell->Daten.SpielerNr(static_cast<std::size_t>(Zeile));
+    }
     const QString& Spielername(int Zeile) const { return Aktuell->Namen[SpielerNr(Zeile)]; }
 
     // Every result of the pupil of exactly this name, in file order.
