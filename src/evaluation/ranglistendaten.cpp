@@ -286,6 +286,7 @@ TRanglistendaten::TRanglistendaten(std::string Text, const TRegionaleEinstellung
         Teil.Erste = Anzahl;
         Teil.Versatz = Versatz;
         Anzahl += Teil.Zeilen.size();
+        Beschaedigt += Teil.Beschaedigt;
         Versatz += Teil.Nummern;
     }
     BaueIndex();
@@ -301,6 +302,7 @@ void TRanglistendaten::LiesTeil(std::size_t Von, std::size_t Bis, const TDatumsl
     std::vector<TErgebniszeile> Zeilen = std::move(Teil.Zeilen);
     TNamen Namen;
     std::int32_t Nummern = 0;
+    std::size_t Beschaedigte = 0;
     const std::string_view Ganz(Inhalt);
     std::size_t Gemeldet = Von;
     std::size_t LetztesEnde = Von; // after the last line read
@@ -315,6 +317,7 @@ void TRanglistendaten::LiesTeil(std::size_t Von, std::size_t Bis, const TDatumsl
                  Werte.Stufe, Werte.AnzahlRichtige, Werte.Erfolgszahl, Werte.Merkmale, Werte.Quote,
                  Werte.Zeitpunkt});
             Nummern = Nummer;
+            Beschaedigte += Werte.Merkmale != ALLES_GELESEN ? 1 : 0;
             LetztesEnde = Anfang + Laenge;
             if ((Zeilen.size() & 0xFFF) == 0) {
                 if (Fortschritt)
@@ -335,6 +338,7 @@ void TRanglistendaten::LiesTeil(std::size_t Von, std::size_t Bis, const TDatumsl
     Teil.Zeilen = std::move(Zeilen);
     Teil.Namen = std::move(Namen);
     Teil.Nummern = Nummern;
+    Teil.Beschaedigt = Beschaedigte;
 }
 
 void TRanglistendaten::BaueIndex() {

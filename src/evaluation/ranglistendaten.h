@@ -131,6 +131,8 @@ public:
 
     // The pupils, told apart by the exact stored name, in the order they first appear.
     std::size_t AnzahlSpieler() const { return Namen.Anfang.size(); }
+    // How many rows are damaged.
+    std::size_t AnzahlBeschaedigt() const { return Beschaedigt; }
     std::string_view Spieler(std::uint32_t Nr) const {
         return std::string_view(Inhalt).substr(Namen.Anfang[Nr], Namen.Laenge[Nr]);
     }
@@ -163,9 +165,10 @@ private:
     // pupils are counted within the part; Versatz and Spieler make them the whole file's.
     struct TTeil {
         std::vector<TErgebniszeile> Zeilen;
-        std::size_t Erste = 0;              // the whole file's index of the part's first row
-        std::int32_t Versatz = 0;           // lines of the parts before
-        std::int32_t Nummern = 0;           // lines of this part, empty ones included
+        std::size_t Erste = 0;    // the whole file's index of the part's first row
+        std::int32_t Versatz = 0; // lines of the parts before
+        std::int32_t Nummern = 0; // lines of this part, empty ones included
+        std::size_t Beschaedigt = 0;
         std::vector<std::uint32_t> Spieler; // the part's pupil number -> the file's
         TNamen Namen;                       // while reading
     };
@@ -184,6 +187,7 @@ private:
     std::string Dezimaltrenner;
     std::vector<TTeil> Teile;
     std::size_t Anzahl = 0;
+    std::size_t Beschaedigt = 0;
     TNamen Namen;
     // Rows by pupil: those of pupil k are IndexZeilen[IndexAnfang[k] .. IndexAnfang[k + 1]).
     std::vector<std::uint32_t> IndexAnfang;

@@ -92,8 +92,6 @@ TAuswertungsdaten::Lade(std::string Inhalt, const TRegionaleEinstellungen& Regio
     Ergebnis->NamensRang.resize(Anzahl);
     for (std::uint32_t Platz = 0; Platz < Anzahl; ++Platz)
         Ergebnis->NamensRang[Reihenfolge[Platz]] = Platz;
-    for (std::size_t i = 0; i < Daten.AnzahlZeilen(); ++i)
-        Ergebnis->Beschaedigt += Daten.Zeile(i).Beschaedigt() ? 1 : 0;
     return Ergebnis;
 }
 
@@ -322,7 +320,7 @@ TZaehlung TRanglistenFilter::Zaehle() const {
         // Everything shown: counted once when the file was read.
         Zaehlung.Ergebnisse = Daten->Daten.AnzahlZeilen();
         Zaehlung.Schueler = Daten->Namen.size();
-        Zaehlung.Beschaedigt = Daten->Beschaedigt;
+        Zaehlung.Beschaedigt = Daten->Daten.AnzahlBeschaedigt();
         Zaehlung.EinzigerSpieler = Zaehlung.Schueler == 1 ? 0 : -1;
         return Zaehlung;
     }

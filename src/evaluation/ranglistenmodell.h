@@ -24,7 +24,6 @@ struct TAuswertungsdaten {
     TRanglistendaten Daten;
     std::vector<QString> Namen;            // by SpielerNr
     std::vector<std::uint32_t> NamensRang; // by SpielerNr: place in alphabetical order
-    std::size_t Beschaedigt = 0;           // damaged lines
 
     // Reads Inhalt (the whole file). Fortschritt and Abbruch as for TRanglistendaten.
     static std::shared_ptr<const TAuswertungsdaten>

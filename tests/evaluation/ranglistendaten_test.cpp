@@ -159,6 +159,7 @@ TEST(Ranglistendaten, RowsKeepTheirNumbersAndPupilsTheirRows) {
         EXPECT_EQ(Daten.Zeile(i).Nummer, Nummern[i]);
     EXPECT_EQ(Daten.Text(4), "Tim;1;2;3;4;5");
     EXPECT_TRUE(Daten.Zeile(3).Beschaedigt());
+    EXPECT_EQ(Daten.AnzahlBeschaedigt(), 1u);
     EXPECT_FALSE(Daten.Zeile(4).Beschaedigt());
     EXPECT_EQ(Daten.Zeile(4).Zeitpunkt, KEIN_ZEITPUNKT); // readable numbers, unreadable date
     EXPECT_EQ(Daten.Felder(0).Feld[5], "14.12.2024 11:13:05");
@@ -215,6 +216,10 @@ TEST(Ranglistendaten, ALargeFileReadInPartsGivesTheRowsOfOnePass) {
         ASSERT_EQ(Daten.Spieler(Zeile.SpielerNr), Name) << i;
     }
     ASSERT_EQ(Daten.AnzahlSpieler(), Namen.size());
+    EXPECT_EQ(Daten.AnzahlBeschaedigt(), static_cast<std::size_t>(std::count_if(
+                                             Einzeln.begin(), Einzeln.end(), [](const TGelesen& G) {
+                                                 return G.Werte.Merkmale != ALLES_GELESEN;
+                                             })));
     for (std::uint32_t Nr = 0; Nr < Namen.size(); ++Nr) {
         EXPECT_EQ(Daten.Spieler(Nr), Namen[Nr]);
         for (const std::uint32_t i : Daten.ZeilenVon(Nr))
