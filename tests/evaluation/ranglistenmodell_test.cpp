@@ -211,7 +211,7 @@ TEST_F(Ranglistenmodell, FindsANameWhoseBytesAreNoValidUtf8) {
     EXPECT_EQ(Ergebnisse[0].Rang, 1);
 }
 
-TEST_F(Ranglistenmodell, ControlCharactersShowAsTheirPicturesButNamesStayExact) {
+TEST_F(Ranglistenmodell, ControlCharactersShowAsVisibleSignsButNamesStayExact) {
     Modell.SetzeDaten(Lade("\nTim\t\x02;1;2;3;4;14.12.2024\r\x01"));
     EXPECT_EQ(Text(0, TRanglistenModell::SPIELER), QStringLiteral("\u21B5Tim\u2192\u00B7"));
     EXPECT_EQ(Modell.Spielername(0), QStringLiteral("\nTim\t\x02"));
