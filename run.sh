@@ -6,7 +6,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 
 "$here/scripts/install-deps.sh"
 cmake --preset release -S "$here" >/dev/null
-cmake --build "$here/build/release" -j "$(nproc 2>/dev/null || echo 2)" --target fribo
+cmake --build "$here/build/release" -j "$(nproc 2>/dev/null || echo 2)" --target fribo fribo-auswertung
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Fribo braucht eine grafische Oberfläche: keine Anzeige gefunden (DISPLAY ist nicht gesetzt)." >&2

@@ -5,6 +5,8 @@
 #     Benchmark, REPETITIONS repetitions interleaved at random, medians);
 #   - fribo_antwort_bench: Enter in the answer field to the next task shown (QtTest
 #     QBENCHMARK, offscreen, median of 9 runs);
+#   - fribo_fortschritt_bench: a change of pupil to the redrawn progress chart at 10^5
+#     results (QtTest QBENCHMARK, offscreen, median of 9 runs);
 #   - bench/auswertung.sh: fribo-auswertung's loading, --csv and window with 10^6 results;
 #   - bench/startup.sh: start-up time against a Qt window with one line of text, and memory
 #     against an empty Qt window, under Xvfb.
@@ -31,33 +33,28 @@ if grep -q "not measured" "$build/bench/fribo_bench.txt"; then
   verfehlt=$((verfehlt + 1))
 fi
 
+# One QtTest benchmark, offscreen, median of 9 runs: its figure in ms against a limit in ms.
+qtbench() {
+  local programm="$1" titel="$2" grenze="$3" ms
+  ms=$(QT_QPA_PLATFORM=offscreen "$build/bench/$programm" -median 9 -csv 2>/dev/null |
+    awk -F, '/WalltimeMilliseconds/ { print $4 }')
+  if [ -z "$ms" ]; then
+    echo "  $titel: not measured ($programm failed)"
+    return 1
+  fi
+  awk -v ms="$ms" -v titel="$titel (median of 9)" -v grenze="$grenze" 'BEGIN {
+    ok = ms <= grenze
+    printf "  %-52s %8.3f ms %9s  %s\n", titel, ms, "<= " grenze " ms", ok ? "met" : "MISSED"
+    exit !ok }'
+}
+
 echo
 echo "== fribo_antwort_bench (response to an answer, offscreen) =="
-antwort=$(QT_QPA_PLATFORM=offscreen "$build/bench/fribo_antwort_bench" -median 9 -csv 2>/dev/null |
-  awk -F, '/WalltimeMilliseconds/ { print $4 }')
-if [ -z "$antwort" ]; then
-  echo "  response to an answer: not measured (fribo_antwort_bench failed)"
-  verfehlt=$((verfehlt + 1))
-else
-  awk -v ms="$antwort" 'BEGIN {
-    ok = ms <= 1.0
-    printf "  %-52s %8.3f ms %9s  %s\n", "Enter to the next task shown (median of 9)", ms, "<= 1 ms", ok ? "met" : "MISSED"
-    exit !ok }' || verfehlt=$((verfehlt + 1))
-fi
+qtbench fribo_antwort_bench "Enter to the next task shown" 1 || verfehlt=$((verfehlt + 1))
 
 echo
 echo "== fribo_fortschritt_bench (change of pupil to the redrawn chart, offscreen) =="
-fortschritt=$(QT_QPA_PLATFORM=offscreen "$build/bench/fribo_fortschritt_bench" -median 9 -csv 2>/dev/null |
-  awk -F, '/WalltimeMilliseconds/ { print $4 }')
-if [ -z "$fortschritt" ]; then
-  echo "  change of pupil: not measured (fribo_fortschritt_bench failed)"
-  verfehlt=$((verfehlt + 1))
-else
-  awk -v ms="$fortschritt" 'BEGIN {
-    ok = ms <= 50.0
-    printf "  %-52s %8.3f ms %9s  %s\n", "Change of pupil to the redrawn chart (median of 9)", ms, "<= 50 ms", ok ? "met" : "MISSED"
-    exit !ok }' || verfehlt=$((verfehlt + 1))
-fi
+qtbench fribo_fortschritt_bench "Change of pupil to the redrawn chart" 50 || verfehlt=$((verfehlt + 1))
 
 echo
 echo "== auswertung.sh (fribo-auswertung: loading, --csv, the window with 10^6 results) =="
@@ -71,6 +68,6 @@ echo
 if [ "$verfehlt" -eq 0 ]; then
   echo "All targets met."
 else
-  echo "Targets missed in $verfehlt of the 3 parts."
+  echo "Targets missed in $verfehlt of the 5 parts."
   exit 1
 fi

@@ -1,12 +1,17 @@
 #include "evaluation/auswertungsanwendung.h"
 
+#include "ui/zugang.h"
+
 #include <QMessageBox>
 
 #include <exception>
 
 namespace fribo {
 
-TAuswertungsanwendung::TAuswertungsanwendung(int& argc, char** argv) : QApplication(argc, argv) {}
+TAuswertungsanwendung::TAuswertungsanwendung(int& argc, char** argv) : QApplication(argc, argv) {
+    // The level filter is announced as "Stufe", not by the level it shows.
+    InstalliereZugang();
+}
 
 bool TAuswertungsanwendung::notify(QObject* Empfaenger, QEvent* Ereignis) {
     try {

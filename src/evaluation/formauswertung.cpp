@@ -334,8 +334,11 @@ void TFormAuswertung::ExportiereMitDialog() {
 void TFormAuswertung::SetzeDiagramm(QWidget* Diagramm) {
     ui->ChartLayout->addWidget(Diagramm);
     ui->ChartBereich->show();
-    const int Hoehe = ui->Splitter->height();
-    ui->Splitter->setSizes({Hoehe * 3 / 5, Hoehe - Hoehe * 3 / 5});
+    // The window is not laid out yet, so the share is given as stretch: half the height each
+    // for the table and the chart, whose axes and legend take a fixed part of its own.
+    ui->Splitter->setStretchFactor(0, 1);
+    ui->Splitter->setStretchFactor(1, 1);
+    ui->Splitter->setSizes({1000, 1000});
 }
 
 void TFormAuswertung::FuegeAusgabeaktionenEin(const QList<QAction*>& Aktionen) {

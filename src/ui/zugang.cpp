@@ -91,8 +91,13 @@ QAccessibleInterface* Zugangsfabrik(const QString& Klasse, QObject* Objekt) {
 } // namespace
 
 void InstalliereZugang() {
-    // Factories installed later are asked first, before Qt's own for its widgets.
-    QAccessible::installFactory(&Zugangsfabrik);
+    // Factories installed later are asked first, before Qt's own for its widgets. Once is
+    // enough; a second call would only ask the same factory twice.
+    static const bool Installiert = [] {
+        QAccessible::installFactory(&Zugangsfabrik);
+        return true;
+    }();
+    (void)Installiert;
 }
 
 } // namespace fribo

@@ -4,6 +4,7 @@
 
 #include "evaluation/formauswertung.h"
 #include "gemeinsam/dateien.h"
+#include "ui/zugang.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -97,6 +98,9 @@ private:
     }
 
 private slots:
+    // As the program's application object does.
+    void initTestCase() { InstalliereZugang(); }
+
     void init() {
         Ordner = std::make_unique<QTemporaryDir>();
         QVERIFY(Ordner->isValid());
@@ -282,7 +286,7 @@ private slots:
         QVERIFY(Fenster->height() <= 768);
         QCOMPARE(Name(Control<QLineEdit>("EditName")), QStringLiteral("Name"));
         // Qt on Linux names a combo box by its text and leaves the caption to the label.
-        QCOMPARE(Control<QComboBox>("ComboStufe")->accessibleName(), QStringLiteral("Stufe"));
+        QCOMPARE(Name(Control<QComboBox>("ComboStufe")), QStringLiteral("Stufe"));
         QCOMPARE(Control<QLabel>("LabelStufe")->buddy(), Control<QComboBox>("ComboStufe"));
         QCOMPARE(Name(Tabelle()), QStringLiteral("Ergebnisse"));
         QCOMPARE(Name(Control<QProgressBar>("Fortschrittsbalken")),
