@@ -18,6 +18,12 @@ cmake --build --preset asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --preset asan -j "$JOBS"
 
+echo "== fribo-auswertung's reading, model, CSV and command line under the same sanitizers"
+cmake --preset asan-auswertung -DFRIBO_WERROR=ON >/dev/null
+cmake --build --preset asan-auswertung -j "$JOBS"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
+  build/asan-auswertung/tests/evaluation/fribo_auswertung_tests
+
 echo "== fuzz targets: corpus and 1 MB inputs, then fixed runs with seed 1 under the sanitizers"
 ./fuzz/run.sh
 
