@@ -206,7 +206,7 @@ TFormAuswertung::TMerkzeile TFormAuswertung::MerkeAuswahl() const {
     const TRanglistendaten& Daten = Ergebnisse.Daten()->Daten;
     Zeile.Gueltig = true;
     Zeile.Text = std::string(Daten.Text(static_cast<std::size_t>(Quelle)));
-    Zeile.Nummer = Daten.Zeile(static_cast<std::size_t>(Quelle)).Nummer;
+    Zeile.Nummer = Daten.Nummer(static_cast<std::size_t>(Quelle));
     return Zeile;
 }
 
@@ -218,11 +218,11 @@ void TFormAuswertung::StelleAuswahlWiederHer(const TMerkzeile& Zeile) {
     const TRanglistendaten& Daten = Ergebnisse.Daten()->Daten;
     int Gefunden = -1;
     for (std::size_t i = 0; i < Daten.AnzahlZeilen(); ++i) {
-        if (Daten.Zeile(i).Laenge != Zeile.Text.size() || Daten.Text(i) != Zeile.Text)
+        if (Daten.Roh(i).Laenge != Zeile.Text.size() || Daten.Text(i) != Zeile.Text)
             continue;
-        if (Gefunden < 0 || Daten.Zeile(i).Nummer == Zeile.Nummer)
+        if (Gefunden < 0 || Daten.Nummer(i) == Zeile.Nummer)
             Gefunden = static_cast<int>(i);
-        if (Daten.Zeile(i).Nummer == Zeile.Nummer)
+        if (Daten.Nummer(i) == Zeile.Nummer)
             break;
     }
     if (Gefunden < 0)
@@ -289,7 +289,7 @@ bool TFormAuswertung::Exportiere(const QString& Ziel) {
     Text.reserve(Text.size() + static_cast<std::size_t>(Anzahl) * 56);
     for (int i = 0; i < Anzahl; ++i) {
         const auto Quelle = static_cast<std::size_t>(Sicht.mapToSource(Sicht.index(i, 0)).row());
-        HaengeCsvZeileAn(Text, Daten->Daten.Zeile(Quelle).Nummer, Daten->Daten.Text(Quelle));
+        HaengeCsvZeileAn(Text, Daten->Daten.Nummer(Quelle), Daten->Daten.Text(Quelle));
     }
     QSaveFile Datei(Ziel);
     const auto Laenge = static_cast<qint64>(Text.size());

@@ -231,7 +231,7 @@ TRanglistendaten::TRanglistendaten(std::string Text, const TRegionaleEinstellung
     if (Inhalt.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw TDateiFehler("Die Rangliste ist mit " + std::to_string(Inhalt.size() >> 20) +
                            " MiB zu groß; lesbar sind Dateien unter 2 GiB.");
-    const TDatumsleser Datumsleser(Regional);
+    Zeiten = std::make_unique<TZeiten>(Regional);
 
     // Parts end right after a carriage return, so that each holds whole lines. The first is
     // read on this thread, the others beside it.
@@ -254,7 +254,7 @@ TRanglistendaten::TRanglistendaten(std::string Text, const TRegionaleEinstellung
     std::vector<std::exception_ptr> Fehler(AnzahlTeile);
     const auto Lies = [&](std::size_t k) {
         try {
-            LiesTeil(Grenzen[k], Grenzen[k + 1], Datumsleser, Teile[k], Fortschritt, Abbruch);
+            LiesTeil(Grenzen[k], Grenzen[k + 1], Teile[k], Fortschritt, Abbruch);
         } catch (...) {
             Fehler[k] = std::current_exception();
         }
@@ -294,28 +294,29 @@ TRanglistendaten::TRanglistendaten(std::string Text, const TRegionaleEinstellung
         Fortschritt->store(Inhalt.size(), std::memory_order_relaxed);
 }
 
-void TRanglistendaten::LiesTeil(std::size_t Von, std::size_t Bis, const TDatumsleser& Datumsleser,
-                                TTeil& Teil, std::atomic<std::size_t>* Fortschritt,
+void TRanglistendaten::LiesTeil(std::size_t Von, std::size_t Bis, TTeil& Teil,
+                                std::atomic<std::size_t>* Fortschritt,
                                 const std::atomic<bool>* Abbruch) const {
     // Works on locals and hands them over at the end: the parts lie side by side in memory,
     // and threads writing to neighbouring fields for every line would slow each other down.
-    std::vector<TErgebniszeile> Zeilen = std::move(Teil.Zeilen);
+    std::vector<TZeilenkern> Zeilen = std::move(Teil.Zeilen);
     TNamen Namen;
     std::int32_t Nummern = 0;
     std::size_t Beschaedigte = 0;
     const std::string_view Ganz(Inhalt);
     std::size_t Gemeldet = Von;
     std::size_t LetztesEnde = Von; // after the last line read
+    // The moments are left for later: most loads are never sorted by date.
     FuerJedeErgebniszeile(
-        Ganz.substr(Von, Bis - Von), Dezimaltrenner, &Datumsleser,
+        Ganz.substr(Von, Bis - Von), Dezimaltrenner, nullptr,
         [&](int Nummer, std::string_view Text, const TZeilenwerte& Werte) {
             const auto Anfang = static_cast<std::uint32_t>(Text.data() - Ganz.data());
             const auto Laenge = static_cast<std::uint32_t>(Text.size());
             Zeilen.push_back(
                 {Anfang, Laenge, Nummer,
                  Namen.Nummer(Ganz, Anfang, static_cast<std::uint32_t>(Werte.NamensLaenge)),
-                 Werte.Stufe, Werte.AnzahlRichtige, Werte.Erfolgszahl, Werte.Merkmale, Werte.Quote,
-                 Werte.Zeitpunkt});
+                 Werte.Stufe, Werte.AnzahlRichtige, Werte.Erfolgszahl, Werte.Merkmale,
+                 Werte.Quote});
             Nummern = Nummer;
             Beschaedigte += Werte.Merkmale != ALLES_GELESEN ? 1 : 0;
             LetztesEnde = Anfang + Laenge;
@@ -344,7 +345,7 @@ void TRanglistendaten::LiesTeil(std::size_t Von, std::size_t Bis, const TDatumsl
 void TRanglistendaten::BaueIndex() {
     IndexAnfang.assign(Namen.Anfang.size() + 1, 0);
     for (const TTeil& Teil : Teile)
-        for (const TErgebniszeile& Zeile : Teil.Zeilen)
+        for (const TZeilenkern& Zeile : Teil.Zeilen)
             ++IndexAnfang[Teil.Spieler[Zeile.SpielerNr] + 1];
     for (std::size_t k = 1; k < IndexAnfang.size(); ++k)
         IndexAnfang[k] += IndexAnfang[k - 1];
@@ -354,6 +355,29 @@ void TRanglistendaten::BaueIndex() {
         for (std::size_t i = 0; i < Teil.Zeilen.size(); ++i)
             IndexZeilen[Naechste[Teil.Spieler[Teil.Zeilen[i].SpielerNr]]++] =
                 static_cast<std::uint32_t>(Teil.Erste + i);
+}
+
+TZeitschluessel TRanglistendaten::Zeitpunkt(std::size_t i) const {
+    if (Zeiten->Fertig.load(std::memory_order_acquire))
+        return Zeiten->Schluessel[i];
+    const std::string_view Zeile = Text(i);
+    TZeilenwerte Werte;
+    LiesZeileAb(Zeile.data(), Zeile.data() + Zeile.size(), Dezimaltrenner, &Zeiten->Leser, Werte);
+    return Werte.Zeitpunkt;
+}
+
+const std::vector<TZeitschluessel>& TRanglistendaten::Zeitpunkte() const {
+    static const std::vector<TZeitschluessel> Keine;
+    if (!Zeiten)
+        return Keine; // no file read
+    std::call_once(Zeiten->Gelesen, [this] {
+        std::vector<TZeitschluessel> Schluessel(Anzahl);
+        for (std::size_t i = 0; i < Anzahl; ++i)
+            Schluessel[i] = Zeitpunkt(i);
+        Zeiten->Schluessel = std::move(Schluessel);
+        Zeiten->Fertig.store(true, std::memory_order_release);
+    });
+    return Zeiten->Schluessel;
 }
 
 } // namespace fribo

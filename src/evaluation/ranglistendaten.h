@@ -1,7 +1,8 @@
 #pragma once
 // Every stored result of a ranking file, held compactly: the file content as one buffer, and
-// per line its place in the buffer, its numbers and its moment. Texts are made only when they
-// are shown. A million results take about 48 bytes each beside the file's own bytes.
+// per line its place in the buffer and its numbers. Texts are made only when they are shown,
+// moments when they are asked for. A million results take about 44 bytes each beside the
+// file's own bytes (8 more once sorted by date).
 
 #include "evaluation/datumsleser.h"
 #include "results/ranglistenzeile.h"
@@ -11,6 +12,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,8 +77,9 @@ void FuerJedeErgebniszeile(std::string_view Inhalt, const std::string& Dezimaltr
     }
 }
 
-// One non-empty line of the file.
-struct TErgebniszeile {
+// One non-empty line of the file as stored: everything but its moment, which is read when it
+// is asked for (a sort by date reads all of them once).
+struct TZeilenkern {
     std::uint32_t Anfang = 0; // of the line in the content
     std::uint32_t Laenge = 0; // without its carriage return
     std::int32_t Nummer = 0;  // as the ranking window counts: from 1, empty lines included
@@ -85,10 +89,14 @@ struct TErgebniszeile {
     std::int32_t Erfolgszahl = 0;
     std::uint8_t Merkmale = 0;
     double Quote = 0.0;
-    TZeitschluessel Zeitpunkt = KEIN_ZEITPUNKT;
 
     bool Beschaedigt() const { return Merkmale != ALLES_GELESEN; }
     bool Hat(TMerkmal Merkmal) const { return (Merkmale & Merkmal) != 0; }
+};
+
+// One non-empty line of the file with its moment.
+struct TErgebniszeile : TZeilenkern {
+    TZeitschluessel Zeitpunkt = KEIN_ZEITPUNKT;
 };
 
 class TRanglistendaten {
@@ -106,24 +114,36 @@ public:
     // Row i (from 0) in file order.
     TErgebniszeile Zeile(std::size_t i) const {
         const TTeil& Teil = TeilVon(i);
-        TErgebniszeile Ergebnis = Teil.Zeilen[i - Teil.Erste];
+        TErgebniszeile Ergebnis;
+        static_cast<TZeilenkern&>(Ergebnis) = Teil.Zeilen[i - Teil.Erste];
         Ergebnis.Nummer += Teil.Versatz;
         Ergebnis.SpielerNr = Teil.Spieler[Ergebnis.SpielerNr];
+        Ergebnis.Zeitpunkt = Zeitpunkt(i);
         return Ergebnis;
     }
-    // Row i as stored in its part: the numbers, the moment and the place in the content are
-    // the row's, Nummer and SpielerNr count within the part (Zeile gives the file's).
-    const TErgebniszeile& Roh(std::size_t i) const {
+    // Row i as stored in its part: the numbers and the place in the content are the row's,
+    // Nummer and SpielerNr count within the part (Zeile gives the file's).
+    const TZeilenkern& Roh(std::size_t i) const {
         const TTeil& Teil = TeilVon(i);
         return Teil.Zeilen[i - Teil.Erste];
     }
+    // The line number of row i, as Zeile gives it.
+    std::int32_t Nummer(std::size_t i) const {
+        const TTeil& Teil = TeilVon(i);
+        return Teil.Zeilen[i - Teil.Erste].Nummer + Teil.Versatz;
+    }
+    // The moment of row i, read from its text.
+    TZeitschluessel Zeitpunkt(std::size_t i) const;
+    // The moments of every row by index, read on the first call (for a sort by date); safe to
+    // call from several threads.
+    const std::vector<TZeitschluessel>& Zeitpunkte() const;
     std::uint32_t SpielerNr(std::size_t i) const {
         const TTeil& Teil = TeilVon(i);
         return Teil.Spieler[Teil.Zeilen[i - Teil.Erste].SpielerNr];
     }
     // The line's bytes, without its carriage return.
     std::string_view Text(std::size_t i) const {
-        const TErgebniszeile& Zeile = Roh(i);
+        const TZeilenkern& Zeile = Roh(i);
         return std::string_view(Inhalt).substr(Zeile.Anfang, Zeile.Laenge);
     }
     // The six fields as stored; missing ones empty.
@@ -164,7 +184,7 @@ private:
     // The rows of one part of the content, read on a thread of its own. Line numbers and
     // pupils are counted within the part; Versatz and Spieler make them the whole file's.
     struct TTeil {
-        std::vector<TErgebniszeile> Zeilen;
+        std::vector<TZeilenkern> Zeilen;
         std::size_t Erste = 0;    // the whole file's index of the part's first row
         std::int32_t Versatz = 0; // lines of the parts before
         std::int32_t Nummern = 0; // lines of this part, empty ones included
@@ -179,7 +199,7 @@ private:
             --k;
         return Teile[k];
     }
-    void LiesTeil(std::size_t Von, std::size_t Bis, const TDatumsleser& Datumsleser, TTeil& Teil,
+    void LiesTeil(std::size_t Von, std::size_t Bis, TTeil& Teil,
                   std::atomic<std::size_t>* Fortschritt, const std::atomic<bool>* Abbruch) const;
     void BaueIndex();
 
@@ -192,6 +212,15 @@ private:
     // Rows by pupil: those of pupil k are IndexZeilen[IndexAnfang[k] .. IndexAnfang[k + 1]).
     std::vector<std::uint32_t> IndexAnfang;
     std::vector<std::uint32_t> IndexZeilen;
+    // The date reader, and the moments of all rows once a sort has asked for them.
+    struct TZeiten {
+        explicit TZeiten(const TRegionaleEinstellungen& Regional) : Leser(Regional) {}
+        TDatumsleser Leser;
+        std::once_flag Gelesen;
+        std::atomic<bool> Fertig{false}; // Schluessel holds every row's
+        std::vector<TZeitschluessel> Schluessel;
+    };
+    std::unique_ptr<TZeiten> Zeiten;
 };
 
 } // namespace fribo

@@ -113,11 +113,11 @@ int TRanglistenModell::columnCount(const QModelIndex& Eltern) const {
 }
 
 QString TRanglistenModell::Feldtext(int Zeile, int Spalte) const {
-    const TErgebniszeile& Werte = Aktuell->Daten.Zeile(static_cast<std::size_t>(Zeile));
+    const auto i = static_cast<std::size_t>(Zeile);
     if (Spalte == RANG)
-        return QString::number(Werte.Nummer);
+        return QString::number(Aktuell->Daten.Nummer(i));
     if (Spalte == SPIELER)
-        return Aktuell->Namen[Werte.SpielerNr];
+        return Aktuell->Namen[Aktuell->Daten.SpielerNr(i)];
     // The fields as stored: Fribo's ranking window shows them so too.
     const TGespeicherteZeile Felder = Aktuell->Daten.Felder(static_cast<std::size_t>(Zeile));
     return AusUtf8(Felder.Feld[static_cast<std::size_t>(Spalte - SPIELER)]);
@@ -128,7 +128,7 @@ QVariant TRanglistenModell::data(const QModelIndex& Index, int Rolle) const {
         return {};
     const int Zeile = Index.row();
     const int Spalte = Index.column();
-    const TErgebniszeile& Werte = Aktuell->Daten.Zeile(static_cast<std::size_t>(Zeile));
+    const TZeilenkern& Werte = Aktuell->Daten.Roh(static_cast<std::size_t>(Zeile));
     switch (Rolle) {
     case Qt::DisplayRole:
         return Sichtbar(Feldtext(Zeile, Spalte));
@@ -139,10 +139,11 @@ QVariant TRanglistenModell::data(const QModelIndex& Index, int Rolle) const {
     case Qt::ToolTipRole:
         if (Werte.Beschaedigt())
             return QStringLiteral("Zeile %1 ist beschädigt: %2")
-                .arg(Werte.Nummer)
+                .arg(Aktuell->Daten.Nummer(static_cast<std::size_t>(Zeile)))
                 .arg(AusUtf8(
                     BeschreibeMangel(Aktuell->Daten.Felder(static_cast<std::size_t>(Zeile)))));
-        if (Spalte == DATUM && Werte.Zeitpunkt == KEIN_ZEITPUNKT)
+        if (Spalte == DATUM &&
+            Aktuell->Daten.Zeitpunkt(static_cast<std::size_t>(Zeile)) == KEIN_ZEITPUNKT)
             return QStringLiteral(
                 "Das Datum lässt sich nicht lesen; es steht beim Sortieren vorn.");
         return {};
@@ -190,8 +191,8 @@ int TRanglistenModell::Vergleiche(int Spalte, int Links, int Rechts) const {
     const TRanglistendaten& Daten = Aktuell->Daten;
     const auto a = static_cast<std::size_t>(Links);
     const auto b = static_cast<std::size_t>(Rechts);
-    const TErgebniszeile& L = Daten.Roh(a);
-    const TErgebniszeile& R = Daten.Roh(b);
+    const TZeilenkern& L = Daten.Roh(a);
+    const TZeilenkern& R = Daten.Roh(b);
     switch (Spalte) {
     case RANG: // the rows are in file order
         return Vergleich(a, b);
@@ -209,7 +210,8 @@ int TRanglistenModell::Vergleiche(int Spalte, int Links, int Rechts) const {
     case QUOTE:
         return VergleichGelesen(L.Hat(QUOTE_GELESEN), L.Quote, R.Hat(QUOTE_GELESEN), R.Quote);
     case DATUM:
-        return Vergleich(L.Zeitpunkt, R.Zeitpunkt); // KEIN_ZEITPUNKT is the smallest
+        // KEIN_ZEITPUNKT is the smallest; the moments are read at the first sort by date.
+        return Vergleich(Daten.Zeitpunkte()[a], Daten.Zeitpunkte()[b]);
     default:
         return 0;
     }
@@ -291,7 +293,7 @@ bool TRanglistenFilter::LaesstDurch(int Quellzeile) const {
     PruefeNamen();
     const TRanglistendaten& Daten = Modell.Daten()->Daten;
     const auto i = static_cast<std::size_t>(Quellzeile);
-    const TErgebniszeile& Zeile = Daten.Roh(i);
+    const TZeilenkern& Zeile = Daten.Roh(i);
     if (Stufe != 0 && !(Zeile.Hat(STUFE_GELESEN) && Zeile.Stufe == Stufe))
         return false;
     return NamePasst[Daten.SpielerNr(i)] != 0;
@@ -329,14 +331,15 @@ TZaehlung TRanglistenFilter::Zaehle() const {
     for (int i = 0; i < Anzahl; ++i) {
         if (!LaesstDurch(i))
             continue;
-        const TErgebniszeile& Zeile = Daten->Daten.Zeile(static_cast<std::size_t>(i));
+        const auto k = static_cast<std::size_t>(i);
+        const std::uint32_t SpielerNr = Daten->Daten.SpielerNr(k);
         ++Zaehlung.Ergebnisse;
-        Zaehlung.Beschaedigt += Zeile.Beschaedigt() ? 1 : 0;
-        if (!Gesehen[Zeile.SpielerNr]) {
-            Gesehen[Zeile.SpielerNr] = 1;
+        Zaehlung.Beschaedigt += Daten->Daten.Roh(k).Beschaedigt() ? 1 : 0;
+        if (!Gesehen[SpielerNr]) {
+            Gesehen[SpielerNr] = 1;
             ++Zaehlung.Schueler;
             Zaehlung.EinzigerSpieler =
-                Zaehlung.Schueler == 1 ? static_cast<std::int64_t>(Zeile.SpielerNr) : -1;
+                Zaehlung.Schueler == 1 ? static_cast<std::int64_t>(SpielerNr) : -1;
         }
     }
     return Zaehlung;

@@ -184,6 +184,7 @@ TEST(Ranglistendaten, ALargeFileReadInPartsGivesTheRowsOfOnePass) {
     // has them: numbers, names and line numbers must come out as in one pass, also where
     // empty and damaged lines meet a part's border.
     std::mt19937 Zufall(7);
+    const std::string Datumstexte[] = {"14.12.2024 11:13:05", "29.02.2024", "30.02.2024 10:00:00"};
     std::string Inhalt;
     while (Inhalt.size() < (std::size_t{9} << 20)) {
         const unsigned Wurf = Zufall() % 1000;
@@ -194,7 +195,7 @@ TEST(Ranglistendaten, ALargeFileReadInPartsGivesTheRowsOfOnePass) {
         else
             Inhalt += "Schüler " + std::to_string(Zufall() % 40) + ";" +
                       std::to_string(1 + Zufall() % 10) + ";20;" + std::to_string(Zufall() % 5000) +
-                      ";85,71;14.12.2024 11:13:05\r";
+                      ";85,71;" + Datumstexte[Wurf % 3] + "\r";
     }
     Inhalt += '\x01';
     const auto R = TRegionaleEinstellungen::Deutsch();
@@ -225,6 +226,12 @@ TEST(Ranglistendaten, ALargeFileReadInPartsGivesTheRowsOfOnePass) {
         for (const std::uint32_t i : Daten.ZeilenVon(Nr))
             EXPECT_EQ(Daten.Zeile(i).SpielerNr, Nr);
     }
+    // The moments of every row, read at once for a sort by date, are each row's own.
+    const std::vector<TZeitschluessel>& Zeitpunkte = Daten.Zeitpunkte();
+    ASSERT_EQ(Zeitpunkte.size(), Einzeln.size());
+    for (std::size_t i = 0; i < Einzeln.size(); ++i)
+        ASSERT_EQ(Zeitpunkte[i], Einzeln[i].Werte.Zeitpunkt) << i;
+    EXPECT_EQ(Daten.Zeile(5).Zeitpunkt, Einzeln[5].Werte.Zeitpunkt);
 }
 
 TEST(Ranglistendaten, ManyPupilsStayApart) {
