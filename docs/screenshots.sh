@@ -17,27 +17,9 @@ done
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target fribo_fensterbilder >/dev/null
 build="$(cd "$build" && pwd)"
 
-arbeit="$(mktemp -d)"
-pids=()
-aufraeumen() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$arbeit"
-}
-trap aufraeumen EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$arbeit/display" 2>"$arbeit/xvfb.log" &
-pids+=($!)
-for _ in $(seq 200); do [ -s "$arbeit/display" ] && break; sleep 0.05; done
-[ -s "$arbeit/display" ] || { echo "screenshots: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$arbeit/display")"
-
-XDG_CONFIG_HOME="$arbeit" openbox --sm-disable >"$arbeit/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+. "$here/scripts/xanzeige.sh"
+starte_xvfb screenshots 1280x800
+starte_openbox screenshots
 
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 LANGUAGE=de

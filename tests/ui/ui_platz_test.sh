@@ -14,33 +14,11 @@ if [ "$fenstermanager" = openbox ] && ! command -v openbox >/dev/null; then
   exit 77
 fi
 
-arbeit="$(mktemp -d)"
-pids=()
-aufraeumen() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$arbeit"
-}
-trap aufraeumen EXIT
-
-# Xvfb picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 "${groesse}x24" -nolisten tcp 3>"$arbeit/display" \
-  2>"$arbeit/xvfb.log" &
-pids+=($!)
-for _ in $(seq 200); do [ -s "$arbeit/display" ] && break; sleep 0.05; done
-[ -s "$arbeit/display" ] || { echo "platz: Xvfb did not start" >&2; cat "$arbeit/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$arbeit/display")"
+. "$(dirname "$0")/../../scripts/xanzeige.sh"
+starte_xvfb platz "$groesse"
 
 if [ "$fenstermanager" = openbox ]; then
-  # The default configuration, not the user's.
-  XDG_CONFIG_HOME="$arbeit" openbox --sm-disable >"$arbeit/openbox.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-  done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    { echo "platz: openbox did not start" >&2; cat "$arbeit/openbox.log" >&2; exit 1; }
+  starte_openbox platz
   export FRIBO_FENSTERMANAGER=1
 fi
 
