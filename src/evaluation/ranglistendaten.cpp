@@ -16,8 +16,19 @@ namespace {
 
 constexpr double ZEHNERPOTENZ[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
 
-bool IstZiffer(char c) {
-    return static_cast<unsigned char>(c - '0') < 10;
+// Reads the digits from p up to Grenze onto Zahl, and returns where they end.
+template <class TZahl>
+[[gnu::always_inline]] inline const char* Ziffern(const char* p, const char* Grenze, TZahl& Zahl) {
+    for (TZahl Ziffer; p < Grenze && (Ziffer = static_cast<TZahl>(
+                                          static_cast<unsigned char>(*p) - '0')) < 10;
+         ++p)
+        Zahl = Zahl * 10 + Ziffer;
+    return p;
+}
+
+// At most n bytes from p, and not past Ende.
+inline const char* Hoechstens(const char* p, const char* Ende, std::ptrdiff_t n) {
+    return Ende - p > n ? p + n : Ende;
 }
 
 // The quick path reads only the forms Fribo writes: an integer is an optional minus and one to
@@ -28,31 +39,27 @@ bool IstZiffer(char c) {
     const bool Negativ = p < Ende && *p == '-';
     p += Negativ ? 1 : 0;
     const char* const Anfang = p;
-    std::int32_t Zahl = 0;
-    while (p < Ende && IstZiffer(*p) && p - Anfang < 9)
-        Zahl = Zahl * 10 + (*p++ - '0');
+    std::uint32_t Zahl = 0; // nine digits fit
+    p = Ziffern(p, Hoechstens(p, Ende, 9), Zahl);
     if (p == Anfang || p == Ende || *p != ';')
         return false;
     ++p;
-    Wert = Negativ ? -Zahl : Zahl;
+    Wert = Negativ ? -static_cast<std::int32_t>(Zahl) : static_cast<std::int32_t>(Zahl);
     return true;
 }
 
 [[gnu::always_inline]] inline bool LiesQuoteSchnell(const char*& p, const char* Ende,
                                                     double& Wert) {
     const char* const Anfang = p;
-    std::int64_t Mantisse = 0;
-    while (p < Ende && IstZiffer(*p) && p - Anfang < 9)
-        Mantisse = Mantisse * 10 + (*p++ - '0');
+    std::uint64_t Mantisse = 0;
+    p = Ziffern(p, Hoechstens(p, Ende, 9), Mantisse);
     if (p == Anfang || p == Ende)
         return false;
-    int Stellen = 0;
+    std::ptrdiff_t Stellen = 0;
     if (*p == ',' || *p == '.') {
-        ++p;
-        while (p < Ende && IstZiffer(*p) && Stellen < 6) {
-            Mantisse = Mantisse * 10 + (*p++ - '0');
-            ++Stellen;
-        }
+        const char* const Komma = ++p;
+        p = Ziffern(p, Hoechstens(p, Ende, 6), Mantisse);
+        Stellen = p - Komma;
         if (Stellen == 0 || p == Ende)
             return false;
     }
@@ -100,10 +107,15 @@ const char* LiesZeileAb(const char* Anfang, const char* Ende, const std::string&
             LiesGanzzahlSchnell(p, Ende, Werte.Erfolgszahl) &&
             LiesQuoteSchnell(p, Ende, Werte.Quote)) {
             Werte.Merkmale = ALLES_GELESEN;
+            if (Datumsleser == nullptr) {
+                // Only the line's end is needed: its carriage return, found a word at a time.
+                const void* Zeilenende =
+                    std::memchr(p, ZEILENENDE, static_cast<std::size_t>(Ende - p));
+                return Zeilenende ? static_cast<const char*>(Zeilenende) : Ende;
+            }
             // The date runs to a seventh ";" (what follows is ignored) or to the line's end.
             const char* Feldende = nullptr;
-            if (Datumsleser)
-                Werte.Zeitpunkt = Datumsleser->LiesFeld(p, Ende, Feldende);
+            Werte.Zeitpunkt = Datumsleser->LiesFeld(p, Ende, Feldende);
             if (Feldende == nullptr)
                 for (Feldende = p; Feldende < Ende && *Feldende != ';' && *Feldende != ZEILENENDE;)
                     ++Feldende;

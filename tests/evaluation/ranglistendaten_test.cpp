@@ -21,21 +21,25 @@ struct TGelesen {
     TZeilenwerte Werte;
 };
 
-// What the core's own reading gives: FuerJedeZeile and LiesZeile, and the date of field six.
-std::vector<TGelesen> LiesWieDerKern(const std::string& Inhalt, const TRegionaleEinstellungen& R) {
+// What the core's own reading gives: FuerJedeZeile and LiesZeile, and the date of field six
+// when MitDatum.
+std::vector<TGelesen> LiesWieDerKern(const std::string& Inhalt, const TRegionaleEinstellungen& R,
+                                     bool MitDatum) {
     const TDatumsleser Leser(R);
     std::vector<TGelesen> Zeilen;
     FuerJedeZeile(Inhalt, [&](int Nummer, std::string_view Zeile) {
         Zeilen.push_back({Nummer, std::string(Zeile),
-                          ZeilenwerteAus(LiesZeile(Zeile, R.Dezimaltrenner), &Leser)});
+                          ZeilenwerteAus(LiesZeile(Zeile, R.Dezimaltrenner),
+                                         MitDatum ? &Leser : nullptr)});
     });
     return Zeilen;
 }
 
-std::vector<TGelesen> LiesInEinemGang(const std::string& Inhalt, const TRegionaleEinstellungen& R) {
+std::vector<TGelesen> LiesInEinemGang(const std::string& Inhalt, const TRegionaleEinstellungen& R,
+                                      bool MitDatum) {
     const TDatumsleser Leser(R);
     std::vector<TGelesen> Zeilen;
-    FuerJedeErgebniszeile(Inhalt, R.Dezimaltrenner, &Leser,
+    FuerJedeErgebniszeile(Inhalt, R.Dezimaltrenner, MitDatum ? &Leser : nullptr,
                           [&](int Nummer, std::string_view Zeile, const TZeilenwerte& Werte) {
                               Zeilen.push_back({Nummer, std::string(Zeile), Werte});
                               return true;
@@ -106,7 +110,9 @@ TEST(Ranglistendaten, OnePassReadsEveryLineAsTheCoreDoes) {
                                             std::string("\x01"), std::string(), std::string("\r"),
                                             std::string("a\x01"
                                                         "b\r\x01")})
-            ErwarteGleich(LiesWieDerKern(Variante, R), LiesInEinemGang(Variante, R), Variante);
+            for (const bool MitDatum : {true, false})
+                ErwarteGleich(LiesWieDerKern(Variante, R, MitDatum),
+                              LiesInEinemGang(Variante, R, MitDatum), Variante);
 }
 
 TEST(Ranglistendaten, OnePassAgreesWithTheCoreOnDamagedVariants) {
@@ -138,7 +144,9 @@ TEST(Ranglistendaten, OnePassAgreesWithTheCoreOnDamagedVariants) {
         }
         if (Zufall() % 2)
             Inhalt += '\x01';
-        ErwarteGleich(LiesWieDerKern(Inhalt, R), LiesInEinemGang(Inhalt, R), Inhalt);
+        for (const bool MitDatum : {true, false})
+            ErwarteGleich(LiesWieDerKern(Inhalt, R, MitDatum), LiesInEinemGang(Inhalt, R, MitDatum),
+                          Inhalt);
         if (HasFailure())
             return;
     }
@@ -199,7 +207,7 @@ TEST(Ranglistendaten, ALargeFileReadInPartsGivesTheRowsOfOnePass) {
     }
     Inhalt += '\x01';
     const auto R = TRegionaleEinstellungen::Deutsch();
-    const std::vector<TGelesen> Einzeln = LiesInEinemGang(Inhalt, R);
+    const std::vector<TGelesen> Einzeln = LiesInEinemGang(Inhalt, R, true);
     const TRanglistendaten Daten(Inhalt, R);
     ASSERT_EQ(Daten.AnzahlZeilen(), Einzeln.size());
     std::vector<std::string> Namen; // in the order they first appear
