@@ -19,8 +19,8 @@ constexpr double ZEHNERPOTENZ[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
 // Reads the digits from p up to Grenze onto Zahl, and returns where they end.
 template <class TZahl>
 [[gnu::always_inline]] inline const char* Ziffern(const char* p, const char* Grenze, TZahl& Zahl) {
-    for (TZahl Ziffer; p < Grenze && (Ziffer = static_cast<TZahl>(
-                                          static_cast<unsigned char>(*p) - '0')) < 10;
+    for (TZahl Ziffer;
+         p < Grenze && (Ziffer = static_cast<TZahl>(static_cast<unsigned char>(*p) - '0')) < 10;
          ++p)
         Zahl = Zahl * 10 + Ziffer;
     return p;
@@ -137,50 +137,43 @@ const char* LiesZeileAb(const char* Anfang, const char* Ende, const std::string&
 
 namespace {
 
-// A name's first 16 bytes as two words, zero after its end, and its length. Verfuegbar is how
-// many bytes may be read from Name on (the rest of the content): eight at once where it allows.
-struct TKopf {
-    std::array<std::uint64_t, 2> Woerter{};
-    std::uint32_t Laenge = 0;
-};
+// The first n bytes of a word read from memory, for n from 0 to 8.
+constexpr std::array<std::uint64_t, 9> ERSTE_BYTES = [] {
+    std::array<std::uint64_t, 9> Masken{};
+    for (unsigned n = 1; n <= 8; ++n) {
+        if constexpr (std::endian::native == std::endian::little)
+            Masken[n] = n == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+        else
+            Masken[n] = ~std::uint64_t{0} << (8 * (8 - n));
+    }
+    return Masken;
+}();
 
-// The first Bytes (0 to 8) bytes of a word read from memory.
-inline std::uint64_t Maske(std::size_t Bytes) {
-    const std::uint64_t Voll = ~std::uint64_t{0};
-    if constexpr (std::endian::native == std::endian::little)
-        return Bytes >= 8 ? Voll : (std::uint64_t{1} << (8 * Bytes)) - 1;
-    else
-        return Bytes == 0 ? 0 : Voll << (8 * (8 - std::min<std::size_t>(Bytes, 8)));
-}
-
-inline TKopf KopfVon(const char* Name, std::size_t Laenge, std::size_t Verfuegbar) {
-    TKopf Kopf;
-    Kopf.Laenge = static_cast<std::uint32_t>(Laenge);
-    std::uint64_t Erstes = 0;
-    std::uint64_t Zweites = 0;
-    if (Verfuegbar >= 16) {
-        // Nearly always: the content goes on after the name.
-        std::memcpy(&Erstes, Name, 8);
-        std::memcpy(&Zweites, Name + 8, 8);
+// A name's first 16 bytes as two words, zero after its end. Verfuegbar is how many bytes may
+// be read from Name on (the rest of the content): sixteen at once where it allows.
+[[gnu::always_inline]] inline std::array<std::uint64_t, 2>
+KopfVon(const char* Name, std::size_t Laenge, std::size_t Verfuegbar) {
+    std::array<std::uint64_t, 2> Kopf;
+    if (Verfuegbar >= 16) [[likely]] {
+        std::memcpy(Kopf.data(), Name, 16);
     } else {
         char Puffer[16] = {};
         std::memcpy(Puffer, Name, std::min<std::size_t>(Laenge, 16));
-        std::memcpy(&Erstes, Puffer, 8);
-        std::memcpy(&Zweites, Puffer + 8, 8);
+        std::memcpy(Kopf.data(), Puffer, 16);
     }
-    Kopf.Woerter[0] = Erstes & Maske(Laenge);
-    Kopf.Woerter[1] = Zweites & Maske(Laenge > 8 ? Laenge - 8 : 0);
+    Kopf[0] &= ERSTE_BYTES[std::min<std::size_t>(Laenge, 8)];
+    Kopf[1] &= ERSTE_BYTES[std::min<std::size_t>(Laenge, 16) - std::min<std::size_t>(Laenge, 8)];
     return Kopf;
 }
 
-inline std::size_t HashVon(const TKopf& Kopf, std::string_view Name) {
-    std::uint64_t Hash =
-        (Kopf.Woerter[0] ^ (Kopf.Laenge * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL;
-    Hash = (Hash ^ (Hash >> 32) ^ Kopf.Woerter[1]) * 0xC4CEB9FE1A85EC53ULL;
-    if (Name.size() > 16)
-        Hash ^= std::hash<std::string_view>{}(Name.substr(16));
-    // The upper half of a last product: its best mixed bits.
-    return static_cast<std::size_t>(((Hash ^ (Hash >> 29)) * 0x9E3779B97F4A7C15ULL) >> 32);
+// A hash of a name from its head and length, and the rest of a long name; its top bits are
+// the best mixed.
+[[gnu::always_inline]] inline std::uint64_t HashVon(const std::array<std::uint64_t, 2>& Kopf,
+                                                    std::string_view Name) {
+    std::uint64_t Hash = (Kopf[0] ^ (Kopf[1] * 0x9E3779B97F4A7C15ULL) ^ Name.size());
+    if (Name.size() > 16) [[unlikely]]
+        Hash ^= std::hash<std::string_view>{}(Name.substr(16)) * 0xC4CEB9FE1A85EC53ULL;
+    return Hash * 0xFF51AFD7ED558CCDULL;
 }
 
 // Above this size the content is read in parts, one thread each. Below it the start and the
@@ -190,47 +183,61 @@ constexpr unsigned TEILE_MAX = 4;
 
 } // namespace
 
-std::uint32_t TRanglistendaten::TNamen::Nummer(std::string_view Inhalt, std::uint32_t Von,
-                                               std::uint32_t Bytes) {
-    const std::string_view Name = Inhalt.substr(Von, Bytes);
-    const TKopf Neu = KopfVon(Name.data(), Bytes, Inhalt.size() - Von);
-    std::size_t Maske = Tabelle.size() - 1;
-    std::size_t Platz = HashVon(Neu, Name) & Maske;
-    while (const std::uint32_t Eintrag = Tabelle[Platz]) {
-        const std::uint32_t Nr = Eintrag - 1;
-        if (Laenge[Nr] == Bytes && Kopf[Nr][0] == Neu.Woerter[0] && Kopf[Nr][1] == Neu.Woerter[1] &&
-            (Bytes <= 16 || Inhalt.substr(Anfang[Nr], Bytes) == Name))
-            return Nr;
-        Platz = (Platz + 1) & Maske;
+// Inlined into the reading of every line: a name seen before is found in its slot, nearly
+// always the first one tried.
+[[gnu::always_inline]] inline std::uint32_t
+TRanglistendaten::TNamen::Nummer(std::string_view Inhalt, std::uint32_t Von, std::uint32_t Bytes) {
+    const char* const Name = Inhalt.data() + Von;
+    const std::array<std::uint64_t, 2> Kopf = KopfVon(Name, Bytes, Inhalt.size() - Von);
+    const std::size_t Maske = Tabelle.size() - 1;
+    for (std::size_t Stelle = HashVon(Kopf, std::string_view(Name, Bytes)) >> Verschiebung;;
+         Stelle = (Stelle + 1) & Maske) {
+        const TPlatz& Platz = Tabelle[Stelle];
+        if (Platz.NrPlusEins == 0) [[unlikely]]
+            return Neu(Inhalt, Von, Bytes, Kopf, Stelle);
+        if (Platz.Kopf[0] == Kopf[0] && Platz.Kopf[1] == Kopf[1] && Platz.Laenge == Bytes &&
+            (Bytes <= 16 ||
+             std::memcmp(Inhalt.data() + Anfang[Platz.NrPlusEins - 1], Name, Bytes) == 0))
+            return Platz.NrPlusEins - 1;
     }
+}
+
+std::uint32_t TRanglistendaten::TNamen::Neu(std::string_view Inhalt, std::uint32_t Von,
+                                            std::uint32_t Bytes,
+                                            const std::array<std::uint64_t, 2>& Kopf,
+                                            std::size_t Stelle) {
     const auto Nr = static_cast<std::uint32_t>(Anfang.size());
     Anfang.push_back(Von);
     Laenge.push_back(Bytes);
-    Kopf.push_back(Neu.Woerter);
-    Tabelle[Platz] = Nr + 1;
+    Tabelle[Stelle] = TPlatz{Kopf, Bytes, Nr + 1};
     // At most a quarter full, so that a search nearly always ends at its first slot.
     if (4 * Anfang.size() > Tabelle.size()) {
-        Tabelle.assign(2 * Tabelle.size(), 0);
-        Maske = Tabelle.size() - 1;
-        for (std::uint32_t k = 0; k < Anfang.size(); ++k) {
-            const TKopf Alt{Kopf[k], Laenge[k]};
-            std::size_t Frei = HashVon(Alt, Inhalt.substr(Anfang[k], Laenge[k])) & Maske;
-            while (Tabelle[Frei] != 0)
+        std::vector<TPlatz> Alt(2 * Tabelle.size());
+        Alt.swap(Tabelle);
+        --Verschiebung;
+        const std::size_t Maske = Tabelle.size() - 1;
+        for (const TPlatz& Platz : Alt) {
+            if (Platz.NrPlusEins == 0)
+                continue;
+            const std::string_view Name = Inhalt.substr(Anfang[Platz.NrPlusEins - 1], Platz.Laenge);
+            std::size_t Frei = HashVon(Platz.Kopf, Name) >> Verschiebung;
+            while (Tabelle[Frei].NrPlusEins != 0)
                 Frei = (Frei + 1) & Maske;
-            Tabelle[Frei] = k + 1;
+            Tabelle[Frei] = Platz;
         }
     }
     return Nr;
 }
 
 std::int64_t TRanglistendaten::TNamen::Suche(std::string_view Inhalt, std::string_view Name) const {
-    const TKopf Gesucht = KopfVon(Name.data(), Name.size(), Name.size());
+    const std::array<std::uint64_t, 2> Kopf = KopfVon(Name.data(), Name.size(), Name.size());
     const std::size_t Maske = Tabelle.size() - 1;
-    std::size_t Platz = HashVon(Gesucht, Name) & Maske;
-    while (const std::uint32_t Eintrag = Tabelle[Platz]) {
-        if (Inhalt.substr(Anfang[Eintrag - 1], Laenge[Eintrag - 1]) == Name)
-            return Eintrag - 1;
-        Platz = (Platz + 1) & Maske;
+    for (std::size_t Stelle = HashVon(Kopf, Name) >> Verschiebung; Tabelle[Stelle].NrPlusEins != 0;
+         Stelle = (Stelle + 1) & Maske) {
+        const TPlatz& Platz = Tabelle[Stelle];
+        if (Platz.Kopf[0] == Kopf[0] && Platz.Kopf[1] == Kopf[1] && Platz.Laenge == Name.size() &&
+            Inhalt.substr(Anfang[Platz.NrPlusEins - 1], Platz.Laenge) == Name)
+            return Platz.NrPlusEins - 1;
     }
     return -1;
 }
@@ -301,7 +308,7 @@ TRanglistendaten::TRanglistendaten(std::string Text, const TRegionaleEinstellung
         Beschaedigt += Teil.Beschaedigt;
         Versatz += Teil.Nummern;
     }
-    BaueIndex();
+    Index = std::make_unique<TIndex>();
     if (Fortschritt)
         Fortschritt->store(Inhalt.size(), std::memory_order_relaxed);
 }
@@ -354,19 +361,29 @@ void TRanglistendaten::LiesTeil(std::size_t Von, std::size_t Bis, TTeil& Teil,
     Teil.Beschaedigt = Beschaedigte;
 }
 
-void TRanglistendaten::BaueIndex() {
-    IndexAnfang.assign(Namen.Anfang.size() + 1, 0);
-    for (const TTeil& Teil : Teile)
-        for (const TZeilenkern& Zeile : Teil.Zeilen)
-            ++IndexAnfang[Teil.Spieler[Zeile.SpielerNr] + 1];
-    for (std::size_t k = 1; k < IndexAnfang.size(); ++k)
-        IndexAnfang[k] += IndexAnfang[k - 1];
-    IndexZeilen.resize(Anzahl);
-    std::vector<std::uint32_t> Naechste(IndexAnfang.begin(), IndexAnfang.end() - 1);
-    for (const TTeil& Teil : Teile)
-        for (std::size_t i = 0; i < Teil.Zeilen.size(); ++i)
-            IndexZeilen[Naechste[Teil.Spieler[Teil.Zeilen[i].SpielerNr]]++] =
-                static_cast<std::uint32_t>(Teil.Erste + i);
+std::span<const std::uint32_t> TRanglistendaten::ZeilenVon(std::uint32_t SpielerNr) const {
+    if (!Index)
+        return {}; // no file read
+    std::call_once(Index->Gebaut, [this] {
+        // Counted per pupil, then each row put at its pupil's next place.
+        std::vector<std::uint32_t> Anfang(Namen.Anfang.size() + 1, 0);
+        for (const TTeil& Teil : Teile)
+            for (const TZeilenkern& Zeile : Teil.Zeilen)
+                ++Anfang[Teil.Spieler[Zeile.SpielerNr] + 1];
+        for (std::size_t k = 1; k < Anfang.size(); ++k)
+            Anfang[k] += Anfang[k - 1];
+        std::vector<std::uint32_t> Zeilen(Anzahl);
+        std::vector<std::uint32_t> Naechste(Anfang.begin(), Anfang.end() - 1);
+        for (const TTeil& Teil : Teile)
+            for (std::size_t i = 0; i < Teil.Zeilen.size(); ++i)
+                Zeilen[Naechste[Teil.Spieler[Teil.Zeilen[i].SpielerNr]]++] =
+                    static_cast<std::uint32_t>(Teil.Erste + i);
+        Index->Anfang = std::move(Anfang);
+        Index->Zeilen = std::move(Zeilen);
+    });
+    const std::vector<std::uint32_t>& Anfang = Index->Anfang;
+    return std::span<const std::uint32_t>(Index->Zeilen)
+        .subspan(Anfang[SpielerNr], Anfang[SpielerNr + 1] - Anfang[SpielerNr]);
 }
 
 TZeitschluessel TRanglistendaten::Zeitpunkt(std::size_t i) const {

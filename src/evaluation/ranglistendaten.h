@@ -1,8 +1,9 @@
 #pragma once
 // Every stored result of a ranking file, held compactly: the file content as one buffer, and
 // per line its place in the buffer and its numbers. Texts are made only when they are shown,
-// moments when they are asked for. A million results take about 44 bytes each beside the
-// file's own bytes (8 more once sorted by date).
+// moments and the rows by pupil when they are asked for. A million results take about 40
+// bytes each beside the file's own bytes (4 more once a pupil's rows are asked for, 8 more
+// once sorted by date).
 
 #include "evaluation/datumsleser.h"
 #include "results/ranglistenzeile.h"
@@ -157,29 +158,37 @@ public:
         return std::string_view(Inhalt).substr(Namen.Anfang[Nr], Namen.Laenge[Nr]);
     }
     // The rows of one pupil in file order.
-    std::span<const std::uint32_t> ZeilenVon(std::uint32_t SpielerNr) const {
-        return std::span<const std::uint32_t>(IndexZeilen)
-            .subspan(IndexAnfang[SpielerNr], IndexAnfang[SpielerNr + 1] - IndexAnfang[SpielerNr]);
-    }
+    // The rows of one pupil in file order. The index of all pupils' rows is built on the first
+    // call (for the chart of one pupil); safe to call from several threads.
+    std::span<const std::uint32_t> ZeilenVon(std::uint32_t SpielerNr) const;
     // The number of a name, or -1 when nobody has it.
     std::int64_t SucheSpieler(std::string_view Name) const { return Namen.Suche(Inhalt, Name); }
 
     const std::string& Dateiinhalt() const { return Inhalt; }
 
 private:
-    // Names by number, and a hash table of them: open addressing, number + 1 per slot, 0 for
-    // a free one; the size is a power of two (up to 2^32 slots, the hash's 32 bits). A name's first
-    // 16 bytes are kept as two words (zero after its end), so that a short name is compared without
-    // reading the content.
+    // Names by number, and a hash table of them: open addressing, a power of two of slots (up to
+    // 2^32). A slot keeps a name's first 16 bytes as two words (zero after its end), its length
+    // and its number + 1 (0 for a free slot), so that a search for a name of up to 16 bytes
+    // reads one slot and nothing of the content.
     struct TNamen {
+        struct TPlatz {
+            std::array<std::uint64_t, 2> Kopf{};
+            std::uint32_t Laenge = 0;
+            std::uint32_t NrPlusEins = 0;
+        };
         std::vector<std::uint32_t> Anfang; // in the content
         std::vector<std::uint32_t> Laenge;
-        std::vector<std::array<std::uint64_t, 2>> Kopf;
-        std::vector<std::uint32_t> Tabelle = std::vector<std::uint32_t>(64, 0);
+        std::vector<TPlatz> Tabelle = std::vector<TPlatz>(64);
+        int Verschiebung = 64 - 6; // a hash's top bits choose the slot
 
         // The number of the name at Anfang, Laenge in Inhalt; a new name gets the next one.
         std::uint32_t Nummer(std::string_view Inhalt, std::uint32_t Anfang, std::uint32_t Laenge);
         std::int64_t Suche(std::string_view Inhalt, std::string_view Name) const;
+
+    private:
+        std::uint32_t Neu(std::string_view Inhalt, std::uint32_t Von, std::uint32_t Bytes,
+                          const std::array<std::uint64_t, 2>& Kopf, std::size_t Stelle);
     };
     // The rows of one part of the content, read on a thread of its own. Line numbers and
     // pupils are counted within the part; Versatz and Spieler make them the whole file's.
@@ -201,7 +210,6 @@ private:
     }
     void LiesTeil(std::size_t Von, std::size_t Bis, TTeil& Teil,
                   std::atomic<std::size_t>* Fortschritt, const std::atomic<bool>* Abbruch) const;
-    void BaueIndex();
 
     std::string Inhalt;
     std::string Dezimaltrenner;
@@ -209,9 +217,13 @@ private:
     std::size_t Anzahl = 0;
     std::size_t Beschaedigt = 0;
     TNamen Namen;
-    // Rows by pupil: those of pupil k are IndexZeilen[IndexAnfang[k] .. IndexAnfang[k + 1]).
-    std::vector<std::uint32_t> IndexAnfang;
-    std::vector<std::uint32_t> IndexZeilen;
+    // Rows by pupil, once asked for: those of pupil k are Zeilen[Anfang[k] .. Anfang[k + 1]).
+    struct TIndex {
+        std::once_flag Gebaut;
+        std::vector<std::uint32_t> Anfang;
+        std::vector<std::uint32_t> Zeilen;
+    };
+    std::unique_ptr<TIndex> Index;
     // The date reader, and the moments of all rows once a sort has asked for them.
     struct TZeiten {
         explicit TZeiten(const TRegionaleEinstellungen& Regional) : Leser(Regional) {}

@@ -28,9 +28,9 @@ std::vector<TGelesen> LiesWieDerKern(const std::string& Inhalt, const TRegionale
     const TDatumsleser Leser(R);
     std::vector<TGelesen> Zeilen;
     FuerJedeZeile(Inhalt, [&](int Nummer, std::string_view Zeile) {
-        Zeilen.push_back({Nummer, std::string(Zeile),
-                          ZeilenwerteAus(LiesZeile(Zeile, R.Dezimaltrenner),
-                                         MitDatum ? &Leser : nullptr)});
+        Zeilen.push_back(
+            {Nummer, std::string(Zeile),
+             ZeilenwerteAus(LiesZeile(Zeile, R.Dezimaltrenner), MitDatum ? &Leser : nullptr)});
     });
     return Zeilen;
 }
@@ -258,6 +258,48 @@ TEST(Ranglistendaten, ManyPupilsStayApart) {
             EXPECT_EQ(Liste[j], static_cast<std::uint32_t>(k + 1000 * static_cast<int>(j)));
     }
     EXPECT_EQ(Daten.SucheSpieler("Schüler 1000"), -1);
+}
+
+TEST(Ranglistendaten, NamesAreToldApartByAllTheirBytes) {
+    // Names alike in their first 8 or 16 bytes (two also in length), of those lengths and one
+    // more, empty, and one at the very end of the content, where fewer than 16 bytes follow.
+    const std::vector<std::string> Namen = {"Anna-Lena Schmidt-Müller",
+                                            "Anna-Lena Schmidt-Meier",
+                                            "Anna-Lena Schmidt-Maier",
+                                            "Anna-Lena Schmid",
+                                            "Anna-Lena Schmidt",
+                                            "12345678",
+                                            "12345678X",
+                                            "1234567",
+                                            "",
+                                            "Ömer"};
+    std::string Inhalt;
+    for (int Runde = 0; Runde < 2; ++Runde)
+        for (const std::string& Name : Namen)
+            Inhalt += Name + ";1;2;3;4;14.12.2024\r";
+    Inhalt += "Ömer";
+    const TRanglistendaten Daten(Inhalt, TRegionaleEinstellungen::Deutsch());
+    ASSERT_EQ(Daten.AnzahlSpieler(), Namen.size());
+    for (std::size_t k = 0; k < Namen.size(); ++k) {
+        SCOPED_TRACE(Namen[k]);
+        const std::int64_t Nr = Daten.SucheSpieler(Namen[k]);
+        ASSERT_EQ(Nr, static_cast<std::int64_t>(k));
+        EXPECT_EQ(Daten.Spieler(static_cast<std::uint32_t>(Nr)), Namen[k]);
+        const auto Liste = Daten.ZeilenVon(static_cast<std::uint32_t>(Nr));
+        EXPECT_EQ(Liste.size(), Namen[k] == "Ömer" ? 3u : 2u);
+    }
+    EXPECT_EQ(Daten.SucheSpieler("Anna-Lena Schmidt-Müllers"), -1);
+    EXPECT_EQ(Daten.SucheSpieler("123456789"), -1);
+
+    // Many names that differ only after their first 16 bytes, so that searches meet in the
+    // hash table.
+    std::string Gleichlang;
+    for (int k = 0; k < 600; ++k)
+        Gleichlang += "Anna-Lena Schmid" + std::to_string(100 + k % 300) + ";1;2;3;4;5\r";
+    const TRanglistendaten Viele(Gleichlang, TRegionaleEinstellungen::Deutsch());
+    ASSERT_EQ(Viele.AnzahlSpieler(), 300u);
+    for (int k = 0; k < 300; ++k)
+        ASSERT_EQ(Viele.SucheSpieler("Anna-Lena Schmid" + std::to_string(100 + k)), k);
 }
 
 } // namespace
