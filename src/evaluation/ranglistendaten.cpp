@@ -108,7 +108,7 @@ const char* LiesZeileAb(const char* Anfang, const char* Ende, const std::string&
             LiesQuoteSchnell(p, Ende, Werte.Quote)) {
             Werte.Merkmale = ALLES_GELESEN;
             if (Datumsleser == nullptr) {
-                // Only the line's end is needed: its carriage return, found a word at a time.
+                // Only the line's end is needed: its carriage return, found by memchr.
                 const void* Zeilenende =
                     std::memchr(p, ZEILENENDE, static_cast<std::size_t>(Ende - p));
                 return Zeilenende ? static_cast<const char*>(Zeilenende) : Ende;

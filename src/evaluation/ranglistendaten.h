@@ -157,7 +157,6 @@ public:
     std::string_view Spieler(std::uint32_t Nr) const {
         return std::string_view(Inhalt).substr(Namen.Anfang[Nr], Namen.Laenge[Nr]);
     }
-    // The rows of one pupil in file order.
     // The rows of one pupil in file order. The index of all pupils' rows is built on the first
     // call (for the chart of one pupil); safe to call from several threads.
     std::span<const std::uint32_t> ZeilenVon(std::uint32_t SpielerNr) const;
