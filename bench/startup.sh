@@ -28,14 +28,8 @@ for noetig in Xvfb xdotool xev stdbuf; do
   command -v "$noetig" >/dev/null || { echo "$noetig is needed" >&2; exit 2; }
 done
 
-arbeit="$(mktemp -d)"
-pids=()
-aufraeumen() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$arbeit"
-}
-trap aufraeumen EXIT
+# $arbeit and the processes in pids go when the script ends.
+. "$here/scripts/xanzeige.sh"
 
 # A display nobody uses.
 nummer=90

@@ -8,6 +8,7 @@
 #include "ui/fensterplatz.h"
 #include "ui/formbericht.h"
 #include "ui/formrangliste.h"
+#include "ui/fensterbedienung.h"
 #include "ui/programm.h"
 
 #include <QDir>
@@ -25,15 +26,10 @@
 #include <cstdio>
 
 using namespace fribo;
+using testhilfen::Control;
+using testhilfen::Tick;
 
 namespace {
-
-template <class T> T* Control(const QWidget& Fenster, const char* Name) {
-    T* Gefunden = Fenster.findChild<T*>(QString::fromLatin1(Name));
-    if (!Gefunden)
-        qFatal("control %s missing in %s", Name, qPrintable(Fenster.objectName()));
-    return Gefunden;
-}
 
 // Lets the window system and the window manager catch up.
 void Warte(int Millisekunden) {
@@ -58,12 +54,6 @@ bool Fotografiere(QWidget& Fenster, const QDir& Ziel, const QString& Name) {
     std::printf("%s: %s, %dx%d\n", qPrintable(Pfad), qPrintable(Fenster.windowTitle()),
                 Rahmen.width(), Rahmen.height());
     return true;
-}
-
-// One tick of the exercise window's timer, at once.
-void Tick(TFormRechentrainer& Uebung) {
-    QTimerEvent Ereignis(Control<QTimer>(Uebung, "Timer1")->timerId());
-    QCoreApplication::sendEvent(Control<QTimer>(Uebung, "Timer1"), &Ereignis);
 }
 
 // Types an answer into the exercise window and presses Enter.

@@ -1,5 +1,5 @@
 # Sourced by the scripts that show windows under Xvfb (the placement tests, the README's
-# screenshots). Sourcing it makes a temporary folder $arbeit; it goes, with every process
+# screenshots, the start-up benchmark). Sourcing it makes a temporary folder $arbeit; it goes, with every process
 # listed in pids, when the script ends. NAME prefixes the messages.
 
 arbeit="$(mktemp -d)"
