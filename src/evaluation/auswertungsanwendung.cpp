@@ -1,6 +1,6 @@
 #include "evaluation/auswertungsanwendung.h"
 
-#include "ui/zugang.h"
+#include "widgets/zugang.h"
 
 #include <QMessageBox>
 

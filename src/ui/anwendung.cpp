@@ -1,15 +1,8 @@
 #include "ui/anwendung.h"
 
 #include "ui/fensterplatz.h"
-#include "ui/zugang.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
-#include <QTranslator>
-
-#include <exception>
-#include <utility>
 
 namespace fribo {
 
@@ -31,30 +24,10 @@ QWidget* FensterFuerFehlerbox() {
 } // namespace
 
 TFriboAnwendung::TFriboAnwendung(int& argc, char** argv)
-    : QApplication(argc, argv), Fehlermelder(&TFriboAnwendung::ZeigeFehlerbox) {
+    : TAnwendung(argc, argv, &TFriboAnwendung::ZeigeFehlerbox) {
     // Only closing the setup window ends the program (it quits explicitly); hiding the
     // other windows never does.
     setQuitOnLastWindowClosed(false);
-    // Qt's own texts (context menus, standard buttons, file error reasons) in the user's
-    // language, where Qt has a translation for it.
-    auto* Uebersetzung = new QTranslator(this);
-    if (Uebersetzung->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(Uebersetzung);
-    InstalliereZugang();
-}
-
-bool TFriboAnwendung::notify(QObject* Empfaenger, QEvent* Ereignis) {
-    try {
-        return QApplication::notify(Empfaenger, Ereignis);
-    } catch (const std::exception& Fehler) {
-        Fehlermelder(QString::fromUtf8(Fehler.what()));
-        return true;
-    }
-}
-
-void TFriboAnwendung::SetzeFehlermelder(TFehlermelder Melder) {
-    Fehlermelder = std::move(Melder);
 }
 
 void TFriboAnwendung::ZeigeFehlerbox(const QString& Meldung) {

@@ -4,7 +4,7 @@
 
 #include "evaluation/formauswertung.h"
 #include "gemeinsam/dateien.h"
-#include "ui/zugang.h"
+#include "widgets/zugang.h"
 
 #include <QAccessible>
 #include <QAction>

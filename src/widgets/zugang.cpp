@@ -1,4 +1,4 @@
-#include "ui/zugang.h"
+#include "widgets/zugang.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -1,0 +1,33 @@
+#pragma once
+// Event handlers that can fail: what they throw is reported through the error boundary's
+// melder instead of unwinding through Qt's code, which Qt leaves undefined.
+
+#include "widgets/anwendung.h"
+
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+namespace fribo {
+
+// Runs Handler; an exception it throws is reported and goes no further.
+template <class THandler> void FuehreAbgesichertAus(THandler&& Handler) noexcept {
+    try {
+        std::forward<THandler>(Handler)();
+    } catch (const std::exception& Fehler) {
+        TAnwendung::MeldeFehler(QString::fromUtf8(Fehler.what()));
+    } catch (...) {
+        TAnwendung::MeldeFehler(QStringLiteral("Unbekannter Fehler."));
+    }
+}
+
+// A callable for connect() that runs Handler with the signal's arguments through
+// FuehreAbgesichertAus.
+template <class THandler> auto Abgesichert(THandler Handler) {
+    return [Handler = std::move(Handler)](auto&&... Argumente) {
+        FuehreAbgesichertAus([&] { Handler(std::forward<decltype(Argumente)>(Argumente)...); });
+    };
+}
+
+} // namespace fribo
