@@ -30,9 +30,25 @@ public:
     virtual void ZeigeRangliste(const std::string& Siegeranzeige) = 0;
 };
 
+struct TDatensatz;
+
+// Saves a competition's result without the caller waiting for it, and shows the ranking or
+// the error itself once the save is done. Implemented by the Qt layer, which saves on a worker
+// thread and keeps what it cannot save for a later attempt.
+class TErgebnisSpeicher {
+public:
+    virtual ~TErgebnisSpeicher() = default;
+    // Zeile: the stored line of Datensatz, stamped at the end of the competition, carriage
+    // return included. Dateipfad: the ranking file.
+    virtual void SpeichereErfolg(const TDatensatz& Datensatz, const std::string& Zeile,
+                                 const std::string& Dateipfad) = 0;
+};
+
 // Everything a report builder and its ranking list take from outside.
 struct TErgebnisUmgebung {
     TErgebnisAnzeige* Anzeige = nullptr; // not owned; must outlive the builder
+    // Not owned; without it the builder saves and shows the ranking itself, synchronously.
+    TErgebnisSpeicher* Speicher = nullptr;
     TRegionaleEinstellungen Regional;
     std::string Dateipfad = "sieger.txt";
     TUhr Uhr = JetztLokal;

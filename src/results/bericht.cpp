@@ -45,7 +45,11 @@ void TBericht::SchreibeBericht(int AnzahlKorrekt, const std::string& Modus, doub
     if (Umgebung.Anzeige)
         Umgebung.Anzeige->ZeigeBericht(
             ErstelleBerichtTexte(Datensatz, Ergebnisse, Umgebung.Regional));
-    if (Modus == "Wettbewerb") {
+    if (Modus == "Wettbewerb" && Umgebung.Speicher) {
+        // Saved elsewhere, which then shows the ranking or the error.
+        Umgebung.Speicher->SpeichereErfolg(Datensatz, Rangliste.RecordToString(Datensatz),
+                                           Umgebung.Dateipfad);
+    } else if (Modus == "Wettbewerb") {
         // A file error leaves here: the report stays, no ranking is shown.
         Rangliste.SpeichereErfolg(Datensatz);
         Rangliste.ZeigeRangliste();

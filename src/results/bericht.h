@@ -17,8 +17,9 @@ public:
     void ErgaenzeEintrag(const std::string& Aufgabe, const std::string& SchuelerLoesung,
                          const std::string& Loesung);
     // Completes the result, has the display show the report and, for "Wettbewerb" only,
-    // saves the result and shows the ranking. A file error propagates after the report
-    // was shown; the ranking is then not shown.
+    // saves the result and shows the ranking: through the environment's Speicher when it has
+    // one, else here. A file error here propagates after the report was shown; the ranking is
+    // then not shown.
     void SchreibeBericht(int AnzahlKorrekt, const std::string& Modus, double Punkte);
 
     const TDatensatz& GibMirDatensatz() const { return Datensatz; }

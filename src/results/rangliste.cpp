@@ -8,14 +8,47 @@
 
 namespace fribo {
 
+bool EnthaeltZeile(std::string_view Inhalt, std::string_view Zeile) {
+    for (std::size_t Stelle = Inhalt.find(Zeile); Stelle != std::string_view::npos;
+         Stelle = Inhalt.find(Zeile, Stelle + 1))
+        if (Stelle == 0 || Inhalt[Stelle - 1] == ZEILENENDE)
+            return true;
+    return false;
+}
+
+bool SpeichereZeile(const std::string& Dateipfad, const TDatensatz& Datensatz,
+                    const std::string& Zeile, const std::string& Dezimaltrenner, bool NurWennNeu) {
+    static constexpr char Endemarke[] = {ENDEMARKE};
+    bool Neu = true;
+    TZusammenfuehrung Teile;
+    ErsetzeDateiGesperrt(
+        Dateipfad, [&](std::string_view Inhalt, bool Vorhanden) -> std::vector<std::string_view> {
+            if (NurWennNeu && EnthaeltZeile(Inhalt, Zeile)) {
+                Neu = false;
+                return {};
+            }
+            if (!Vorhanden)
+                return {Zeile, std::string_view(Endemarke, 1)};
+            FuegeEin(Datensatz, Zeile, Inhalt, Dateipfad, Dezimaltrenner, Teile);
+            return Teile.Stuecke;
+        });
+    return Neu;
+}
+
+// Reasons from the system or from Qt come without a full stop; one is put before the sentence.
+std::string MeldungMitSatz(std::string Grund, std::string_view Satz) {
+    if (!Grund.empty() && Grund.back() != '.')
+        Grund += '.';
+    Grund += ' ';
+    Grund += Satz;
+    return Grund;
+}
+
 namespace {
 
-// The message of a failed save with the sentence that the result was not saved. Reasons from
-// the system or from Qt come without a full stop; one is put before the sentence.
+// The message of a failed save with the sentence that the result was not saved.
 std::string NichtGespeichert(std::string Meldung) {
-    if (!Meldung.empty() && Meldung.back() != '.')
-        Meldung += '.';
-    return Meldung + " Das Ergebnis wurde nicht gespeichert.";
+    return MeldungMitSatz(std::move(Meldung), "Das Ergebnis wurde nicht gespeichert.");
 }
 
 } // namespace
@@ -25,18 +58,8 @@ TRangliste::TRangliste(TErgebnisUmgebung Umgebung) : Umgebung(std::move(Umgebung
 void TRangliste::SpeichereErfolg(const TDatensatz& Datensatz) {
     // Every failure leaves the file as it was; the message says so, whatever the cause.
     try {
-        TZusammenfuehrung Teile;
-        ErsetzeDateiGesperrt(
-            Umgebung.Dateipfad,
-            [&](std::string_view Inhalt, bool Vorhanden) -> std::vector<std::string_view> {
-                if (!Vorhanden) {
-                    Teile.NeueZeile = RecordToString(Datensatz);
-                    return {Teile.NeueZeile, std::string_view(&ENDEMARKE, 1)};
-                }
-                FuegeEin(Datensatz, RecordToString(Datensatz), Inhalt, Umgebung.Dateipfad,
-                         Umgebung.Regional.Dezimaltrenner, Teile);
-                return Teile.Stuecke;
-            });
+        SpeichereZeile(Umgebung.Dateipfad, Datensatz, RecordToString(Datensatz),
+                       Umgebung.Regional.Dezimaltrenner, false);
     } catch (const TUngueltigeZahl& Fehler) {
         throw TUngueltigeZahl(NichtGespeichert(Fehler.what()));
     } catch (const TDateiFehler& Fehler) {

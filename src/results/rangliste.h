@@ -19,6 +19,19 @@ inline constexpr int ANZAHL_ANGEZEIGTE = 10;
 inline constexpr const char* SPALTENKOPF =
     "Rang\tSpieler\t\t\tStufe\tRicht.\tErfolg\tQuote\tDatum\t\t\t\t";
 
+// Merges Zeile, the stored line of Datensatz with its carriage return, into the ranking file
+// under an exclusive lock and replaces the file atomically. With NurWennNeu a file that holds
+// exactly this line already stays as it is, and the result is false. Throws TDateiFehler or
+// TUngueltigeZahl; the old file then stays as it was.
+bool SpeichereZeile(const std::string& Dateipfad, const TDatensatz& Datensatz,
+                    const std::string& Zeile, const std::string& Dezimaltrenner, bool NurWennNeu);
+
+// Whether Inhalt holds Zeile (carriage return included) as one whole line.
+bool EnthaeltZeile(std::string_view Inhalt, std::string_view Zeile);
+
+// Grund, with a full stop where it has none, then a blank and Satz.
+std::string MeldungMitSatz(std::string Grund, std::string_view Satz);
+
 class TRangliste {
 public:
     explicit TRangliste(TErgebnisUmgebung Umgebung);

@@ -128,7 +128,7 @@ bool IstVerzeichnis(const std::string& Dateipfad) {
 
 // Makes the rename of the new file durable: the directory entry itself is synced. A file
 // system that cannot sync directories is accepted as it is.
-void SynchronisiereVerzeichnis(const std::string& Dateipfad) {
+void SynchronisiereVerzeichnis(const std::string& Dateipfad, const std::string& Bezeichnung) {
     std::filesystem::path Verzeichnis = std::filesystem::path(Dateipfad).parent_path();
     if (Verzeichnis.empty())
         Verzeichnis = ".";
@@ -139,17 +139,17 @@ void SynchronisiereVerzeichnis(const std::string& Dateipfad) {
     const int Nummer = errno;
     ::close(Handle);
     if (Ergebnis != 0 && Nummer != EINVAL && Nummer != EROFS)
-        throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
+        throw TDateiFehler(Bezeichnung + " " + InAnfuehrung(Dateipfad) +
                            " wurde geschrieben, aber nicht sicher auf den Datenträger gebracht: " +
                            Systemfehler(Nummer));
 }
 
-// Writes the pieces of the new content, in order, to a temporary file beside the ranking file
-// and renames it over the old one. On any failure the temporary file is removed and the old
-// file stays as it was.
-void SchreibeDateiSicher(const std::string& Dateipfad, std::span<const std::string_view> Inhalt) {
-    const auto Fehler = [&Dateipfad](const std::string& Grund) {
-        return TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
+} // namespace
+
+void SchreibeDateiSicher(const std::string& Dateipfad, std::span<const std::string_view> Inhalt,
+                         const std::string& Bezeichnung) {
+    const auto Fehler = [&](const std::string& Grund) {
+        return TDateiFehler(Bezeichnung + " " + InAnfuehrung(Dateipfad) +
                             " konnte nicht geschrieben werden: " + Grund);
     };
     // Qt's text names the system's reason in the user's language, where it has one; else the
@@ -185,8 +185,10 @@ void SchreibeDateiSicher(const std::string& Dateipfad, std::span<const std::stri
     errno = 0;
     if (!Datei.commit())
         throw Fehler(Grund(Datei));
-    SynchronisiereVerzeichnis(Dateipfad);
+    SynchronisiereVerzeichnis(Dateipfad, Bezeichnung);
 }
+
+namespace {
 
 // True when Kandidat is Aktuell with exactly one more line put in between two of its lines:
 // what a save that was cut off after its new file got a name, and before that file replaced
@@ -289,7 +291,8 @@ void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TNeuerInhalt& Neue
                                                    ? std::string_view(Inhalt)
                                                    : std::string_view(&ENDEMARKE, 1));
     const std::vector<std::string_view> Stuecke = NeuerInhalt(Inhalt, Vorhanden);
-    SchreibeDateiSicher(Dateipfad, Stuecke);
+    if (!Stuecke.empty())
+        SchreibeDateiSicher(Dateipfad, Stuecke, "Die Rangliste");
 }
 
 } // namespace fribo

@@ -3,6 +3,7 @@
 // the file lives here.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,16 @@ namespace fribo {
 // a directory stands in its place. Throws TDateiFehler naming the file.
 std::string LiesRanglistendatei(const std::string& Dateipfad, bool& Vorhanden, int BisZeilen = 0);
 
+// Writes the pieces of Inhalt, in order, to a temporary file beside Dateipfad, syncs it and
+// renames it over the old file, then syncs the directory. On any failure the temporary file is
+// removed and the old file stays as it was. Throws TDateiFehler whose message begins with
+// Bezeichnung ("Die Rangliste") and the file's name.
+void SchreibeDateiSicher(const std::string& Dateipfad, std::span<const std::string_view> Inhalt,
+                         const std::string& Bezeichnung);
+
 // Builds the new content from the current one (Vorhanden false: there is no file). Returns
 // the pieces of the new content in file order; they must stay valid until the write is done.
+// No pieces at all leave the file as it is.
 using TNeuerInhalt =
     std::function<std::vector<std::string_view>(std::string_view Inhalt, bool Vorhanden)>;
 

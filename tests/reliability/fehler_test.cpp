@@ -3,6 +3,7 @@
 // the file, and nothing is left behind.
 
 #include "gemeinsam.h"
+#include "gemeinsam/schreibschutz.h"
 
 #include "results/rangliste.h"
 #include "support/fehler.h"
@@ -18,9 +19,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +27,8 @@ namespace {
 
 using namespace fribo;
 using namespace fribo::zuverlaessigkeit;
+using testhilfen::KannAnlegen;
+using testhilfen::TUnveraenderlich;
 
 // What a save in a child process ended with: its error message, or why there is none.
 struct TAusgang {
@@ -118,43 +118,6 @@ TEST(VolleFestplatte, AlteDateiBleibtUndMeldungNenntSie) {
         ASSERT_NO_THROW(TRangliste(DeutscheUmgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 2)));
         EXPECT_EQ(Zeilen(LiesDatei(Pfad)).size(), Zeilen(Alt).size() + 1);
     }
-}
-
-// Makes a directory refuse new entries, also for root (who passes over permission bits):
-// the immutable flag of the file system. Undone when it goes out of scope.
-class TUnveraenderlich {
-public:
-    explicit TUnveraenderlich(const std::filesystem::path& Verzeichnis)
-        : Handle(::open(Verzeichnis.c_str(), O_RDONLY | O_DIRECTORY)) {
-        if (Handle < 0 || ::ioctl(Handle, FS_IOC_GETFLAGS, &Alt) != 0)
-            return;
-        int Neu = Alt | FS_IMMUTABLE_FL;
-        Gesetzt = ::ioctl(Handle, FS_IOC_SETFLAGS, &Neu) == 0;
-    }
-    ~TUnveraenderlich() {
-        if (Gesetzt)
-            ::ioctl(Handle, FS_IOC_SETFLAGS, &Alt);
-        if (Handle >= 0)
-            ::close(Handle);
-    }
-    TUnveraenderlich(const TUnveraenderlich&) = delete;
-    TUnveraenderlich& operator=(const TUnveraenderlich&) = delete;
-    bool Wirksam() const { return Gesetzt; }
-
-private:
-    int Handle;
-    int Alt = 0;
-    bool Gesetzt = false;
-};
-
-bool KannAnlegen(const std::filesystem::path& Verzeichnis) {
-    const auto Probe = Verzeichnis / "probe";
-    const int Handle = ::open(Probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (Handle < 0)
-        return false;
-    ::close(Handle);
-    ::unlink(Probe.c_str());
-    return true;
 }
 
 TEST(SchreibgeschuetztesVerzeichnis, AlteDateiBleibtUndMeldungNenntSie) {

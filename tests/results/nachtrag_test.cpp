@@ -1,0 +1,391 @@
+// Results whose save fails wait in the outbox and are saved later, in order and exactly once.
+
+#include "gemeinsam/schreibschutz.h"
+#include "results/nachtrag.h"
+#include "results/rangliste.h"
+#include "testhilfen.h"
+
+#include <gtest/gtest.h>
+
+#include <QLockFile>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace fribo;
+using namespace fribo::testhilfen;
+namespace fs = std::filesystem;
+
+const TRegionaleEinstellungen DEUTSCH = TRegionaleEinstellungen::Deutsch();
+
+// The stored line of a result, stamped at the given second of 14.12.2024 11:13.
+std::string Zeile(const TDatensatz& Datensatz, int Sekunde = 5) {
+    return ErstelleZeile(Datensatz, Zeitpunkt(14, 12, 2024, 11, 13, Sekunde), DEUTSCH);
+}
+
+// Twenty stored results, 900 points down to 520.
+std::string AlteRangliste() {
+    std::string Inhalt;
+    for (int i = 0; i < 20; ++i)
+        Inhalt += Zeile(Ergebnis("Alt" + std::to_string(i), 3, 20, 900 - 20 * i, 90.0));
+    return Inhalt + '\x01';
+}
+
+// The file as a save of Neu into Alt leaves it.
+std::string Eingefuegt(const std::string& Alt, const TDatensatz& Neu,
+                       const std::string& NeueZeile) {
+    TZusammenfuehrung Teile;
+    FuegeEin(Neu, NeueZeile, Alt, "sieger.txt", DEUTSCH.Dezimaltrenner, Teile);
+    return Teile.Zusammen();
+}
+
+int Anzahl(const std::string& Inhalt, const std::string& Zeile) {
+    int Gefunden = 0;
+    for (std::size_t Stelle = Inhalt.find(Zeile); Stelle != std::string::npos;
+         Stelle = Inhalt.find(Zeile, Stelle + 1))
+        ++Gefunden;
+    return Gefunden;
+}
+
+struct TUmgebung {
+    TTestVerzeichnis Verzeichnis;
+    std::string Ausgang() const { return (Verzeichnis.Pfad() / "ausgang").string(); }
+    TNachtrag Nachtrag() const { return TNachtrag(Ausgang(), DEUTSCH.Dezimaltrenner); }
+};
+
+// Speichere in a child process whose files cannot grow beyond Grenze bytes (no limit when
+// absent). SIGXFSZ is ignored there, so a write beyond the limit fails as on a full disk.
+TSpeicherergebnis SpeichereImKind(const TNachtrag& Nachtrag, const TDatensatz& Datensatz,
+                                  const std::string& Zeile, const std::string& Pfad,
+                                  std::optional<rlim_t> Grenze) {
+    int Rohr[2];
+    if (::pipe(Rohr) != 0)
+        return {};
+    const pid_t Kind = ::fork();
+    if (Kind == 0) {
+        ::close(Rohr[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (Grenze) {
+            const rlimit Begrenzung{*Grenze, *Grenze};
+            if (::setrlimit(RLIMIT_FSIZE, &Begrenzung) != 0)
+                ::_exit(1);
+        }
+        const TSpeicherergebnis Ergebnis = TNachtrag(Nachtrag).Speichere(Datensatz, Zeile, Pfad);
+        const std::string Antwort =
+            std::string(1, Ergebnis.Gespeichert ? 'G' : '-') + (Ergebnis.Behalten ? 'B' : '-') +
+            std::to_string(Ergebnis.Wartend) + '\n' + Ergebnis.Grund + '\0' + Ergebnis.Hinweis;
+        [[maybe_unused]] const auto n = ::write(Rohr[1], Antwort.data(), Antwort.size());
+        ::_exit(0);
+    }
+    ::close(Rohr[1]);
+    std::string Antwort;
+    char Puffer[512];
+    for (ssize_t n; (n = ::read(Rohr[0], Puffer, sizeof Puffer)) > 0;)
+        Antwort.append(Puffer, static_cast<std::size_t>(n));
+    ::close(Rohr[0]);
+    int Status = 0;
+    ::waitpid(Kind, &Status, 0);
+    TSpeicherergebnis Ergebnis;
+    const std::size_t Zeilenende = Antwort.find('\n');
+    const std::size_t Trenner = Antwort.find('\0');
+    if (Antwort.size() < 3 || Zeilenende == std::string::npos || Trenner == std::string::npos) {
+        Ergebnis.Grund = "the child ended without an answer";
+        return Ergebnis;
+    }
+    Ergebnis.Gespeichert = Antwort[0] == 'G';
+    Ergebnis.Behalten = Antwort[1] == 'B';
+    Ergebnis.Wartend = std::stoi(Antwort.substr(2, Zeilenende - 2));
+    Ergebnis.Grund = Antwort.substr(Zeilenende + 1, Trenner - Zeilenende - 1);
+    Ergebnis.Hinweis = Antwort.substr(Trenner + 1);
+    return Ergebnis;
+}
+
+// One way a save fails. Stoere makes the cause and returns what undoes it (by running it, or
+// by being destroyed); nullptr when this machine cannot make the cause.
+struct TFehlerart {
+    const char* Name;
+    std::function<std::shared_ptr<void>(const fs::path& Verzeichnis, std::string& Pfad)> Stoere;
+    std::optional<rlim_t> Grenze; // a full disk
+    std::function<void(const std::string& Pfad, const std::string& Alt)> Behebe = {};
+};
+
+std::shared_ptr<void> Nichts() {
+    return std::make_shared<int>(0);
+}
+
+// Runs Rueckgaengig when destroyed.
+struct TRueckgaengig {
+    std::function<void()> Rueckgaengig;
+    ~TRueckgaengig() { Rueckgaengig(); }
+};
+
+// A protection that only holds while Schutz lives; nullptr when it does not hold.
+std::shared_ptr<void> Unveraenderlich(const fs::path& Pfad, const fs::path& Probe) {
+    auto Schutz = std::make_shared<TUnveraenderlich>(Pfad);
+    if (!Schutz->Wirksam() || KannAnlegen(Probe))
+        return nullptr;
+    return Schutz;
+}
+
+const TFehlerart FEHLERARTEN[] = {
+    {"Sperre gehalten",
+     [](const fs::path&, std::string& Pfad) -> std::shared_ptr<void> {
+         auto Sperre = std::make_shared<QLockFile>(QString::fromStdString(Pfad + ".lock"));
+         return Sperre->tryLock(0) ? Sperre : nullptr;
+     },
+     std::nullopt},
+    {"Ordner fehlt",
+     [](const fs::path& Verzeichnis, std::string& Pfad) -> std::shared_ptr<void> {
+         const std::string Alt = LiesDatei(Pfad);
+         fs::remove_all(Verzeichnis);
+         // The share comes back with its file.
+         return std::make_shared<TRueckgaengig>([Verzeichnis, Pfad, Alt] {
+             fs::create_directory(Verzeichnis);
+             SchreibeDatei(Pfad, Alt);
+         });
+     },
+     std::nullopt},
+    {"Platte voll", [](const fs::path&, std::string&) { return Nichts(); }, 500},
+    {"Ordner schreibgeschuetzt",
+     [](const fs::path& Verzeichnis, std::string&) {
+         return Unveraenderlich(Verzeichnis, Verzeichnis);
+     },
+     std::nullopt},
+    {"Datei schreibgeschuetzt",
+     [](const fs::path&, std::string& Pfad) -> std::shared_ptr<void> {
+         auto Schutz = std::make_shared<TUnveraenderlich>(Pfad);
+         return Schutz->Wirksam() ? Schutz : nullptr;
+     },
+     std::nullopt},
+    {"Beschaedigte Zeile oberhalb",
+     [](const fs::path&, std::string& Pfad) {
+         SchreibeDatei(Pfad, "Zorro;1;1;abc;50;14.12.2024 11:13:05\r" + LiesDatei(Pfad));
+         return Nichts();
+     },
+     std::nullopt,
+     [](const std::string& Pfad, const std::string& Alt) { SchreibeDatei(Pfad, Alt); }},
+};
+
+class Fehlerart : public ::testing::TestWithParam<TFehlerart> {};
+
+// Whatever the cause, the result waits in the outbox with a message naming the cause and the
+// file, the file stays as it was, and once the cause is gone a retry saves it at its place.
+TEST_P(Fehlerart, ErgebnisWartetUndKommtSpaeterGenauEinmal) {
+    const TFehlerart& Art = GetParam();
+    TUmgebung Umgebung;
+    const fs::path Verzeichnis = Umgebung.Verzeichnis.Pfad();
+    fs::create_directory(Verzeichnis / "klasse");
+    std::string Pfad = (Verzeichnis / "klasse" / "sieger.txt").string();
+    const std::string Alt = AlteRangliste();
+    SchreibeDatei(Pfad, Alt);
+    // Ranks below the third line, so a damaged first line is read.
+    const TDatensatz Neu = Ergebnis("Lena", 4, 18, 780, 85.71);
+    const std::string NeueZeile = Zeile(Neu);
+
+    std::shared_ptr<void> Stoerung = Art.Stoere(Verzeichnis / "klasse", Pfad);
+    if (!Stoerung)
+        GTEST_SKIP() << "this machine cannot make the cause: " << Art.Name;
+    const std::string Vorher = LiesDatei(Pfad);
+    const TSpeicherergebnis Ergebnis =
+        SpeichereImKind(Umgebung.Nachtrag(), Neu, NeueZeile, Pfad, Art.Grenze);
+    EXPECT_FALSE(Ergebnis.Gespeichert);
+    EXPECT_TRUE(Ergebnis.Behalten) << Ergebnis.Grund << " / " << Ergebnis.Hinweis;
+    EXPECT_EQ(Ergebnis.Wartend, 1);
+    EXPECT_NE(Ergebnis.Grund.find(Pfad), std::string::npos) << Ergebnis.Grund;
+    EXPECT_TRUE(Ergebnis.Meldung().starts_with(Ergebnis.Grund)) << Ergebnis.Meldung();
+    EXPECT_TRUE(Ergebnis.Meldung().ends_with(
+        ". Das Ergebnis wurde noch nicht gespeichert. Fribo trägt es nach, sobald die "
+        "Rangliste wieder erreichbar ist."))
+        << Ergebnis.Meldung();
+    EXPECT_EQ(LiesDatei(Pfad), Vorher);
+
+    // Still there: a retry changes nothing.
+    if (Art.Name != std::string("Platte voll")) {
+        const TNachtragsstand Stand = Umgebung.Nachtrag().TrageNach();
+        EXPECT_EQ(Stand.Gespeichert, 0);
+        EXPECT_EQ(Stand.Wartend, 1);
+        EXPECT_EQ(LiesDatei(Pfad), Vorher);
+    }
+
+    Stoerung.reset();
+    if (Art.Behebe)
+        Art.Behebe(Pfad, Alt);
+    const TNachtragsstand Stand = Umgebung.Nachtrag().TrageNach();
+    EXPECT_EQ(Stand.Gespeichert, 1);
+    EXPECT_EQ(Stand.Wartend, 0);
+    EXPECT_EQ(Stand.Hinweis, "");
+    EXPECT_EQ(LiesDatei(Pfad), Eingefuegt(Alt, Neu, NeueZeile));
+    EXPECT_EQ(Eintraege(Verzeichnis / "klasse"), std::vector<std::string>{"sieger.txt"});
+    EXPECT_EQ(Umgebung.Nachtrag().Wartende().Wartend, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nachtrag, Fehlerart, ::testing::ValuesIn(FEHLERARTEN),
+                         [](const auto& Info) {
+                             std::string Name = Info.param.Name;
+                             std::replace(Name.begin(), Name.end(), ' ', '_');
+                             return Name;
+                         });
+
+// Equal results keep the order they were made in: the kept ones go in before a newer one, and
+// a kept result that fails holds back the later ones of its file, but not those of another.
+TEST(Nachtrag, ReihenfolgeBleibt) {
+    TUmgebung Umgebung;
+    const fs::path Verzeichnis = Umgebung.Verzeichnis.Pfad();
+    const std::string Klasse = (Verzeichnis / "klasse" / "sieger.txt").string();
+    const std::string Andere = (Verzeichnis / "andere" / "sieger.txt").string();
+    TNachtrag Nachtrag = Umgebung.Nachtrag();
+    const TDatensatz Gleich = Ergebnis("Gleich", 2, 10, 500, 50.0);
+    std::vector<std::string> Gemacht;
+    for (int i = 0; i < 3; ++i) {
+        Gemacht.push_back(Zeile(Gleich, 10 + i));
+        EXPECT_TRUE(Nachtrag.Speichere(Gleich, Gemacht.back(), Klasse).Behalten);
+    }
+    EXPECT_TRUE(Nachtrag.Speichere(Gleich, Zeile(Gleich, 20), Andere).Behalten);
+    EXPECT_EQ(Nachtrag.Wartende().Wartend, 4);
+
+    // The other class's folder is back: its result goes in, the others wait.
+    fs::create_directory(Verzeichnis / "andere");
+    TNachtragsstand Stand = Nachtrag.TrageNach();
+    EXPECT_EQ(Stand.Gespeichert, 1);
+    EXPECT_EQ(Stand.Wartend, 3);
+
+    // The first class's file is back with a damaged second line: the first kept result ranks
+    // below the first line and fails there; the later one would rank above it, but waits.
+    fs::create_directory(Verzeichnis / "klasse");
+    const std::string Beschaedigt =
+        Zeile(Ergebnis("Oben", 1, 1, 900, 90.0)) + "Zorro;1;1;abc;50;14.12.2024 11:13:05\r\x01";
+    SchreibeDatei(Klasse, Beschaedigt);
+    const TDatensatz Hoch = Ergebnis("Hoch", 9, 30, 950, 100.0);
+    const TSpeicherergebnis Gehalten = Nachtrag.Speichere(Hoch, Zeile(Hoch), Klasse);
+    EXPECT_TRUE(Gehalten.Behalten);
+    EXPECT_NE(Gehalten.Grund.find("abc"), std::string::npos) << Gehalten.Grund;
+    EXPECT_EQ(LiesDatei(Klasse), Beschaedigt);
+    Gemacht.push_back(Zeile(Hoch));
+
+    SchreibeDatei(Klasse, Zeile(Ergebnis("Oben", 1, 1, 900, 90.0)) + '\x01');
+    Stand = Nachtrag.TrageNach();
+    EXPECT_EQ(Stand.Gespeichert, 4);
+    EXPECT_EQ(Stand.Wartend, 0);
+    EXPECT_EQ(LiesDatei(Klasse), Zeile(Hoch) + Zeile(Ergebnis("Oben", 1, 1, 900, 90.0)) +
+                                     Gemacht[0] + Gemacht[1] + Gemacht[2] + '\x01');
+}
+
+// A save that went through although an error was seen: the line is in the file already, so
+// the kept result counts as saved and the file stays as it is.
+TEST(Nachtrag, ZeileSchonInDerDateiZaehltAlsGespeichert) {
+    TUmgebung Umgebung;
+    const fs::path Verzeichnis = Umgebung.Verzeichnis.Pfad();
+    const std::string Pfad = (Verzeichnis / "klasse" / "sieger.txt").string();
+    const TDatensatz Neu = Ergebnis("Lena", 4, 18, 700, 85.71);
+    const std::string NeueZeile = Zeile(Neu);
+    ASSERT_TRUE(Umgebung.Nachtrag().Speichere(Neu, NeueZeile, Pfad).Behalten);
+
+    fs::create_directory(Verzeichnis / "klasse");
+    const std::string Datei = Eingefuegt(AlteRangliste(), Neu, NeueZeile);
+    SchreibeDatei(Pfad, Datei);
+    const TNachtragsstand Stand = Umgebung.Nachtrag().TrageNach();
+    EXPECT_EQ(Stand.Gespeichert, 1);
+    EXPECT_EQ(Stand.Wartend, 0);
+    EXPECT_EQ(LiesDatei(Pfad), Datei);
+    EXPECT_EQ(Anzahl(LiesDatei(Pfad), NeueZeile), 1);
+
+    // A line that only ends like the kept one is another result: this one still goes in.
+    const TDatensatz Zweiter = Ergebnis("Lena", 4, 18, 700, 85.71);
+    const std::string ZweiteZeile = Zeile(Zweiter, 6);
+    ASSERT_TRUE(
+        Umgebung.Nachtrag()
+            .Speichere(Zweiter, ZweiteZeile, (Verzeichnis / "klasse2" / "sieger.txt").string())
+            .Behalten);
+    fs::create_directory(Verzeichnis / "klasse2");
+    SchreibeDatei(Verzeichnis / "klasse2" / "sieger.txt", "X" + ZweiteZeile + '\x01');
+    EXPECT_EQ(Umgebung.Nachtrag().TrageNach().Gespeichert, 1);
+    EXPECT_EQ(LiesDatei(Verzeichnis / "klasse2" / "sieger.txt"),
+              "X" + ZweiteZeile + ZweiteZeile + '\x01');
+}
+
+// A damaged outbox is set aside under a name of its own, never dropped; the message names both
+// files, and the outbox works again at once.
+TEST(Nachtrag, BeschaedigterAusgangWirdBeiseitegelegt) {
+    const std::string Gueltig =
+        R"({"Format":"fribo-nachtrag 1","Ergebnisse":[{"Rangliste":"/tmp/sieger.txt",)";
+    const std::vector<std::string> Faelle{
+        "{\"Format\":\"fribo-nachtrag 1\",\"Ergebnisse\":[{\"Rangli",
+        "\x01\x02 binary",
+        R"({"Format":"etwas anderes","Ergebnisse":[]})",
+        Gueltig + R"("Zeile":"Lena;4;18"}]})",
+        Gueltig + R"("Zeile":"Lena;4;18;700;85,71;14.12.2024 11:13:05\r"}]})",
+        R"({"Format":"fribo-nachtrag 1","Ergebnisse":[{"Rangliste":"sieger.txt",)"
+        R"("Zeile":"Lena;4;18;700;85,71;14.12.2024 11:13:05"}]})",
+    };
+    for (const std::string& Inhalt : Faelle) {
+        SCOPED_TRACE(Inhalt);
+        TUmgebung Umgebung;
+        fs::create_directory(Umgebung.Ausgang());
+        const fs::path Datei = fs::path(Umgebung.Ausgang()) / NACHTRAGSDATEI;
+        SchreibeDatei(Datei, Inhalt);
+
+        const TNachtragsstand Stand = Umgebung.Nachtrag().TrageNach();
+        EXPECT_EQ(Stand.Wartend, 0);
+        EXPECT_NE(Stand.Hinweis.find(Datei.string()), std::string::npos) << Stand.Hinweis;
+        EXPECT_NE(Stand.Hinweis.find("beschädigt"), std::string::npos) << Stand.Hinweis;
+        const std::vector<std::string> Namen = Eintraege(Umgebung.Ausgang());
+        ASSERT_EQ(Namen.size(), 1u);
+        EXPECT_TRUE(Namen[0].starts_with("nachtrag-beschaedigt-")) << Namen[0];
+        EXPECT_NE(Stand.Hinweis.find(Namen[0]), std::string::npos) << Stand.Hinweis;
+        EXPECT_EQ(LiesDatei(fs::path(Umgebung.Ausgang()) / Namen[0]), Inhalt);
+
+        const TDatensatz Neu = Ergebnis("Lena", 4, 18, 700, 85.71);
+        const std::string Fehlt = (Umgebung.Verzeichnis.Pfad() / "fehlt" / "sieger.txt").string();
+        EXPECT_TRUE(Umgebung.Nachtrag().Speichere(Neu, Zeile(Neu), Fehlt).Behalten);
+        EXPECT_EQ(Umgebung.Nachtrag().Wartende().Wartend, 1);
+    }
+}
+
+// A write of the outbox that was cut off leaves a temporary file beside it; the next round
+// removes it and the outbox still holds what it held.
+TEST(Nachtrag, AbgebrochenesSchreibenHinterlaesstNichts) {
+    TUmgebung Umgebung;
+    const fs::path Verzeichnis = Umgebung.Verzeichnis.Pfad();
+    const std::string Pfad = (Verzeichnis / "klasse" / "sieger.txt").string();
+    const TDatensatz Neu = Ergebnis("Lena", 4, 18, 700, 85.71);
+    ASSERT_TRUE(Umgebung.Nachtrag().Speichere(Neu, Zeile(Neu), Pfad).Behalten);
+    const fs::path Ausgang = Umgebung.Ausgang();
+    SchreibeDatei(Ausgang / "nachtrag.json.Ab12Cd", "{\"Format\":\"fribo-nach");
+    SchreibeDatei(Ausgang / "nachtrag.json.fremd", "bleibt");
+
+    EXPECT_EQ(Umgebung.Nachtrag().TrageNach().Wartend, 1);
+    EXPECT_EQ(Eintraege(Ausgang),
+              (std::vector<std::string>{"nachtrag.json", "nachtrag.json.fremd"}));
+    fs::create_directory(Verzeichnis / "klasse");
+    EXPECT_EQ(Umgebung.Nachtrag().TrageNach().Gespeichert, 1);
+    EXPECT_EQ(LiesDatei(Pfad), Zeile(Neu) + '\x01');
+    EXPECT_EQ(Eintraege(Ausgang), std::vector<std::string>{"nachtrag.json.fremd"});
+}
+
+// Where the outbox cannot be written either, the message says the result was not saved, and
+// why the outbox did not take it.
+TEST(Nachtrag, AusgangNichtBeschreibbar) {
+    TUmgebung Umgebung;
+    SchreibeDatei(Umgebung.Ausgang(), "eine Datei, kein Ordner");
+    const TDatensatz Neu = Ergebnis("Lena", 4, 18, 700, 85.71);
+    const std::string Fehlt = (Umgebung.Verzeichnis.Pfad() / "fehlt" / "sieger.txt").string();
+    const TSpeicherergebnis Ergebnis = Umgebung.Nachtrag().Speichere(Neu, Zeile(Neu), Fehlt);
+    EXPECT_FALSE(Ergebnis.Gespeichert);
+    EXPECT_FALSE(Ergebnis.Behalten);
+    EXPECT_NE(Ergebnis.Meldung().find("Das Ergebnis wurde nicht gespeichert."), std::string::npos)
+        << Ergebnis.Meldung();
+    EXPECT_NE(Ergebnis.Meldung().find(Umgebung.Ausgang()), std::string::npos) << Ergebnis.Meldung();
+}
+
+} // namespace
