@@ -1,0 +1,231 @@
+// The class board on the real widgets (offscreen): what fits at 1024 x 768 and 1920 x 1080,
+// following a reload (highlight, mark, gliding, and nothing at all when nothing changed), a
+// failed reload, the change of day, the period, both palettes, and the screen reader's table.
+
+#include "evaluation/tafel/formtafel.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPalette>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+using namespace fribo;
+
+namespace {
+
+// "Schüler 1" … "Schüler N", all today, best first.
+std::string Klasse(int Anzahl) {
+    std::string Inhalt;
+    for (int i = 1; i <= Anzahl; ++i)
+        Inhalt += "Schüler " + std::to_string(i) + ";3;20;" + std::to_string(2000 - i) +
+                  ";90;16.12.2026 09:" + (i < 10 ? "0" : "") + std::to_string(i % 60) + ":00\r";
+    return Inhalt;
+}
+
+// Counts the paint events of a widget.
+class TMalzaehler : public QObject {
+public:
+    int Anzahl = 0;
+    bool eventFilter(QObject*, QEvent* Ereignis) override {
+        if (Ereignis->type() == QEvent::Paint)
+            ++Anzahl;
+        return false;
+    }
+};
+
+} // namespace
+
+class TTafelFensterTest : public QObject {
+    Q_OBJECT
+
+private:
+    QDateTime Jetzt;
+    qint64 Millisekunden = 1000000;
+    std::unique_ptr<TRanglistendaten> Daten;
+    std::unique_ptr<TFormTafel> Tafel;
+
+    void Lade(const std::string& Inhalt) {
+        // The board holds no pointer across loads: the old data may go first.
+        Daten =
+            std::make_unique<TRanglistendaten>(Inhalt + '\x01', TRegionaleEinstellungen::Deutsch());
+    }
+    QString Text(const char* Name) const {
+        return Tafel->findChild<QLabel*>(QString::fromLatin1(Name))->text();
+    }
+    QString Spieler(int Zeile) const {
+        return Tafel->Ansicht().Modell().Text(Zeile, TTafelmodell::SPIELER);
+    }
+
+private slots:
+    void init() {
+        Jetzt = QDateTime(QDate(2026, 12, 16), QTime(10, 42, 13));
+        Lade(Klasse(3));
+        Tafel = std::make_unique<TFormTafel>(TRegionaleEinstellungen::Deutsch(),
+                                             [this] { return Jetzt; });
+        Tafel->Ansicht().SetzeUhr([this] { return Millisekunden; });
+        Tafel->SetzeQuelle([this] { return Daten.get(); });
+        Tafel->resize(1024, 768);
+        Tafel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Tafel.get()));
+        Tafel->Aktualisiere(true);
+    }
+    void cleanup() {
+        Tafel.reset();
+        Daten.reset();
+    }
+
+    void passtAufDenBildschirm_data() {
+        QTest::addColumn<QSize>("Groesse");
+        QTest::addColumn<int>("MindestZeilen");
+        QTest::newRow("Beamer 1024x768") << QSize(1024, 768) << 10;
+        QTest::newRow("Full HD 1920x1080") << QSize(1920, 1080) << 15;
+    }
+    void passtAufDenBildschirm() {
+        QFETCH(QSize, Groesse);
+        QFETCH(int, MindestZeilen);
+        Lade(Klasse(40));
+        Tafel->resize(Groesse);
+        Tafel->Aktualisiere(true);
+        QCoreApplication::processEvents();
+        TTafelansicht& Ansicht = Tafel->Ansicht();
+
+        QCOMPARE(Text("Titel"), QStringLiteral("Rechenwettbewerb – heute, 16.12.2026"));
+        QCOMPARE(Text("Stand"), QStringLiteral("Stand: 10:42:13"));
+        const int Sichtbar = Ansicht.SichtbareZeilen();
+        QVERIFY2(Sichtbar >= MindestZeilen, qPrintable(QString::number(Sichtbar)));
+        QVERIFY(Ansicht.font().pixelSize() >= 32);
+        QCOMPARE(Text("Weitere"), QStringLiteral("und %1 weitere").arg(40 - Sichtbar));
+        // Title, header, rows and footer one below the other, all inside the screen.
+        auto* Titel = Tafel->findChild<QLabel*>(QStringLiteral("Titel"));
+        auto* Weitere = Tafel->findChild<QLabel*>(QStringLiteral("Weitere"));
+        QVERIFY(QFontMetrics(Titel->font()).horizontalAdvance(Titel->text()) <= Titel->width());
+        QVERIFY(Titel->geometry().bottom() < Ansicht.geometry().top());
+        QVERIFY(Ansicht.geometry().bottom() < Weitere->geometry().top());
+        QVERIFY(Weitere->geometry().bottom() < Groesse.height());
+        QVERIFY(Weitere->fontMetrics().height() <= Weitere->height());
+        Tafel->grab().save(
+            QStringLiteral("tafel_%1x%2.png").arg(Groesse.width()).arg(Groesse.height()));
+    }
+
+    void folgtEinerNeuladung() {
+        Lade(Klasse(3));
+        Tafel->Aktualisiere();
+        QTRY_VERIFY(Tafel->Ruht());
+        // Schüler 3 beats everyone, a new pupil comes in below.
+        Lade("Schüler 3;4;22;2500;95;16.12.2026 10:40:00\r" + Klasse(3) +
+             "Neu;1;5;100;20;16.12.2026 10:41:00\r");
+        Tafel->Aktualisiere();
+        const TTafelmodell& Modell = Tafel->Ansicht().Modell();
+        QCOMPARE(Spieler(0), QStringLiteral("Schüler 3"));
+        QCOMPARE(Spieler(3), QStringLiteral("Neu"));
+        QCOMPARE(Tafel->Ansicht().Hervorhebung(0), 1.0);
+        QCOMPARE(Tafel->Ansicht().Hervorhebung(1), 0.0);
+        QCOMPARE(Tafel->Ansicht().Hervorhebung(3), 1.0);
+        QCOMPARE(
+            Modell.data(Modell.index(0, TTafelmodell::SPIELER), Qt::AccessibleTextRole).toString(),
+            QStringLiteral("Schüler 3, neue Bestleistung"));
+        QVERIFY(!Tafel->Ruht());
+
+        // The highlight fades, the mark stays a while, then everything rests.
+        Millisekunden += TTafelansicht::HERVORHEBUNG_MS / 2;
+        QVERIFY(qAbs(Tafel->Ansicht().Hervorhebung(0) - 0.5) < 0.01);
+        Millisekunden += TTafelansicht::HERVORHEBUNG_MS / 2;
+        Tafel->Ansicht().Verblasse();
+        QCOMPARE(Tafel->Ansicht().Hervorhebung(0), 0.0);
+        QVERIFY(Modell.Zeilen()[0].NeueBestleistung);
+        Millisekunden += TTafelansicht::BESTLEISTUNG_MS;
+        Tafel->Ansicht().NimmMarkenAb();
+        QVERIFY(!Modell.Zeilen()[0].NeueBestleistung);
+        QTRY_VERIFY_WITH_TIMEOUT(Tafel->Ruht(), 2000); // the gliding ends by itself
+        QTest::qWait(50);                              // its last frame drawn
+
+        // The same file read again: nothing moves, nothing is even drawn.
+        TMalzaehler Zaehler;
+        Tafel->Ansicht().viewport()->installEventFilter(&Zaehler);
+        Lade("Schüler 3;4;22;2500;95;16.12.2026 10:40:00\r" + Klasse(3) +
+             "Neu;1;5;100;20;16.12.2026 10:41:00\r");
+        Tafel->Aktualisiere();
+        QTest::qWait(50);
+        QVERIFY(Tafel->Ruht());
+        QCOMPARE(Zaehler.Anzahl, 0);
+        QCOMPARE(Tafel->Ansicht().Hervorhebung(0), 0.0);
+    }
+
+    void behaeltDieTafelWennDieDateiFehlt() {
+        Tafel->SetzeErreichbar(false);
+        QCOMPARE(Text("Hinweis"), QStringLiteral("Die Rangliste ist gerade nicht erreichbar"));
+        QCOMPARE(Tafel->Tafel().Zeilen.size(), std::size_t{3});
+        Tafel->SetzeErreichbar(true);
+        QVERIFY(Text("Hinweis").isEmpty());
+    }
+
+    void mitternachtBeginntEinenNeuenTag() {
+        Jetzt = QDateTime(QDate(2026, 12, 16), QTime(23, 59, 59));
+        Tafel->Aktualisiere();
+        QCOMPARE(Tafel->Tafel().Zeilen.size(), std::size_t{3});
+        Jetzt = QDateTime(QDate(2026, 12, 17), QTime(0, 0, 1));
+        Tafel->PruefeTag(); // what the midnight timer calls
+        QCOMPARE(Text("Titel"), QStringLiteral("Rechenwettbewerb – heute, 17.12.2026"));
+        QVERIFY(Tafel->Tafel().Zeilen.empty());
+        QVERIFY(Tafel->Ruht());
+    }
+
+    void zeitraumUndStufe() {
+        Lade(Klasse(2) + "Montag;5;20;3000;100;14.12.2026 10:00:00\r");
+        Tafel->Aktualisiere();
+        QCOMPARE(Tafel->Tafel().Zeilen.size(), std::size_t{2});
+        auto* Zeitraum = Tafel->findChild<QComboBox*>(QStringLiteral("Zeitraum"));
+        Zeitraum->setCurrentIndex(Zeitraum->findText(QStringLiteral("Diese Woche")));
+        QCOMPARE(Text("Titel"),
+                 QStringLiteral("Rechenwettbewerb – diese Woche, 14.12.–20.12.2026"));
+        QCOMPARE(Spieler(0), QStringLiteral("Montag"));
+        QCOMPARE(Tafel->Ansicht().Hervorhebung(0), 0.0); // a choice is no arrival
+        Tafel->SetzeStufe(5);
+        QCOMPARE(Tafel->Tafel().Zeilen.size(), std::size_t{1});
+        QVERIFY(Text("Stand").startsWith(QStringLiteral("Stufe 5 · Stand: ")));
+        Tafel->SetzeStufe(7);
+        QVERIFY(Tafel->Tafel().Zeilen.empty());
+    }
+
+    void bildschirmleserLiestEineTabelle() {
+        QAccessibleInterface* Tabelle = QAccessible::queryAccessibleInterface(&Tafel->Ansicht());
+        QVERIFY(Tabelle && Tabelle->tableInterface());
+        QCOMPARE(Tabelle->role(), QAccessible::Table);
+        QCOMPARE(Tabelle->text(QAccessible::Name), QStringLiteral("Rangliste"));
+        QAccessibleTableInterface* Zellen = Tabelle->tableInterface();
+        QCOMPARE(Zellen->rowCount(), 3);
+        QCOMPARE(Zellen->columnCount(), 5);
+        QCOMPARE(Zellen->columnDescription(TTafelmodell::ERFOLGSZAHL),
+                 QStringLiteral("Erfolgszahl"));
+        QCOMPARE(Zellen->cellAt(0, TTafelmodell::SPIELER)->text(QAccessible::Name),
+                 QStringLiteral("Schüler 1"));
+        QCOMPARE(Zellen->cellAt(1, TTafelmodell::QUOTE)->text(QAccessible::Name),
+                 QStringLiteral("90 %"));
+        // Every control the keyboard reaches has a German name.
+        for (QWidget* Control : Tafel->findChildren<QWidget*>())
+            if (Control->focusPolicy() != Qt::NoFocus && Control->isVisible())
+                QVERIFY2(!Control->accessibleName().isEmpty(), Control->metaObject()->className());
+    }
+
+    void hellUndDunkel() {
+        const QPalette Vorher = QApplication::palette();
+        for (const bool Dunkel : {true, false}) {
+            QPalette Palette = Vorher;
+            Palette.setColor(QPalette::Window, Dunkel ? QColor(30, 30, 30) : QColor(240, 240, 240));
+            QApplication::setPalette(Palette);
+            QCoreApplication::processEvents();
+            const QImage Bild = Tafel->grab().toImage();
+            const QColor Grund = Bild.pixelColor(Bild.width() / 2, Bild.height() - 2);
+            QCOMPARE(Grund, Dunkel ? QColor(Qt::black) : QColor(Qt::white));
+        }
+        QApplication::setPalette(Vorher);
+    }
+};
+
+QTEST_MAIN(TTafelFensterTest)
+#include "tafel_fenster_test.moc"
