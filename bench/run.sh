@@ -10,7 +10,9 @@
 #   - bench/auswertung.sh: fribo-auswertung's loading, --csv and window with 10^6 results;
 #   - bench/startup.sh: start-up time against a Qt window with one line of text, and memory
 #     against an empty Qt window, under Xvfb.
-# Exits with 1 when a target is missed. A full run takes about 5 minutes on 2 cores.
+#   - bench/netz.sh: fribo-auswertung on an sshfs mount: a save behind the mount to the new
+#     row, and the idle check's processor time with 10^6 results.
+# Exits with 1 when a target is missed. A full run takes about 8 minutes on 2 cores.
 set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build/bench"
@@ -65,9 +67,13 @@ echo "== startup.sh (start-up under Xvfb) =="
 "$here/bench/startup.sh" "$build" || verfehlt=$((verfehlt + 1))
 
 echo
+echo "== netz.sh (fribo-auswertung on an sshfs mount) =="
+"$here/bench/netz.sh" "$build" || verfehlt=$((verfehlt + 1))
+
+echo
 if [ "$verfehlt" -eq 0 ]; then
   echo "All targets met."
 else
-  echo "Targets missed in $verfehlt of the 5 parts."
+  echo "Targets missed in $verfehlt of the 6 parts."
   exit 1
 fi

@@ -1,0 +1,302 @@
+# shellcheck shell=bash
+# Sourced by the network tests and benchmarks: a class share on this machine. It starts an sshd
+# on a free loopback port with its own keys and configuration in a temporary folder, mounts
+# that folder's "server" through sshfs at "einhaengepunkt" (attributes cached for a second,
+# as an SMB share does), and runs programs under another host name in a UTS namespace.
+# Everything it starts goes when the script ends, also on failure or interruption.
+#
+# After netz_starte:
+#   $netz          the temporary folder
+#   $server        the shared folder as the server sees it (saves here are "behind the mount")
+#   $einhaengepunkt the same folder through the sshfs mount
+#
+# Messages are prefixed with $netz_name (set it before sourcing).
+
+netz_name="${netz_name:-netz}"
+netz="$(mktemp -d "${TMPDIR:-/tmp}/fribo-netz.XXXXXX")"
+server="$netz/server"
+einhaengepunkt="$netz/einhaengepunkt"
+mkdir -p "$server" "$einhaengepunkt" "$netz/ssh"
+netz_pids=() # background processes of the test, ended at the end
+sshd_pid=""
+sshfs_pid=""
+sshd_port=""
+
+netz_fehler() {
+  echo "$netz_name: FAILED: $*" >&2
+  exit 1
+}
+
+# The pids of every process below the given one (children first found, then theirs).
+netz_nachkommen() {
+  local kind
+  for kind in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+    echo "$kind"
+    netz_nachkommen "$kind"
+  done
+}
+
+# Ends a process and everything below it, by pid, with the given signal (default TERM).
+netz_beende() {
+  local pid="$1" signal="${2:-TERM}" alle
+  [ -n "$pid" ] || return 0
+  alle="$(netz_nachkommen "$pid") $pid"
+  # shellcheck disable=SC2086
+  kill "-$signal" $alle 2>/dev/null
+  return 0
+}
+
+netz_aufraeumen() {
+  local pid
+  for pid in "${netz_pids[@]}"; do netz_beende "$pid" KILL; done
+  if [ -n "$sshfs_pid" ]; then netz_beende "$sshfs_pid"; fi
+  fusermount3 -uz "$einhaengepunkt" 2>/dev/null
+  if [ -n "$sshd_pid" ]; then netz_beende "$sshd_pid" KILL; fi
+  wait 2>/dev/null
+  # Never delete through a mount that is still there.
+  if grep -qF " $einhaengepunkt " /proc/mounts; then
+    echo "$netz_name: $einhaengepunkt is still mounted; $netz left in place" >&2
+  else
+    rm -rf "$netz"
+  fi
+}
+trap netz_aufraeumen EXIT
+trap 'exit 130' INT TERM HUP
+
+# What the share needs of this machine. A missing piece fails the test loudly: a machine
+# without FUSE cannot show that the class share works, so the test must not pass there.
+netz_pruefe_voraussetzungen() {
+  local programm
+  for programm in sshd ssh ssh-keygen sshfs fusermount3 unshare ps; do
+    command -v "$programm" >/dev/null ||
+      PATH="$PATH:/usr/sbin:/sbin" command -v "$programm" >/dev/null ||
+      netz_fehler "$programm is not installed (scripts/install-deps.sh installs it)"
+  done
+  [ -c /dev/fuse ] ||
+    netz_fehler "/dev/fuse is missing: FUSE is not available on this machine, so the network mount cannot be tested"
+  { [ -r /dev/fuse ] && [ -w /dev/fuse ]; } ||
+    netz_fehler "/dev/fuse cannot be opened by $(id -un): the network mount cannot be tested"
+}
+
+# Starts sshd on a free port of 127.0.0.1, with host and user keys in $netz/ssh. Only the
+# current user may log in, with the key; no PAM, no password.
+netz_starte_sshd() {
+  local ssh="$netz/ssh" sshd_programm
+  sshd_programm="$(PATH="$PATH:/usr/sbin:/sbin" command -v sshd)"
+  if [ ! -f "$ssh/host_ed25519" ]; then
+    ssh-keygen -q -t ed25519 -N '' -f "$ssh/host_ed25519" || netz_fehler "ssh-keygen failed"
+    ssh-keygen -q -t ed25519 -N '' -f "$ssh/benutzer_ed25519" || netz_fehler "ssh-keygen failed"
+    cp "$ssh/benutzer_ed25519.pub" "$ssh/authorized_keys"
+  fi
+  # sshd started by root wants its privilege separation folder.
+  if [ "$(id -u)" -eq 0 ]; then mkdir -p /run/sshd && chmod 0755 /run/sshd; fi
+  local _ port
+  for _ in $(seq 20); do
+    port="${sshd_port:-$((20000 + (RANDOM * 32768 + RANDOM) % 40000))}"
+    cat >"$ssh/sshd_config" <<EOF
+Port $port
+ListenAddress 127.0.0.1
+HostKey $ssh/host_ed25519
+PidFile none
+AuthorizedKeysFile $ssh/authorized_keys
+AllowUsers $(id -un)
+UsePAM no
+PasswordAuthentication no
+KbdInteractiveAuthentication no
+PubkeyAuthentication yes
+PermitRootLogin prohibit-password
+StrictModes no
+Subsystem sftp internal-sftp
+LogLevel ERROR
+EOF
+    "$sshd_programm" -D -e -f "$ssh/sshd_config" 2>>"$netz/sshd.log" &
+    sshd_pid=$!
+    for _ in $(seq 100); do
+      if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+        sshd_port="$port"
+        break 2
+      fi
+      kill -0 "$sshd_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    netz_beende "$sshd_pid" KILL
+    wait "$sshd_pid" 2>/dev/null
+    sshd_pid=""
+    # A port given before (a restart) that is taken now: try no other.
+    [ -n "$sshd_port" ] && break
+  done
+  [ -n "$sshd_pid" ] || { cat "$netz/sshd.log" >&2; netz_fehler "sshd did not start"; }
+  cat >"$ssh/ssh_config" <<EOF
+Host klassenserver
+  HostName 127.0.0.1
+  Port $sshd_port
+  User $(id -un)
+  IdentityFile $ssh/benutzer_ed25519
+  IdentitiesOnly yes
+  BatchMode yes
+  StrictHostKeyChecking no
+  UserKnownHostsFile /dev/null
+  LogLevel ERROR
+  ServerAliveInterval 1
+  ServerAliveCountMax 3
+  ConnectTimeout 5
+EOF
+}
+
+# Stops the server the hard way, with every open session: the share is gone.
+netz_stoppe_sshd() {
+  netz_beende "$sshd_pid" KILL
+  wait "$sshd_pid" 2>/dev/null
+  sshd_pid=""
+}
+
+# Mounts $server at $einhaengepunkt. Attributes and names are cached for one second, like
+# an SMB share's; a dropped connection is made again on the next access.
+netz_haenge_ein() {
+  # A dead mount left by netz_haenge_aus goes first.
+  fusermount3 -uz "$einhaengepunkt" 2>/dev/null
+  sshfs -f -F "$netz/ssh/ssh_config" "klassenserver:$server" "$einhaengepunkt" \
+    -o reconnect,dcache_timeout=1,attr_timeout=1,entry_timeout=1,negative_timeout=1 \
+    2>>"$netz/sshfs.log" &
+  sshfs_pid=$!
+  local _
+  for _ in $(seq 200); do
+    grep -qF " $einhaengepunkt fuse.sshfs " /proc/mounts && return 0
+    kill -0 "$sshfs_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  cat "$netz/sshfs.log" >&2
+  netz_fehler "sshfs did not mount $server"
+}
+
+# Takes the mount away by killing the sshfs client: the mount point stays, and every access
+# through it fails ("Transport endpoint is not connected") until netz_haenge_ein.
+netz_haenge_aus() {
+  netz_beende "$sshfs_pid" KILL
+  wait "$sshfs_pid" 2>/dev/null
+  sshfs_pid=""
+}
+
+# netz_starte: checks the machine, starts sshd and mounts the share.
+netz_starte() {
+  netz_pruefe_voraussetzungen
+  netz_starte_sshd
+  netz_haenge_ein
+  # The mount is the server's folder: a file made on one side shows on the other.
+  echo probe >"$server/.probe"
+  [ "$(cat "$einhaengepunkt/.probe" 2>/dev/null)" = probe ] ||
+    netz_fehler "the mount does not show the server's folder"
+  rm -f "$server/.probe"
+}
+
+# netz_starte_auf_anderem_rechner PROTOKOLL BEFEHL...: starts the command in the background as
+# a program on another computer of the class: in UTS and mount namespaces of its own, with the
+# host name "anderer-pc" and a machine ID and boot ID of its own (QLockFile tells computers
+# apart by these IDs first, by the host name only where they are missing). Its output goes to
+# PROTOKOLL; anderer_pid is the program's own pid (unshare and the shell exec it), so a
+# signal to it reaches the program itself. Without root, a user namespace grants the rights.
+netz_starte_auf_anderem_rechner() {
+  local protokoll="$1" unshare_optionen=(-u -m) ids="$netz/anderer-pc"
+  shift
+  [ "$(id -u)" -eq 0 ] || unshare_optionen=(-u -m -r)
+  mkdir -p "$ids"
+  od -An -tx1 -N16 /dev/urandom | tr -d ' \n' >"$ids/machine-id"
+  echo >>"$ids/machine-id"
+  od -An -tx1 -N16 /dev/urandom | tr -d ' \n' |
+    sed 's/^\(.\{8\}\)\(.\{4\}\)\(.\{4\}\)\(.\{4\}\)/\1-\2-\3-\4-/' >"$ids/boot_id"
+  echo >>"$ids/boot_id"
+  # shellcheck disable=SC2016
+  unshare "${unshare_optionen[@]}" sh -c '
+    ids="$1"
+    shift
+    hostname anderer-pc || exit 1
+    for datei in /etc/machine-id /var/lib/dbus/machine-id; do
+      [ ! -e "$datei" ] || mount --bind "$ids/machine-id" "$datei" || exit 1
+    done
+    mount --bind "$ids/boot_id" /proc/sys/kernel/random/boot_id || exit 1
+    exec "$@"' sh "$ids" "$@" >"$protokoll" 2>&1 &
+  anderer_pid=$!
+  netz_pids+=("$anderer_pid")
+}
+
+# The number of lines of ranking file $2 whose name (first field) is $1.
+netz_zaehle() {
+  [ -f "$2" ] || { echo 0; return; }
+  tr '\r' '\n' <"$2" | awk -F';' -v name="$1" '$1 == name { n++ } END { print n + 0 }'
+}
+
+# Fails unless ranking file $1 holds every name given after it exactly once and is well
+# formed (ends with a carriage return and the end marker 0x01).
+netz_pruefe_genau_einmal() {
+  local datei="$1" name anzahl fehler=0
+  shift
+  for name in "$@"; do
+    anzahl="$(netz_zaehle "$name" "$datei")"
+    if [ "$anzahl" -ne 1 ]; then
+      echo "$netz_name: \"$name\" is in $datei $anzahl times, not once" >&2
+      fehler=1
+    fi
+  done
+  [ "$(tail -c 2 "$datei" | od -An -tx1 | tr -d ' \n')" = "0d01" ] || {
+    echo "$netz_name: $datei does not end with 0x0D 0x01" >&2
+    fehler=1
+  }
+  [ "$fehler" -eq 0 ] || netz_fehler "not every result arrived exactly once"
+  echo "$netz_name: all $# results are in the file exactly once"
+}
+
+# netz_warte_bis SEKUNDEN BESCHREIBUNG BEFEHL...: runs the command every 0.1 s until it
+# succeeds; fails the test after the given seconds.
+netz_warte_bis() {
+  local sekunden="$1" beschreibung="$2" ende
+  shift 2
+  ende=$(($(date +%s%N) + sekunden * 1000000000))
+  until "$@"; do
+    [ "$(date +%s%N)" -lt "$ende" ] || netz_fehler "$beschreibung: not within ${sekunden} s"
+    sleep 0.1
+  done
+}
+
+# Fails unless each named environment variable holds an executable program; the outbox's
+# driver may be missing from this build, which skips the test (exit 77) with a message.
+netz_braucht() {
+  local variable programm
+  for variable in "$@"; do
+    programm="${!variable:-}"
+    if [ -z "$programm" ] && [ "$variable" = NETZ_WERKZEUG ]; then
+      echo "$netz_name: SKIPPED: fribo_nachtrag_werkzeug (the outbox's driver) is not part of this build"
+      exit 77
+    fi
+    [ -x "$programm" ] || netz_fehler "$variable does not name a program: \"$programm\""
+  done
+}
+
+# netz_speichere DATEI AUSGANG NAME ERFOLGSZAHL: one result saved as at the end of a
+# competition; prints the driver's answer ("gespeichert" or "behalten: <reason>").
+netz_speichere() {
+  "$NETZ_WERKZEUG" speichere "$1" "$2" "$3" 4 12 "$4" 75
+}
+
+# The number of results waiting in outbox folder $1.
+netz_wartend() {
+  "$NETZ_WERKZEUG" warte "$1" | grep -o '[0-9]\+' | head -n 1
+}
+
+# netz_speichere_behalten DATEI AUSGANG NAME...: saves one result per name while the file
+# cannot be saved; each must be kept in the outbox, and then exactly these wait there.
+netz_speichere_behalten() {
+  local datei="$1" ausgang="$2" name antwort erfolg=800 vorher
+  shift 2
+  vorher="$(netz_wartend "$ausgang")"
+  for name in "$@"; do
+    antwort="$(netz_speichere "$datei" "$ausgang" "$name" "$erfolg")"
+    echo "$netz_name: $name: $antwort"
+    case "$antwort" in
+      behalten:*) ;;
+      *) netz_fehler "the save of $name should have been kept, but answered \"$antwort\"" ;;
+    esac
+    erfolg=$((erfolg - 50))
+  done
+  [ "$(netz_wartend "$ausgang")" = $((${vorher:-0} + $#)) ] ||
+    netz_fehler "$# more results should wait: $("$NETZ_WERKZEUG" warte "$ausgang")"
+}
