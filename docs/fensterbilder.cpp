@@ -5,10 +5,10 @@
 
 #include "support/regional.h"
 #include "ui/anwendung.h"
+#include "ui/fensterbedienung.h"
 #include "ui/fensterplatz.h"
 #include "ui/formbericht.h"
 #include "ui/formrangliste.h"
-#include "ui/fensterbedienung.h"
 #include "ui/programm.h"
 
 #include <QDir>
@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
     }
     while (Control<QTimer>(Uebung, "Timer1")->isActive())
         Tick(Uebung);
+    WarteAufSpeichern(Programm);
 
     TFormBericht* Bericht = Programm.Anzeige.FormBericht();
     TFormRangliste* Rangliste = Programm.Anzeige.FormRangliste();

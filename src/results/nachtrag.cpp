@@ -44,18 +44,6 @@ std::string AbsoluterPfad(const std::string& Pfad) {
     return Fehler ? Pfad : Absolut.lexically_normal().string();
 }
 
-// The record of a kept line: what the merge compares (points, rate, right answers).
-TDatensatz DatensatzAus(const TGespeicherteZeile& Zeile) {
-    TDatensatz Datensatz;
-    Datensatz.Teilnehmer = Zeile.Feld[0];
-    Datensatz.Stufe = Zeile.Stufe;
-    Datensatz.AnzahlRichtige = Zeile.AnzahlRichtige;
-    Datensatz.Erfolgszahl = Zeile.Erfolgszahl;
-    Datensatz.Quote = Zeile.Quote;
-    Datensatz.Zeit = Zeile.Feld[5];
-    return Datensatz;
-}
-
 } // namespace
 
 std::string TSpeicherergebnis::Meldung() const {
@@ -239,7 +227,8 @@ TSpeicherergebnis TNachtrag::Speichere(const TDatensatz& Datensatz, const std::s
     }
     if (Ergebnis.Grund.empty()) {
         try {
-            SpeichereZeile(Pfad, Datensatz, Zeile, Dezimaltrenner, false);
+            // Under the name the caller knows it by, which the message then names.
+            SpeichereZeile(Dateipfad, Datensatz, Zeile, Dezimaltrenner, false);
             Ergebnis.Gespeichert = true;
         } catch (const std::exception& Fehler) {
             Ergebnis.Grund = Fehler.what();
@@ -260,7 +249,7 @@ TSpeicherergebnis TNachtrag::Speichere(const TDatensatz& Datensatz, const std::s
                 Eintraege.pop_back();
         }
     }
-    Ergebnis.Wartend = static_cast<int>(Eintraege.size());
+    Ergebnis.Wartend = Behaltbar ? static_cast<int>(Eintraege.size()) : -1;
     return Ergebnis;
 }
 
@@ -270,8 +259,10 @@ TNachtragsstand TNachtrag::TrageNach() {
     if (!QFile::exists(QString::fromStdString(Datei())))
         return Stand;
     TSperre Sperre(Ordner);
-    if (!Sperre.Gesperrt)
-        return Stand; // another Fribo of this user is at it
+    if (!Sperre.Gesperrt) {
+        Stand.Wartend = -1; // another Fribo of this user is at it
+        return Stand;
+    }
     std::vector<TEintrag> Eintraege;
     try {
         RaeumeAbgebrochenesSchreibenAuf();
@@ -313,6 +304,7 @@ TNachtragsstand TNachtrag::Wartende() {
     TSperre Sperre(Ordner);
     if (!Sperre.Gesperrt) {
         Stand.Hinweis = GesperrtHinweis();
+        Stand.Wartend = -1;
         return Stand;
     }
     try {

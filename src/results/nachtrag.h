@@ -29,7 +29,7 @@ struct TSpeicherergebnis {
     bool Behalten = false;    // not saved, but waiting in the outbox
     std::string Grund;        // why it was not saved; empty when it was
     std::string Hinweis;      // about the outbox itself (set aside as damaged, not writable)
-    int Wartend = 0;          // results waiting afterwards
+    int Wartend = 0;          // results waiting afterwards; -1 when the outbox could not be read
 
     // The message for the user when the result was not saved: the cause, then what becomes of
     // the result.
@@ -39,7 +39,7 @@ struct TSpeicherergebnis {
 // What a retry round did.
 struct TNachtragsstand {
     int Gespeichert = 0; // results that left the outbox, saved (or found in their file)
-    int Wartend = 0;     // results still waiting
+    int Wartend = 0;     // results still waiting; -1 when another Fribo holds the outbox
     std::string Hinweis; // about the outbox itself, as in TSpeicherergebnis
 };
 

@@ -8,6 +8,17 @@
 
 namespace fribo {
 
+TDatensatz DatensatzAus(const TGespeicherteZeile& Zeile) {
+    TDatensatz Datensatz;
+    Datensatz.Teilnehmer = Zeile.Feld[0];
+    Datensatz.Stufe = Zeile.Stufe;
+    Datensatz.AnzahlRichtige = Zeile.AnzahlRichtige;
+    Datensatz.Erfolgszahl = Zeile.Erfolgszahl;
+    Datensatz.Quote = Zeile.Quote;
+    Datensatz.Zeit = Zeile.Feld[5];
+    return Datensatz;
+}
+
 bool EnthaeltZeile(std::string_view Inhalt, std::string_view Zeile) {
     for (std::size_t Stelle = Inhalt.find(Zeile); Stelle != std::string_view::npos;
          Stelle = Inhalt.find(Zeile, Stelle + 1))
@@ -85,16 +96,8 @@ std::string TRangliste::RecordToString(const TDatensatz& Datensatz) const {
 }
 
 TDatensatz TRangliste::StringToRecord(std::string_view Eintrag) const {
-    const TGespeicherteZeile Zeile =
-        LiesVollstaendigeZeile(Eintrag, Umgebung.Dateipfad, Umgebung.Regional.Dezimaltrenner);
-    TDatensatz Datensatz;
-    Datensatz.Teilnehmer = Zeile.Feld[0];
-    Datensatz.Stufe = Zeile.Stufe;
-    Datensatz.AnzahlRichtige = Zeile.AnzahlRichtige;
-    Datensatz.Erfolgszahl = Zeile.Erfolgszahl;
-    Datensatz.Quote = Zeile.Quote;
-    Datensatz.Zeit = Zeile.Feld[5];
-    return Datensatz;
+    return DatensatzAus(
+        LiesVollstaendigeZeile(Eintrag, Umgebung.Dateipfad, Umgebung.Regional.Dezimaltrenner));
 }
 
 void TRangliste::ZeigeRangliste() const {

@@ -26,6 +26,9 @@ inline constexpr const char* SPALTENKOPF =
 bool SpeichereZeile(const std::string& Dateipfad, const TDatensatz& Datensatz,
                     const std::string& Zeile, const std::string& Dezimaltrenner, bool NurWennNeu);
 
+// The record of a stored line: name, level, right answers, points, rate and date.
+TDatensatz DatensatzAus(const TGespeicherteZeile& Zeile);
+
 // Whether Inhalt holds Zeile (carriage return included) as one whole line.
 bool EnthaeltZeile(std::string_view Inhalt, std::string_view Zeile);
 

@@ -28,6 +28,9 @@ TFriboAnwendung::TFriboAnwendung(int& argc, char** argv)
     // Only closing the setup window ends the program (it quits explicitly); hiding the
     // other windows never does.
     setQuitOnLastWindowClosed(false);
+    // Names the user's data folder, where results wait that could not be saved yet.
+    setOrganizationName(QStringLiteral("Fribo"));
+    setApplicationName(QStringLiteral("fribo"));
 }
 
 void TFriboAnwendung::ZeigeFehlerbox(const QString& Meldung) {

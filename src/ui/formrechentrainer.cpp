@@ -3,6 +3,7 @@
 #include "ui/fensterplatz.h"
 #include "ui/labeltext.h"
 #include "ui_formrechentrainer.h"
+#include "widgets/abgesichert.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -45,10 +46,12 @@ TFormRechentrainer::TFormRechentrainer(TErgebnisUmgebung Umgebung, QWidget* Elte
     Timer1->setInterval(1000);
 
     ui->Edit1->installEventFilter(this);
-    connect(ui->Button1, &QPushButton::clicked, this, &TFormRechentrainer::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TFormRechentrainer::Button2Click);
-    connect(ui->Button3, &QPushButton::clicked, this, &TFormRechentrainer::Button3Click);
-    connect(Timer1, &QTimer::timeout, this, &TFormRechentrainer::Timer1Timer);
+    // The engine's handlers can fail (the end of an exercise saves its result): what they
+    // throw is reported and goes no further into Qt.
+    connect(ui->Button1, &QPushButton::clicked, this, Abgesichert([this] { Button1Click(); }));
+    connect(ui->Button2, &QPushButton::clicked, this, Abgesichert([this] { Button2Click(); }));
+    connect(ui->Button3, &QPushButton::clicked, this, Abgesichert([this] { Button3Click(); }));
+    connect(Timer1, &QTimer::timeout, this, Abgesichert([this] { Timer1Timer(); }));
     new TFensterplatz(*this, QPoint(376, 170), ui->Rollbereich);
 }
 
@@ -153,10 +156,12 @@ void TFormRechentrainer::Timer1Timer() {
 bool TFormRechentrainer::eventFilter(QObject* Objekt, QEvent* Ereignis) {
     if (Objekt == ui->Edit1 && Ereignis->type() == QEvent::KeyPress) {
         const auto* Taste = static_cast<QKeyEvent*>(Ereignis);
-        if (Taste->key() == Qt::Key_Return || Taste->key() == Qt::Key_Enter)
-            Rechentrainer.Edit1KeyPress('\r');
-        else if (Taste->text().size() == 1 && Taste->text().at(0).unicode() < 0x80)
-            Rechentrainer.Edit1KeyPress(Taste->text().at(0).toLatin1());
+        FuehreAbgesichertAus([&] {
+            if (Taste->key() == Qt::Key_Return || Taste->key() == Qt::Key_Enter)
+                Rechentrainer.Edit1KeyPress('\r');
+            else if (Taste->text().size() == 1 && Taste->text().at(0).unicode() < 0x80)
+                Rechentrainer.Edit1KeyPress(Taste->text().at(0).toLatin1());
+        });
     }
     return QWidget::eventFilter(Objekt, Ereignis);
 }

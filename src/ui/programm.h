@@ -8,18 +8,26 @@
 #include "ui/hilfe.h"
 #include "ui/info.h"
 #include "ui/setup.h"
+#include "ui/speicherdienst.h"
+
+#include <QString>
 
 namespace fribo {
 
 class TProgramm {
 public:
-    explicit TProgramm(const TRegionaleEinstellungen& Regional);
+    // Nachtragsordner: the folder of the outbox of results not yet saved; empty for the user's
+    // own data folder (QStandardPaths::AppLocalDataLocation).
+    explicit TProgramm(const TRegionaleEinstellungen& Regional,
+                       const QString& Nachtragsordner = QString());
 
-    // Shows the setup window, the main window.
+    // Shows the setup window, the main window, and tries the outbox at once.
     void Starte();
 
-    // Declared in creation order; the display outlives the exercise window's engine.
+    // Declared in creation order; the display and the saving outlive the exercise window's
+    // engine.
     TFensterAnzeige Anzeige;
+    TSpeicherdienst Speicherdienst;
     TFormSetup FormSetup;
     TFormInfo FormInfo;
     TFormHilfe FormHilfe;

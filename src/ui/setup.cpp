@@ -7,6 +7,7 @@
 #include "ui/info.h"
 #include "ui/labeltext.h"
 #include "ui_setup.h"
+#include "widgets/abgesichert.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -83,7 +84,9 @@ TFormSetup::TFormSetup(QWidget* Eltern) : QWidget(Eltern), ui(std::make_unique<U
     auto* Escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(Escape, &QShortcut::activated, ui->Button2, &QPushButton::click);
 
-    connect(ui->Button1, &QPushButton::clicked, this, &TFormSetup::Button1Click);
+    // Start reads a number that may not be one: what it throws is reported, as every handler
+    // that can fail does.
+    connect(ui->Button1, &QPushButton::clicked, this, Abgesichert([this] { Button1Click(); }));
     connect(ui->Button2, &QPushButton::clicked, this, &TFormSetup::Button2Click);
     connect(ui->Button3, &QPushButton::clicked, this, &TFormSetup::Button3Click);
     connect(ui->Button4, &QPushButton::clicked, this, &TFormSetup::Button4Click);
@@ -157,6 +160,13 @@ void TFormSetup::ScrollBar1Change() {
                              .arg(FormRechentrainer->GibMirStrichMax(L)));
     ui->Label9->adjustSize();
     ui->Label11->adjustSize();
+}
+
+void TFormSetup::ZeigeWartende(int Anzahl) {
+    ui->Label12->setText(
+        Anzahl == 1 ? QStringLiteral("1 Ergebnis wartet auf das Speichern.")
+                    : QStringLiteral("%1 Ergebnisse warten auf das Speichern.").arg(Anzahl));
+    ui->Label12->setVisible(Anzahl > 0);
 }
 
 bool TFormSetup::eventFilter(QObject* Objekt, QEvent* Ereignis) {

@@ -43,6 +43,8 @@ public slots:
     void Button4Click(); // Hilfe
     void ListBox1Click();
     void ScrollBar1Change();
+    // The line below the controls that says how many results wait to be saved; hidden at 0.
+    void ZeigeWartende(int Anzahl);
 
 protected:
     void closeEvent(QCloseEvent* Ereignis) override;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace fribo {
@@ -22,11 +23,16 @@ template <class THandler> void FuehreAbgesichertAus(THandler&& Handler) noexcept
     }
 }
 
-// A callable for connect() that runs Handler with the signal's arguments through
-// FuehreAbgesichertAus.
+// A callable for connect() that runs Handler through FuehreAbgesichertAus, with the signal's
+// arguments when it takes them, else without any.
 template <class THandler> auto Abgesichert(THandler Handler) {
     return [Handler = std::move(Handler)](auto&&... Argumente) {
-        FuehreAbgesichertAus([&] { Handler(std::forward<decltype(Argumente)>(Argumente)...); });
+        FuehreAbgesichertAus([&] {
+            if constexpr (std::is_invocable_v<const THandler&, decltype(Argumente)...>)
+                Handler(std::forward<decltype(Argumente)>(Argumente)...);
+            else
+                Handler();
+        });
     };
 }
 

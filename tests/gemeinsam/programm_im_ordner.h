@@ -35,7 +35,9 @@ struct TProgrammImOrdner {
         if (!Ordner->isValid() || !QDir::setCurrent(Ordner->path()))
             return false;
         Fehler.clear();
-        Programm = std::make_unique<TProgramm>(TRegionaleEinstellungen::Deutsch());
+        // The outbox of results not yet saved lies in the test's directory too.
+        Programm = std::make_unique<TProgramm>(TRegionaleEinstellungen::Deutsch(),
+                                               Ordner->filePath(QStringLiteral("ausgang")));
         Programm->Starte();
         return true;
     }

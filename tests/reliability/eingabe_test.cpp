@@ -89,6 +89,8 @@ class EingabeTest : public QObject, private testhilfen::TProgrammImOrdner {
             QCoreApplication::sendEvent(Timer1, &Ereignis);
         }
         QVERIFY(!Timer1->isActive());
+        // The result is saved on a worker thread; its ranking window or error comes after.
+        QVERIFY(QTest::qWaitFor([this] { return Programm->Speicherdienst.Offen() == 0; }, 60'000));
     }
 
 private slots:
@@ -194,8 +196,8 @@ private slots:
             QVERIFY2(KlareMeldung(Fehler[0]), qPrintable(Fehler[0].left(300)));
             QVERIFY(!Rangliste);
             QVERIFY(Nachher == Inhalt);
-            // The program goes on: the exercise window can be put back to rest.
-            QTest::mouseClick(Control<QPushButton>(Uebung(), "Button2"), Qt::LeftButton);
+            // The result waits to be saved later, and the program goes on.
+            QCOMPARE(Programm->Speicherdienst.Wartende(), 1);
             QVERIFY(Control<QPushButton>(Uebung(), "Button1")->isEnabled());
             return;
         }

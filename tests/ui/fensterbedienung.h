@@ -67,11 +67,18 @@ inline void Tick(TFormRechentrainer& Uebung) {
     QCoreApplication::sendEvent(Timer1, &Ereignis);
 }
 
+// Lets the event loop run until every save asked for is done and its ranking window or error
+// was shown. False when that did not happen within a minute.
+inline bool WarteAufSpeichern(TProgramm& Programm) {
+    return QTest::qWaitFor([&] { return Programm.Speicherdienst.Offen() == 0; }, 60'000);
+}
+
 // Plays a competition from the setup window to its end, where its result is saved.
 inline void SpieleWettbewerb(TProgramm& Programm, const QString& Name) {
     StarteUebung(Programm, Name, QStringLiteral("30"), true);
     for (int i = 0; i < 120; ++i)
         Tick(Programm.FormRechentrainer);
+    QVERIFY(WarteAufSpeichern(Programm));
 }
 
 // Plays a competition whose save fails on an unreadable line at the top of "sieger.txt", with

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -362,6 +363,7 @@ private slots:
         Klicke(Control<QPushButton>(Uebung(), "Button3"));
         for (int i = 0; i < 120; ++i)
             Tick();
+        QVERIFY(WarteAufSpeichern(*Programm));
         QVERIFY(Fehler.isEmpty());
 
         QFile Datei(QStringLiteral("sieger.txt"));
@@ -404,22 +406,72 @@ private slots:
         QVERIFY(!Rangliste->isVisible());
     }
 
-    // A ranking file that cannot be written: the error is shown, the report stays, no
-    // ranking window opens, and Abbruch returns the exercise window to its rest.
+    // A ranking file that cannot be written: the error names the cause and says the result
+    // is kept, the report stays, no ranking window opens, and the setup window says that a
+    // result waits. Once the file can be written, a retry saves it, still without a ranking
+    // window, and the line goes away.
     void DateifehlerAmEndeDesWettbewerbs() {
         QVERIFY(QDir().mkdir(QStringLiteral("sieger.txt")));
+        QLabel* Wartezeile = Control<QLabel>(Setup(), "Label12");
+        QVERIFY(!Wartezeile->isVisible());
         SpieleWettbewerb(*Programm, QStringLiteral("Cem"));
         QCOMPARE(Fehler.size(), 1);
+        QVERIFY2(Fehler[0].startsWith(QStringLiteral("Die Rangliste \"")), qPrintable(Fehler[0]));
         QVERIFY2(Fehler[0].contains(QStringLiteral("sieger.txt")), qPrintable(Fehler[0]));
+        QVERIFY2(Fehler[0].endsWith(QStringLiteral(
+                     ". Das Ergebnis wurde noch nicht gespeichert. Fribo trägt es nach, sobald "
+                     "die Rangliste wieder erreichbar ist.")),
+                 qPrintable(Fehler[0]));
         QVERIFY(Programm->Anzeige.FormBericht() && Programm->Anzeige.FormBericht()->isVisible());
         QVERIFY(!Programm->Anzeige.FormRangliste());
-        QVERIFY(Uebung().isVisible());
-        QVERIFY(!Control<QPushButton>(Uebung(), "Button1")->isEnabled());
-        QVERIFY(Control<QLineEdit>(Uebung(), "Edit1")->isEnabled());
-
-        Klicke(Control<QPushButton>(Uebung(), "Button2"));
         QVERIFY(!Uebung().isVisible());
         QVERIFY(Control<QPushButton>(Uebung(), "Button1")->isEnabled());
+        QVERIFY(Wartezeile->isVisible());
+        QCOMPARE(Wartezeile->text(), QStringLiteral("1 Ergebnis wartet auf das Speichern."));
+
+        QVERIFY(QDir().rmdir(QStringLiteral("sieger.txt")));
+        Programm->Speicherdienst.TrageNach();
+        QVERIFY(WarteAufSpeichern(*Programm));
+        QCOMPARE(Fehler.size(), 1);
+        QVERIFY(!Wartezeile->isVisible());
+        QVERIFY(!Programm->Anzeige.FormRangliste());
+        QFile Datei(QStringLiteral("sieger.txt"));
+        QVERIFY(Datei.open(QIODevice::ReadOnly));
+        const QByteArray Inhalt = Datei.readAll();
+        QVERIFY2(Inhalt.startsWith("Cem;1;0;") && Inhalt.count('\r') == 1, Inhalt.constData());
+    }
+
+    // While a save waits for a lock that another copy holds, the windows keep answering;
+    // once the lock is free the result is saved and the ranking shows.
+    void FensterAntwortenWaehrendSpeichernWartet() {
+        QLockFile Sperre(QStringLiteral("sieger.txt.lock"));
+        QVERIFY(Sperre.tryLock(0));
+        StarteUebung(QStringLiteral("Ada"), QStringLiteral("30"), true);
+        for (int i = 0; i < 120; ++i)
+            Tick();
+        QVERIFY(!Uebung().isVisible());
+        QCOMPARE(Programm->Speicherdienst.Offen(), 1);
+
+        // Timer events and typed keys are handled while the save waits on its thread.
+        int Schlaege = 0;
+        QTimer Uhr;
+        connect(&Uhr, &QTimer::timeout, [&] { ++Schlaege; });
+        Uhr.start(10);
+        QLineEdit* Name = Control<QLineEdit>(Setup(), "Edit1");
+        Name->clear();
+        Setup().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Setup()));
+        QTest::keyClicks(Name, QStringLiteral("Bea"));
+        QVERIFY(QTest::qWaitFor([&] { return Schlaege >= 20; }));
+        QCOMPARE(Name->text(), QStringLiteral("Bea"));
+        QCOMPARE(Programm->Speicherdienst.Offen(), 1);
+        QVERIFY(!Programm->Anzeige.FormRangliste());
+
+        Sperre.unlock();
+        QVERIFY(WarteAufSpeichern(*Programm));
+        QVERIFY2(Fehler.isEmpty(), qPrintable(Fehler.join(QLatin1Char('\n'))));
+        QVERIFY(Programm->Anzeige.FormRangliste() &&
+                Programm->Anzeige.FormRangliste()->isVisible());
     }
 
     // The report window grows with its list, keeps its button 30 pixels below it, and

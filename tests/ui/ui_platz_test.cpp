@@ -169,6 +169,7 @@ private slots:
         QTest::addColumn<QString>("Fenster");
         QTest::addColumn<QPoint>("Ort");
         QTest::newRow("setup") << "setup" << QPoint(503, 200);
+        QTest::newRow("setup, results waiting") << "setup waiting" << QPoint(503, 200);
         QTest::newRow("info") << "info" << QPoint(562, 248);
         QTest::newRow("help") << "help" << QPoint(503, 200);
         QTest::newRow("exercise") << "exercise" << QPoint(376, 170);
@@ -181,7 +182,13 @@ private slots:
         QFETCH(QPoint, Ort);
         TFormSetup& Setup = Programm->FormSetup;
         QWidget* Ziel = &Setup;
-        if (Fenster == QLatin1String("info")) {
+        // Where every control of the setup window sits before the line about waiting results.
+        QList<QRect> Orte;
+        for (QWidget* Control : Setup.findChildren<QWidget*>())
+            Orte << Control->geometry();
+        if (Fenster == QLatin1String("setup waiting")) {
+            Setup.ZeigeWartende(12);
+        } else if (Fenster == QLatin1String("info")) {
             Klicke(Control<QPushButton>(Setup, "Button3"));
             Ziel = &Programm->FormInfo;
         } else if (Fenster == QLatin1String("help")) {
@@ -202,6 +209,8 @@ private slots:
             Ziel = Programm->Anzeige.FormRangliste();
         }
         PruefeFenster(*Ziel, Ort);
+        if (Fenster == QLatin1String("setup waiting"))
+            PruefeWartezeile(Setup, Orte);
     }
 
     // A competition whose save fails on an unreadable line: the error box opens inside the
@@ -214,13 +223,43 @@ private slots:
     }
 
 private:
+    // The line stands below the controls, whole and reachable, and moved none of them.
+    void PruefeWartezeile(TFormSetup& Setup, const QList<QRect>& Orte) {
+        QLabel* Zeile = Control<QLabel>(Setup, "Label12");
+        QVERIFY(Zeile->isVisible());
+        QCOMPARE(Zeile->text(), QStringLiteral("12 Ergebnisse warten auf das Speichern."));
+        QVERIFY2(Zeile->sizeHint().width() <= Zeile->width(),
+                 qPrintable(QStringLiteral("text %1 wide in %2")
+                                .arg(Zeile->sizeHint().width())
+                                .arg(Zeile->width())));
+        QVERIFY(Zeile->parentWidget()->rect().contains(Zeile->geometry()));
+        const QList<QWidget*> Controls = Setup.findChildren<QWidget*>();
+        QCOMPARE(Controls.size(), Orte.size());
+        for (int i = 0; i < Controls.size(); ++i) {
+            QWidget* Control = Controls[i];
+            if (Control == Zeile || !Control->isVisibleTo(&Setup) ||
+                Control->parentWidget() != Zeile->parentWidget())
+                continue;
+            QCOMPARE(Control->geometry(), Orte[i]);
+            QVERIFY2(!Control->geometry().intersects(Zeile->geometry()),
+                     qPrintable(Control->objectName()));
+        }
+        auto* Rollbereich = Setup.findChild<QScrollArea*>(QStringLiteral("Rollbereich"));
+        Rollbereich->ensureWidgetVisible(Zeile, 0, 0);
+        const QRect Sichtbar(Rollbereich->viewport()->mapToGlobal(QPoint(0, 0)),
+                             Rollbereich->viewport()->size());
+        QVERIFY2(Sichtbar.contains(QRect(Zeile->mapToGlobal(QPoint(0, 0)), Zeile->size())),
+                 qPrintable(Rechteck(Sichtbar)));
+    }
+
     void PruefeFehlerbox(QMessageBox& Box) {
         TFormBericht* Bericht = Programm->Anzeige.FormBericht();
         QVERIFY(Bericht);
         WarteAufRuhe(*Bericht);
         PruefeFenster(Box, std::nullopt);
         QCOMPARE(Box.windowModality(), Qt::ApplicationModal);
-        QVERIFY2(Box.text().endsWith(QStringLiteral(" Das Ergebnis wurde nicht gespeichert.")),
+        QVERIFY2(Box.text().endsWith(QStringLiteral(" Fribo trägt es nach, sobald die "
+                                                    "Rangliste wieder erreichbar ist.")),
                  qPrintable(Box.text()));
         QList<WId> Liste;
         QTRY_VERIFY((Liste = Stapel()).contains(Box.winId()));

@@ -212,7 +212,9 @@ private slots:
         QCOMPARE(Fehler.size(), 1);
         QVERIFY2(Fehler[0].contains(QStringLiteral("\"sieger.txt\"")), qPrintable(Fehler[0]));
         QVERIFY2(Fehler[0].endsWith(
-                     QStringLiteral("ist nicht schreibbar. Das Ergebnis wurde nicht gespeichert.")),
+                     QStringLiteral("ist nicht schreibbar. Das Ergebnis wurde noch nicht "
+                                    "gespeichert. Fribo trägt es nach, sobald die Rangliste "
+                                    "wieder erreichbar ist.")),
                  qPrintable(Fehler[0]));
         QVERIFY2(!Fehler[0].contains(QStringLiteral("not writable")), qPrintable(Fehler[0]));
     }
@@ -236,7 +238,8 @@ private:
         QCOMPARE(Box.windowModality(), Qt::ApplicationModal);
         QCOMPARE(Box.windowHandle()->transientParent(), Bericht->windowHandle());
         QVERIFY2(Box.text().contains(QStringLiteral("\"sieger.txt\"")), qPrintable(Box.text()));
-        QVERIFY2(Box.text().endsWith(QStringLiteral(" Das Ergebnis wurde nicht gespeichert.")),
+        QVERIFY2(Box.text().endsWith(QStringLiteral(" Fribo trägt es nach, sobald die "
+                                                    "Rangliste wieder erreichbar ist.")),
                  qPrintable(Box.text()));
         // A click on the report's close button does not reach it while the box is open.
         Bericht->Timer1Timer();
