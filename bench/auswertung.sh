@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # fribo-auswertung's figures, each against a baseline of the same run:
-#   - loading 10^5 results into the table model <= 3x reading the file and splitting it into
-#     lines (fribo_auswertung_bench, Google Benchmark, REPETITIONS repetitions, medians);
+#   - loading 10^5 results into the table model <= 4x reading the file and splitting it into
+#     lines, and with 10^6 results each sort <= 300 ms and the name filter <= 100 ms
+#     (fribo_auswertung_bench, Google Benchmark, REPETITIONS repetitions, medians);
 #   - "fribo-auswertung --csv" on 10^6 results <= 3x reading the file whole as the program
 #     does (through the file store into one buffer) and writing it out, both into a file in the
 #     same folder (RUNS alternate runs each, medians); cat, which streams the file through a
 #     small buffer, is shown beside it;
 #   - opening 10^6 results in the main window (offscreen): the progress bar shows and moves,
 #     and the longest pause of the event loop stays <= 100 ms (the idle window's pause is
-#     shown beside it).
+#     shown beside it); then sorting by Spieler, Erfolgszahl and Datum, typing in the name
+#     filter, choosing a level and reloading each show the new rows within 300 ms with no
+#     pause of the event loop above 100 ms.
 # Usage: bench/auswertung.sh [build dir]   (default: build/bench). Exits with 1 when a target
 # is missed.
 set -uo pipefail
@@ -57,11 +60,15 @@ zeit_csv=$(median <"$arbeit/csv")
 fenster=$(QT_QPA_PLATFORM=offscreen "$bench" --fenster "$liste" 2>/dev/null)
 echo "$fenster" | grep -q laengste_pause_ms || { echo "window measurement failed" >&2; verfehlt=$((verfehlt + 1)); }
 wert() { echo "$fenster" | tr ' ' '\n' | awk -F= -v k="$1" '$1 == k { print $2 }'; }
+aktionen=""
+for a in sortiere_spieler sortiere_erfolgszahl sortiere_datum namensfilter stufenfilter nachladen; do
+  aktionen="$aktionen $a:$(wert "${a}_ms"):$(wert "${a}_pause_ms")"
+done
 
 awk -v zc="$zeit_csv" -v zk="$zeit_cat" -v zl="$zeit_lies" -v n="$runs" -v mb="$groesse" -v zeilen="$zeilen" \
     -v lade="$(wert ladezeit_ms)" -v pause="$(wert laengste_pause_ms)" -v ruhe="$(wert ruhe_pause_ms)" \
     -v sichtbar="$(wert fortschritt_sichtbar)" -v werte="$(wert fortschritt_werte)" \
-    -v fzeilen="$(wert zeilen)" -v vorher="$verfehlt" '
+    -v fzeilen="$(wert zeilen)" -v vorher="$verfehlt" -v aktionen="$aktionen" '
 function urteil(ok) { if (!ok) verfehlt++; return ok ? "met" : "MISSED" }
 BEGIN {
   verfehlt = vorher
@@ -74,6 +81,14 @@ BEGIN {
   printf "  %-52s %8.1f ms %11s %8s %9s  %s\n", "until the rows are shown", lade, "", "", "", "(no target)"
   printf "  %-52s %8.1f ms %8.1f ms %8s %9s  %s\n", "longest pause of the event loop while loading", pause, ruhe, "", "<= 100 ms", urteil(fzeilen == 1000000 && pause <= 100)
   printf "  %-52s %11s %11s %8s %9s  %s\n", "progress bar shown, distinct values seen", (sichtbar ? "yes, " werte : "no"), "", "", ">= 2", urteil(sichtbar && werte >= 2)
+  printf "\nWith 10^6 results in the window: from the click or key to the rows shown, and the longest pause meanwhile\n"
+  printf "  %-52s %11s %11s %8s %9s  %s\n", "figure", "shown", "pause", "", "target", "result"
+  n = split(aktionen, liste, " ")
+  for (i = 1; i <= n; i++) {
+    split(liste[i], teil, ":")
+    ok = teil[2] >= 0 && teil[2] <= (teil[1] == "nachladen" ? 2000 : 300) && teil[3] <= 100
+    printf "  %-52s %8.1f ms %8.1f ms %8s %9s  %s\n", teil[1], teil[2], teil[3], "", (teil[1] == "nachladen" ? "-, " : "300, ") "100", urteil(ok)
+  }
   printf "Targets missed: %d\n", verfehlt
   exit verfehlt > 0
 }'

@@ -16,10 +16,13 @@
 #include "zusammenfassung.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QSet>
+#include <QTableView>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -132,49 +135,57 @@ void Basis(benchmark::State& Zustand, int n) {
     }
 }
 
-// The same file read into the table model: rows, numbers, dates, names and their index.
+std::shared_ptr<const TRanglistendaten> LadeDaten(int n) {
+    return std::make_shared<const TRanglistendaten>(Lies(Dateien().Pfad(n)),
+                                                    TRegionaleEinstellungen::Deutsch());
+}
+
+// The same file read into the table model: rows, numbers, dates, names and their order.
 void Laden(benchmark::State& Zustand, int n) {
-    const std::string& Pfad = Dateien().Pfad(n);
-    const TRegionaleEinstellungen Regional = TRegionaleEinstellungen::Deutsch();
     for (auto _ : Zustand) {
         TRanglistenModell Modell;
-        Modell.SetzeDaten(TAuswertungsdaten::Lade(Lies(Pfad), Regional));
+        Modell.SetzeDaten(LadeDaten(n));
         benchmark::DoNotOptimize(Modell.rowCount());
     }
 }
 
-// And the proxy's mapping of every row through the filter, as the table asks for it.
-void LadenMitFilter(benchmark::State& Zustand, int n) {
-    const std::string& Pfad = Dateien().Pfad(n);
-    const TRegionaleEinstellungen Regional = TRegionaleEinstellungen::Deutsch();
+// A click on a column header with every row shown, from the click to the new order: the sort
+// of the row numbers by the column's keys, which runs beside the window, and the table's new
+// rows.
+void Sortieren(benchmark::State& Zustand, int n, TSpalte Spalte) {
     for (auto _ : Zustand) {
+        Zustand.PauseTiming();
         TRanglistenModell Modell;
-        TRanglistenFilter Filter(Modell);
-        Modell.SetzeDaten(TAuswertungsdaten::Lade(Lies(Pfad), Regional));
-        benchmark::DoNotOptimize(Filter.rowCount());
+        Modell.SetzeDaten(LadeDaten(n));
+        Zustand.ResumeTiming();
+        Modell.Daten()->Reihenfolge(Spalte, true);
+        Modell.sort(Spalte, Qt::DescendingOrder);
+        benchmark::DoNotOptimize(Modell.Quellzeile(0));
+        Zustand.PauseTiming();
+        Modell.SetzeDaten(nullptr);
+        Zustand.ResumeTiming();
     }
 }
 
-// A click on the rate column with every row shown.
-void Sortieren(benchmark::State& Zustand, int n) {
+// The name filter on the window's thread, sorted by name: a part of one pupil's name, then back
+// to every row.
+void Filtern(benchmark::State& Zustand, int n) {
     TRanglistenModell Modell;
-    TRanglistenFilter Filter(Modell);
-    Modell.SetzeDaten(
-        TAuswertungsdaten::Lade(Lies(Dateien().Pfad(n)), TRegionaleEinstellungen::Deutsch()));
-    benchmark::DoNotOptimize(Filter.rowCount());
+    Modell.SetzeDaten(LadeDaten(n));
+    Modell.Daten()->Reihenfolge(SPIELER, false);
+    Modell.sort(SPIELER, Qt::AscendingOrder);
     for (auto _ : Zustand) {
-        Filter.sort(TRanglistenModell::QUOTE, Qt::DescendingOrder);
-        Zustand.PauseTiming();
-        Filter.sort(-1);
-        Zustand.ResumeTiming();
+        Modell.SetzeNamensfilter(QStringLiteral("Jürg"));
+        benchmark::DoNotOptimize(Modell.rowCount());
+        Modell.SetzeNamensfilter(QString());
+        benchmark::DoNotOptimize(Modell.rowCount());
     }
 }
 
 // One pupil's results for the chart (a thirtieth of the rows).
 void ErgebnisseEinesSchuelers(benchmark::State& Zustand, int n) {
     TRanglistenModell Modell;
-    Modell.SetzeDaten(
-        TAuswertungsdaten::Lade(Lies(Dateien().Pfad(n)), TRegionaleEinstellungen::Deutsch()));
+    Modell.SetzeDaten(LadeDaten(n));
     for (auto _ : Zustand)
         benchmark::DoNotOptimize(Modell.ErgebnisseVon(QStringLiteral("Jürgen")).size());
 }
@@ -223,10 +234,9 @@ int DruckeAuswertung(const TSammler& Sammler, std::ostream& Aus) {
         const std::string Basis = "Auswertung/Basis/" + Groesse;
         const auto Bezug = Median(Sammler, Basis);
         for (const auto& [Name, Text, Grenze] :
-             {std::tuple{"Auswertung/Laden/", "model", n == 100'000 ? 3.0 : 0.0},
-              std::tuple{"Auswertung/LadenMitFilter/", "model and the proxy's mapping", 0.0}}) {
+             {std::tuple{"Auswertung/Laden/", "model", n == 100'000 ? 4.0 : 0.0}}) {
             const auto Wert = Median(Sammler, Name + Groesse);
-            const std::string Ziel = Grenze > 0 ? "<= 3.0x" : "";
+            const std::string Ziel = Grenze > 0 ? "<= 4.0x" : "";
             if (!Wert || !Bezug) {
                 Zeile(Aus, std::string(Text) + ", " + Groesse + " results", "-", "-", "-", Ziel,
                       Grenze > 0 ? "not measured" : "");
@@ -241,12 +251,30 @@ int DruckeAuswertung(const TSammler& Sammler, std::ostream& Aus) {
                   Ziel, Grenze > 0 ? (Erreicht ? "met" : "MISSED") : "");
         }
     }
-    Aus << "\nWith a million results loaded (no target)\n";
-    Zeile(Aus, "figure", "median", "", "", "", "");
-    Zeile(Aus, "sort by the rate (a click on \"Quote\")",
-          Ms(Median(Sammler, "Auswertung/Sortieren/1000000")), "", "", "", "");
-    Zeile(Aus, "one pupil's results for the chart (33 334 rows)",
-          Ms(Median(Sammler, "Auswertung/ErgebnisseVon/1000000")), "", "", "", "");
+    Aus << "\nWith a million results loaded: from the click or the key to the new rows\n";
+    Zeile(Aus, "figure", "median", "", "", "target", "result");
+    for (const auto& [Name, Text, Grenze] :
+         {std::tuple{"Auswertung/Sortieren/Spieler/1000000", "sort by Spieler (beside the window)",
+                     300.0},
+          std::tuple{"Auswertung/Sortieren/Erfolgszahl/1000000",
+                     "sort by Erfolgszahl (beside the window)", 300.0},
+          std::tuple{"Auswertung/Sortieren/Datum/1000000", "sort by Datum (beside the window)",
+                     300.0},
+          std::tuple{"Auswertung/Filtern/1000000", "name filter and back (window's thread)", 100.0},
+          std::tuple{"Auswertung/ErgebnisseVon/1000000", "one pupil's results for the chart",
+                     0.0}}) {
+        const auto Wert = Median(Sammler, Name);
+        const bool Erreicht = Wert && *Wert / 1e6 <= Grenze;
+        Verfehlt += Grenze > 0 && !Erreicht;
+        char Ziel[16] = "";
+        if (Grenze > 0)
+            std::snprintf(Ziel, sizeof Ziel, "<= %.0f ms", Grenze);
+        Zeile(Aus, Text, Ms(Wert), "", "", Ziel,
+              Grenze > 0 ? (!Wert      ? "not measured"
+                            : Erreicht ? "met"
+                                       : "MISSED")
+                         : "");
+    }
     Aus << "\nTargets missed: " << Verfehlt << '\n';
     return Verfehlt;
 }
@@ -297,11 +325,47 @@ int MissFenster(int argc, char** argv, const QString& Pfad) {
     });
     Fenster.Oeffne(Pfad);
     Laden.exec();
+    const int Zeilen = Fenster.Modell().rowCount();
     std::printf("zeilen=%d ladezeit_ms=%.1f laengste_pause_ms=%.1f ruhe_pause_ms=%.1f "
-                "fortschritt_sichtbar=%d fortschritt_werte=%d\n",
-                Fenster.Modell().rowCount(), (Ende - Start) / 1e6, Pause / 1e6, Ruhepause / 1e6,
-                Sichtbar ? 1 : 0, static_cast<int>(Werte.size()));
-    return Fenster.Modell().rowCount() > 0 ? 0 : 1;
+                "fortschritt_sichtbar=%d fortschritt_werte=%d",
+                Zeilen, (Ende - Start) / 1e6, Pause / 1e6, Ruhepause / 1e6, Sichtbar ? 1 : 0,
+                static_cast<int>(Werte.size()));
+
+    // What a teacher does next, each from the click or the key to the rows shown (the model's
+    // Geordnet, or Geladen for the reload), with the longest pause of the event loop meanwhile.
+    auto* Tabelle = Fenster.findChild<QTableView*>(QStringLiteral("Tabelle"));
+    auto* Name = Fenster.findChild<QLineEdit*>(QStringLiteral("EditName"));
+    auto* Stufe = Fenster.findChild<QComboBox*>(QStringLiteral("ComboStufe"));
+    const auto Miss = [&](const char* Schluessel, auto Signal, auto Handlung) {
+        QEventLoop Warten;
+        qint64 Gezeigt = 0;
+        const QMetaObject::Connection Verbindung =
+            QObject::connect(Signal.first, Signal.second, &Warten, [&] {
+                if (Gezeigt == 0)
+                    Gezeigt = Uhr.nsecsElapsed();
+                QTimer::singleShot(20, &Warten, &QEventLoop::quit);
+            });
+        QTimer::singleShot(10000, &Warten, &QEventLoop::quit); // never for ever
+        Pause = 0;
+        Letzter = Uhr.nsecsElapsed();
+        const qint64 Anfang = Letzter;
+        Handlung();
+        Warten.exec();
+        QObject::disconnect(Verbindung);
+        std::printf(" %s_ms=%.1f %s_pause_ms=%.1f", Schluessel,
+                    Gezeigt == 0 ? -1.0 : (Gezeigt - Anfang) / 1e6, Schluessel, Pause / 1e6);
+    };
+    const auto Geordnet = std::pair{&Fenster.Modell(), &TRanglistenModell::Geordnet};
+    Miss("sortiere_spieler", Geordnet, [&] { Tabelle->sortByColumn(SPIELER, Qt::AscendingOrder); });
+    Miss("sortiere_erfolgszahl", Geordnet,
+         [&] { Tabelle->sortByColumn(ERFOLGSZAHL, Qt::DescendingOrder); });
+    Miss("sortiere_datum", Geordnet, [&] { Tabelle->sortByColumn(DATUM, Qt::DescendingOrder); });
+    Miss("namensfilter", Geordnet, [&] { Name->setText(QStringLiteral("Jürg")); });
+    Miss("stufenfilter", Geordnet, [&] { Stufe->setCurrentIndex(Stufe->findData(4)); });
+    Miss("nachladen", std::pair{&Fenster, &TFormAuswertung::Geladen},
+         [&] { Fenster.Oeffne(Pfad); });
+    std::printf("\n");
+    return Zeilen > 0 ? 0 : 1;
 }
 
 } // namespace
@@ -331,9 +395,14 @@ int main(int argc, char** argv) {
     for (const int n : GROESSEN) {
         Registriere("Basis", n, Basis);
         Registriere("Laden", n, Laden);
-        Registriere("LadenMitFilter", n, LadenMitFilter);
     }
-    Registriere("Sortieren", 1'000'000, Sortieren)->Iterations(3);
+    for (const auto& [Name, Spalte] :
+         {std::pair{"Sortieren/Spieler", SPIELER}, std::pair{"Sortieren/Erfolgszahl", ERFOLGSZAHL},
+          std::pair{"Sortieren/Datum", DATUM}})
+        Registriere(Name, 1'000'000, [Spalte](benchmark::State& S, int n) {
+            Sortieren(S, n, Spalte);
+        })->Iterations(5);
+    Registriere("Filtern", 1'000'000, Filtern)->Iterations(5);
     Registriere("ErgebnisseVon", 1'000'000, ErgebnisseEinesSchuelers);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -1,18 +1,15 @@
 #pragma once
-// The application object of fribo-auswertung with its one error boundary.
+// The application object of fribo-auswertung: the shared one, whose error boundary shows a
+// message box titled "Fribo Auswertung".
 
-#include <QApplication>
+#include "widgets/anwendung.h"
 
 namespace fribo {
 
-// An exception that escapes an event handler ends that handler; its message is shown in a
-// box and the program goes on.
-class TAuswertungsanwendung : public QApplication {
+class TAuswertungsanwendung : public TAnwendung {
     Q_OBJECT
 public:
     TAuswertungsanwendung(int& argc, char** argv);
-
-    bool notify(QObject* Empfaenger, QEvent* Ereignis) override;
 };
 
 } // namespace fribo

@@ -1,8 +1,12 @@
 #pragma once
 // The results as CSV in the form German spreadsheets open directly: UTF-8 with a byte order
 // mark, ";" between the fields, CR LF after every row, RFC 4180 quotes where a field needs
-// them. After the rank come the six fields exactly as stored, so that the rate keeps its
-// decimal comma and the date its text.
+// them. After the rank come the six fields as stored, so that the rate keeps its decimal comma
+// and the date its text; a text field that a spreadsheet would run as a formula (it begins with
+// "=", "+", "-", "@", a tab or a carriage return) gets a leading apostrophe. Numbers, negative
+// ones included, stay as they are.
+
+#include "results/ranglistenzeile.h"
 
 #include <string>
 #include <string_view>
@@ -13,8 +17,8 @@ namespace fribo {
 inline constexpr std::string_view CSV_KOPF =
     "\xEF\xBB\xBFRang;Spieler;Stufe;Richtige;Erfolgszahl;Quote;Datum\r\n";
 
-// Appends the row of one stored line (without its carriage return): Rang, then its six fields;
-// a field the line lacks stays empty, fields after the sixth are left out.
-void HaengeCsvZeileAn(std::string& Ziel, int Rang, std::string_view Zeile);
+// Appends the row of one stored line as LiesZeile split it: Rang, then its six fields; a field
+// the line lacks stays empty, fields after the sixth are left out.
+void HaengeCsvZeileAn(std::string& Ziel, int Rang, const TGespeicherteZeile& Felder);
 
 } // namespace fribo

@@ -2,6 +2,7 @@
 
 #include "evaluation/csv.h"
 #include "ui_formauswertung.h"
+#include "widgets/abgesichert.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -9,7 +10,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QScreen>
@@ -30,12 +30,14 @@ constexpr int NAMENSEINGABE_MS = 150;
 
 } // namespace
 
+QString Dokumentenordner() {
+    const QString Ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return Ordner.isEmpty() || !QFileInfo(Ordner).isDir() ? QDir::homePath() : Ordner;
+}
+
 TFormAuswertung::TFormAuswertung(const TRegionaleEinstellungen& Einstellungen, QWidget* Eltern)
     : QMainWindow(Eltern), ui(std::make_unique<::Ui::TFormAuswertung>()), Regional(Einstellungen),
-      Ergebnisse(this), Sicht(Ergebnisse, this), Lader(Einstellungen, this),
-      Melder([this](const QString& Meldung) {
-          QMessageBox::warning(this, QStringLiteral("Fribo Auswertung"), Meldung);
-      }) {
+      Ergebnisse(this), Lader(Einstellungen, this), Melder(&TAnwendung::MeldeFehler) {
     ui->setupUi(this);
     const QList<QAction*> Menue = ui->MenueDatei->actions();
     TrennerAusgabe = Menue.at(Menue.indexOf(ui->AktionBeenden) - 1);
@@ -47,7 +49,7 @@ TFormAuswertung::TFormAuswertung(const TRegionaleEinstellungen& Einstellungen, Q
     // Rows of one height, so that a million of them cost nothing to lay out; the rank column
     // stands in for row numbers.
     QTableView* Tabelle = ui->Tabelle;
-    Tabelle->setModel(&Sicht);
+    Tabelle->setModel(&Ergebnisse);
     Tabelle->verticalHeader()->hide();
     Tabelle->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Tabelle->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
@@ -58,18 +60,21 @@ TFormAuswertung::TFormAuswertung(const TRegionaleEinstellungen& Einstellungen, Q
     const auto Breite = [this](const char* Text) {
         return fontMetrics().horizontalAdvance(QString::fromUtf8(Text)) + 40;
     };
-    Tabelle->setColumnWidth(TRanglistenModell::RANG, Breite("Rang 0000"));
-    Tabelle->setColumnWidth(TRanglistenModell::SPIELER, Breite("Anna-Sophie Mustermann"));
-    Tabelle->setColumnWidth(TRanglistenModell::STUFE, Breite("Stufe"));
-    Tabelle->setColumnWidth(TRanglistenModell::RICHTIGE, Breite("Richtige"));
-    Tabelle->setColumnWidth(TRanglistenModell::ERFOLGSZAHL, Breite("Erfolgszahl"));
-    Tabelle->setColumnWidth(TRanglistenModell::QUOTE, Breite("Quote"));
+    Tabelle->setColumnWidth(RANG, Breite("Rang 0000"));
+    Tabelle->setColumnWidth(SPIELER, Breite("Anna-Sophie Mustermann"));
+    Tabelle->setColumnWidth(STUFE, Breite("Stufe"));
+    Tabelle->setColumnWidth(RICHTIGE, Breite("Richtige"));
+    Tabelle->setColumnWidth(ERFOLGSZAHL, Breite("Erfolgszahl"));
+    Tabelle->setColumnWidth(QUOTE, Breite("Quote"));
 
     ui->ChartBereich->hide();
 
     Statustext = new QLabel(this);
     Statustext->setObjectName(QStringLiteral("Statustext"));
     statusBar()->addWidget(Statustext, 1);
+    Standtext = new QLabel(this);
+    Standtext->setObjectName(QStringLiteral("Standtext"));
+    statusBar()->addPermanentWidget(Standtext);
     Fortschrittsbalken = new QProgressBar(this);
     Fortschrittsbalken->setObjectName(QStringLiteral("Fortschrittsbalken"));
     Fortschrittsbalken->setAccessibleName(QStringLiteral("Ladefortschritt"));
@@ -87,26 +92,32 @@ TFormAuswertung::TFormAuswertung(const TRegionaleEinstellungen& Einstellungen, Q
     Statuspruefung.setSingleShot(true);
     Statuspruefung.setInterval(0);
 
-    connect(ui->AktionOeffnen, &QAction::triggered, this, &TFormAuswertung::OeffneMitDialog);
+    // Every handler that does more than start a timer runs through Abgesichert: what it throws
+    // is reported in the error boundary's message box instead of unwinding through Qt.
+    const auto Sicher = [this](void (TFormAuswertung::*Handler)()) {
+        return Abgesichert([this, Handler] { (this->*Handler)(); });
+    };
+    connect(ui->AktionOeffnen, &QAction::triggered, this,
+            Sicher(&TFormAuswertung::OeffneMitDialog));
     connect(ui->AktionExportieren, &QAction::triggered, this,
-            &TFormAuswertung::ExportiereMitDialog);
+            Sicher(&TFormAuswertung::ExportiereMitDialog));
     connect(ui->AktionBeenden, &QAction::triggered, this, &QWidget::close);
     connect(ui->EditName, &QLineEdit::textChanged, &Namenseingabe, qOverload<>(&QTimer::start));
-    connect(&Namenseingabe, &QTimer::timeout, this, &TFormAuswertung::SetzeNamensfilter);
-    connect(ui->ComboStufe, &QComboBox::currentIndexChanged, this,
-            [this] { Sicht.SetzeStufenfilter(ui->ComboStufe->currentData().toInt()); });
-    connect(&Lader, &TLadevorgang::Fertig, this, &TFormAuswertung::NimmErgebnis);
-    connect(&Beobachter, &QFileSystemWatcher::fileChanged, &Nachladen, qOverload<>(&QTimer::start));
-    connect(&Beobachter, &QFileSystemWatcher::directoryChanged, &Nachladen,
-            qOverload<>(&QTimer::start));
-    connect(&Nachladen, &QTimer::timeout, this, &TFormAuswertung::PruefeAenderung);
-    connect(&Fortschritt, &QTimer::timeout, this, &TFormAuswertung::ZeigeFortschritt);
-    for (const auto Signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(&Sicht, Signal, &Statuspruefung, qOverload<>(&QTimer::start));
-    connect(&Sicht, &QAbstractItemModel::modelReset, &Statuspruefung, qOverload<>(&QTimer::start));
-    connect(&Sicht, &QAbstractItemModel::layoutChanged, &Statuspruefung,
-            qOverload<>(&QTimer::start));
-    connect(&Statuspruefung, &QTimer::timeout, this, &TFormAuswertung::AktualisiereStatus);
+    connect(&Namenseingabe, &QTimer::timeout, this, Sicher(&TFormAuswertung::SetzeNamensfilter));
+    connect(ui->ComboStufe, &QComboBox::currentIndexChanged, this, Abgesichert([this] {
+                Ergebnisse.SetzeStufenfilter(ui->ComboStufe->currentData().toInt());
+            }));
+    connect(&Lader, &TLadevorgang::Fertig, this,
+            Abgesichert([this](const TLadeergebnis& Ergebnis) { NimmErgebnis(Ergebnis); }));
+    connect(&Waechter, &TDateiwaechter::Geaendert, &Nachladen, qOverload<>(&QTimer::start));
+    connect(&Nachladen, &QTimer::timeout, this, Sicher(&TFormAuswertung::PruefeAenderung));
+    connect(&Fortschritt, &QTimer::timeout, this, Sicher(&TFormAuswertung::ZeigeFortschritt));
+    connect(&Ergebnisse, &QAbstractItemModel::layoutAboutToBeChanged, this,
+            [this] { HatteAuswahl = ui->Tabelle->selectionModel()->hasSelection(); });
+    connect(&Ergebnisse, &TRanglistenModell::Geordnet, this, Sicher(&TFormAuswertung::NimmOrdnung));
+    connect(&Ergebnisse, &TRanglistenModell::SortierungBeginnt, this,
+            Sicher(&TFormAuswertung::ZeigeSortierung));
+    connect(&Statuspruefung, &QTimer::timeout, this, Sicher(&TFormAuswertung::AktualisiereStatus));
     // A selection that a filter takes away leaves the pupil the filter shows: one look at both
     // once the rows have settled.
     connect(Tabelle->selectionModel(), &QItemSelectionModel::selectionChanged, &Statuspruefung,
@@ -129,31 +140,41 @@ QMenu* TFormAuswertung::Dateimenue() const {
 void TFormAuswertung::Oeffne(const QString& Neu) {
     Pfad = QFileInfo(Neu).absoluteFilePath();
     setWindowTitle(QStringLiteral("Fribo Auswertung – %1").arg(QDir::toNativeSeparators(Pfad)));
-    GeladeneDatei = TDateikennung{};
-    BeobachteDatei();
+    Waechter.Beobachte(Pfad);
     Lade(true);
-}
-
-void TFormAuswertung::BeobachteDatei() {
-    // The folder too: a save renames a new file over the old one, which ends the watch on
-    // the file itself, and a file that is missing now may appear later.
-    const QFileInfo Datei(Pfad);
-    const QString Ordner = Datei.absolutePath();
-    const QStringList Alt = Beobachter.files() + Beobachter.directories();
-    for (const QString& Eintrag : Alt)
-        if (Eintrag != Pfad && Eintrag != Ordner)
-            Beobachter.removePath(Eintrag);
-    if (!Beobachter.directories().contains(Ordner) && QFileInfo(Ordner).isDir())
-        Beobachter.addPath(Ordner);
-    if (!Beobachter.files().contains(Pfad) && Datei.isFile())
-        Beobachter.addPath(Pfad);
 }
 
 void TFormAuswertung::Lade(bool VomBenutzer) {
     MeldungImFenster = VomBenutzer;
-    Lader.Starte(Pfad);
+    Lader.Starte(Pfad, Ergebnisse.Sortierspalte(),
+                 Ergebnisse.Sortierfolge() == Qt::DescendingOrder);
+    Fortschrittsbalken->setRange(0, 1000);
     Fortschrittsbalken->setValue(0);
     Fortschritt.start();
+}
+
+void TFormAuswertung::NimmOrdnung() {
+    // A filter that hides the selected row selects the first row shown instead, as a list
+    // does when its current entry goes.
+    QItemSelectionModel* Auswahl = ui->Tabelle->selectionModel();
+    if (HatteAuswahl && !Auswahl->hasSelection() && Ergebnisse.rowCount() > 0)
+        Auswahl->setCurrentIndex(Ergebnisse.index(0, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    HatteAuswahl = false;
+    ZeigeSortierung();
+    Statuspruefung.start();
+}
+
+void TFormAuswertung::ZeigeSortierung() {
+    if (Lader.Laeuft())
+        return; // the bar shows the load
+    if (Ergebnisse.SortiertGerade()) {
+        Fortschrittsbalken->setRange(0, 0); // moving, without a share done
+        Fortschrittsbalken->show();
+    } else {
+        Fortschrittsbalken->hide();
+        Fortschrittsbalken->setRange(0, 1000);
+    }
 }
 
 void TFormAuswertung::ZeigeFortschritt() {
@@ -164,35 +185,37 @@ void TFormAuswertung::ZeigeFortschritt() {
 }
 
 void TFormAuswertung::PruefeAenderung() {
-    BeobachteDatei();
-    // A load that runs now compares the file once more when it is done.
+    // A load that runs now is compared with the file once more when it is done.
     if (Pfad.isEmpty() || Lader.Laeuft())
         return;
-    if (TDateikennung::Von(Pfad) != GeladeneDatei)
-        Lade(false);
+    Lade(false);
 }
 
 void TFormAuswertung::NimmErgebnis(const TLadeergebnis& Ergebnis) {
     Fortschritt.stop();
     Fortschrittsbalken->hide();
-    GeladeneDatei = Ergebnis.Kennung;
-    BeobachteDatei();
+    Fortschrittsbalken->setRange(0, 1000);
+    // The file may have changed again while it was read: the watch compares it with this.
+    Waechter.Geladen(Ergebnis.Kennung);
     if (!Ergebnis.Daten) {
         Ladefehler = Ergebnis.Fehler;
-        Ergebnisse.SetzeDaten(nullptr);
+        // A reload of its own that fails (the share has gone away, the file is being replaced
+        // by hand) keeps the rows shown; the status bar says why they are not current.
+        if (MeldungImFenster || !Ergebnisse.Daten()) {
+            Ergebnisse.SetzeDaten(nullptr);
+            Gelesen = QTime();
+        }
         if (MeldungImFenster)
             Melder(Ergebnis.Fehler);
     } else {
         Ladefehler.clear();
+        Gelesen = QTime::currentTime();
         const TMerkzeile Auswahl = MerkeAuswahl();
         Ergebnisse.SetzeDaten(Ergebnis.Daten);
         StelleAuswahlWiederHer(Auswahl);
     }
     AktualisiereStatus();
     emit Geladen();
-    // The file may have changed again while it was read.
-    if (TDateikennung::Von(Pfad) != GeladeneDatei)
-        Nachladen.start();
 }
 
 TFormAuswertung::TMerkzeile TFormAuswertung::MerkeAuswahl() const {
@@ -200,13 +223,11 @@ TFormAuswertung::TMerkzeile TFormAuswertung::MerkeAuswahl() const {
     const QModelIndexList Gewaehlt = ui->Tabelle->selectionModel()->selectedRows();
     if (Gewaehlt.isEmpty() || !Ergebnisse.Daten())
         return Zeile;
-    const int Quelle = Sicht.mapToSource(Gewaehlt.first()).row();
-    if (Quelle < 0)
-        return Zeile;
-    const TRanglistendaten& Daten = Ergebnisse.Daten()->Daten;
+    const std::size_t Quelle = Ergebnisse.Quellzeile(Gewaehlt.first().row());
+    const TRanglistendaten& Daten = *Ergebnisse.Daten();
     Zeile.Gueltig = true;
-    Zeile.Text = std::string(Daten.Text(static_cast<std::size_t>(Quelle)));
-    Zeile.Nummer = Daten.Nummer(static_cast<std::size_t>(Quelle));
+    Zeile.Text = std::string(Daten.Text(Quelle));
+    Zeile.Nummer = Daten.Zeile(Quelle).Nummer;
     return Zeile;
 }
 
@@ -215,38 +236,46 @@ void TFormAuswertung::StelleAuswahlWiederHer(const TMerkzeile& Zeile) {
         return;
     // The same line, at its old number if it has several copies; new results above it move
     // it down.
-    const TRanglistendaten& Daten = Ergebnisse.Daten()->Daten;
-    int Gefunden = -1;
+    const TRanglistendaten& Daten = *Ergebnisse.Daten();
+    std::int64_t Gefunden = -1;
     for (std::size_t i = 0; i < Daten.AnzahlZeilen(); ++i) {
-        if (Daten.Roh(i).Laenge != Zeile.Text.size() || Daten.Text(i) != Zeile.Text)
+        if (Daten.Zeile(i).Laenge != Zeile.Text.size() || Daten.Text(i) != Zeile.Text)
             continue;
-        if (Gefunden < 0 || Daten.Nummer(i) == Zeile.Nummer)
-            Gefunden = static_cast<int>(i);
-        if (Daten.Nummer(i) == Zeile.Nummer)
+        if (Gefunden < 0 || Daten.Zeile(i).Nummer == Zeile.Nummer)
+            Gefunden = static_cast<std::int64_t>(i);
+        if (Daten.Zeile(i).Nummer == Zeile.Nummer)
             break;
     }
     if (Gefunden < 0)
         return;
-    const QModelIndex Index = Sicht.mapFromSource(Ergebnisse.index(Gefunden, 0));
-    if (!Index.isValid())
+    const int Tabellenzeile = Ergebnisse.Tabellenzeile(static_cast<std::size_t>(Gefunden));
+    if (Tabellenzeile < 0)
         return;
+    const QModelIndex Index = Ergebnisse.index(Tabellenzeile, 0);
     ui->Tabelle->selectionModel()->setCurrentIndex(Index, QItemSelectionModel::ClearAndSelect |
                                                               QItemSelectionModel::Rows);
     ui->Tabelle->scrollTo(Index);
 }
 
 void TFormAuswertung::SetzeNamensfilter() {
-    Sicht.SetzeNamensfilter(ui->EditName->text());
+    Ergebnisse.SetzeNamensfilter(ui->EditName->text());
 }
 
 void TFormAuswertung::AktualisiereStatus() {
     Statuspruefung.stop(); // counted now
-    const TZaehlung Zaehlung = Sicht.Zaehle();
+    const TZaehlung Zaehlung = Ergebnisse.Zaehle();
     EinzigerSpieler = Zaehlung.EinzigerSpieler;
     ui->AktionExportieren->setEnabled(Ergebnisse.Daten() != nullptr);
+    Standtext->setText(Gelesen.isValid()
+                           ? QStringLiteral("Stand: %1").arg(Gelesen.toString(u"HH:mm:ss"))
+                           : QString());
     if (!Ergebnisse.Daten()) {
         Statustext->setText(Pfad.isEmpty() ? QStringLiteral("Keine Rangliste geöffnet.")
                                            : Ladefehler);
+    } else if (!Ladefehler.isEmpty()) {
+        Statustext->setText(
+            QStringLiteral("Nicht neu gelesen: %1 Die Tabelle zeigt den Stand von %2.")
+                .arg(Ladefehler, Gelesen.toString(u"HH:mm:ss")));
     } else {
         const QLocale Sprache;
         QString Text = QStringLiteral("%1 %2, %3 Schüler")
@@ -266,11 +295,9 @@ void TFormAuswertung::PruefeSchueler() {
     QString Name;
     const QModelIndexList Gewaehlt = ui->Tabelle->selectionModel()->selectedRows();
     if (!Gewaehlt.isEmpty()) {
-        const int Quelle = Sicht.mapToSource(Gewaehlt.first()).row();
-        if (Quelle >= 0)
-            Name = Ergebnisse.Spielername(Quelle);
+        Name = Ergebnisse.Spielername(Gewaehlt.first().row());
     } else if (EinzigerSpieler >= 0 && Ergebnisse.Daten()) {
-        Name = Ergebnisse.Daten()->Namen[static_cast<std::size_t>(EinzigerSpieler)];
+        Name = Ergebnisse.Daten()->Spielername(static_cast<std::uint32_t>(EinzigerSpieler));
     }
     if (Name == GewaehlterSchueler)
         return;
@@ -279,17 +306,17 @@ void TFormAuswertung::PruefeSchueler() {
 }
 
 bool TFormAuswertung::Exportiere(const QString& Ziel) {
-    const TAuswertungsdaten* Daten = Ergebnisse.Daten();
+    const TRanglistendaten* Daten = Ergebnisse.Daten();
     if (!Daten) {
         Melder(QStringLiteral("Es ist keine Rangliste geöffnet, die exportiert werden könnte."));
         return false;
     }
     std::string Text(CSV_KOPF);
-    const int Anzahl = Sicht.rowCount();
+    const int Anzahl = Ergebnisse.rowCount();
     Text.reserve(Text.size() + static_cast<std::size_t>(Anzahl) * 56);
     for (int i = 0; i < Anzahl; ++i) {
-        const auto Quelle = static_cast<std::size_t>(Sicht.mapToSource(Sicht.index(i, 0)).row());
-        HaengeCsvZeileAn(Text, Daten->Daten.Nummer(Quelle), Daten->Daten.Text(Quelle));
+        const std::size_t Quelle = Ergebnisse.Quellzeile(i);
+        HaengeCsvZeileAn(Text, Daten->Zeile(Quelle).Nummer, Daten->Felder(Quelle));
     }
     QSaveFile Datei(Ziel);
     const auto Laenge = static_cast<qint64>(Text.size());
@@ -317,9 +344,7 @@ void TFormAuswertung::OeffneMitDialog() {
 
 void TFormAuswertung::ExportiereMitDialog() {
     // Into the user's documents, not beside the class's shared list.
-    QString Ordner = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (Ordner.isEmpty() || !QFileInfo(Ordner).isDir())
-        Ordner = QDir::homePath();
+    const QString Ordner = Dokumentenordner();
     const QString Name =
         (Pfad.isEmpty() ? QStringLiteral("sieger") : QFileInfo(Pfad).completeBaseName()) +
         QStringLiteral(".csv");

@@ -2,14 +2,15 @@
 // The main window of fribo-auswertung: every stored result of a ranking file in a table that
 // sorts and filters, with CSV export, and a place below it for a pupil's progress chart.
 
+#include "evaluation/dateiwaechter.h"
 #include "evaluation/ladevorgang.h"
 #include "evaluation/ranglistenmodell.h"
 #include "support/regional.h"
 
-#include <QFileSystemWatcher>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <QTime>
 #include <QTimer>
 
 #include <functional>
@@ -25,6 +26,10 @@ class TFormAuswertung;
 }
 
 namespace fribo {
+
+// The folder that file dialogs propose for what the teacher saves (CSV, a pupil's PDF): the
+// user's documents, or the home folder where there is none.
+QString Dokumentenordner();
 
 class TFormAuswertung : public QMainWindow {
     Q_OBJECT
@@ -46,13 +51,18 @@ public:
     const QString& Dateipfad() const { return Pfad; }
     bool LaedtGerade() const { return Lader.Laeuft(); }
     const TRanglistenModell& Modell() const { return Ergebnisse; }
-    const TRanglistenFilter& Filter() const { return Sicht; }
 
     // Puts a widget (the progress chart) into the area below the table and shows the area.
     void SetzeDiagramm(QWidget* Diagramm);
     // Puts actions (saving as PDF, printing) into the menu "Datei" after "Exportieren…".
     void FuegeAusgabeaktionenEin(const QList<QAction*>& Aktionen);
     QMenu* Dateimenue() const;
+
+    // Why the last load failed (German, naming the file); empty after a successful one. A
+    // reload of its own that fails keeps the rows shown before.
+    const QString& Ladefehlertext() const { return Ladefehler; }
+    // When the rows shown were read; invalid before the first successful load.
+    QTime Stand() const { return Gelesen; }
 
     // Replaces the message box of failures, e.g. by a recorder in tests.
     void SetzeMelder(TMelder Neu) { Melder = std::move(Neu); }
@@ -68,8 +78,9 @@ private:
     void Lade(bool VomBenutzer);
     void NimmErgebnis(const TLadeergebnis& Ergebnis);
     void PruefeAenderung();
-    void BeobachteDatei();
     void ZeigeFortschritt();
+    void NimmOrdnung();
+    void ZeigeSortierung();
     void AktualisiereStatus();
     void PruefeSchueler();
     void SetzeNamensfilter();
@@ -85,20 +96,21 @@ private:
     std::unique_ptr<::Ui::TFormAuswertung> ui;
     TRegionaleEinstellungen Regional;
     TRanglistenModell Ergebnisse;
-    TRanglistenFilter Sicht;
     TLadevorgang Lader;
-    QFileSystemWatcher Beobachter;
+    TDateiwaechter Waechter;
     QTimer Nachladen;      // collects the burst of change signals of one save
     QTimer Fortschritt;    // follows a running load
     QTimer Namenseingabe;  // lets the typing of a name come to rest before filtering
     QTimer Statuspruefung; // one count after a burst of row or selection changes
     QProgressBar* Fortschrittsbalken = nullptr;
     QLabel* Statustext = nullptr;
+    QLabel* Standtext = nullptr; // when the rows shown were read
     QAction* TrennerAusgabe = nullptr;
     QString Pfad;
-    TDateikennung GeladeneDatei;   // the state of the file the table shows
     bool MeldungImFenster = false; // the running load was asked for by the user
     QString Ladefehler;            // of the last load, shown in the status bar
+    QTime Gelesen;                 // when the rows shown were read
+    bool HatteAuswahl = false;     // before the order or filter changes
     std::int64_t EinzigerSpieler = -1;
     QString GewaehlterSchueler;
     TMelder Melder;

@@ -3,6 +3,7 @@
 #include "evaluation/formauswertung.h"
 #include "evaluation/fortschritt/ergebnisseite.h"
 #include "evaluation/fortschritt/fortschrittsansicht.h"
+#include "widgets/abgesichert.h"
 
 #include <QAction>
 #include <QDate>
@@ -27,12 +28,14 @@ TFortschrittsanbindung::TFortschrittsanbindung(TFormAuswertung& Fenster)
     AlsPdf->setEnabled(false);
     Druck->setEnabled(false);
     Fenster.FuegeAusgabeaktionenEin({AlsPdf, Druck});
-    connect(AlsPdf, &QAction::triggered, this, &TFortschrittsanbindung::SpeichereAlsPdfMitDialog);
-    connect(Druck, &QAction::triggered, this, &TFortschrittsanbindung::DruckeMitDialog);
+    // What the handlers throw (a PDF that cannot be written) is reported in the error
+    // boundary's message box instead of unwinding through Qt.
+    connect(AlsPdf, &QAction::triggered, this, Abgesichert([this] { SpeichereAlsPdfMitDialog(); }));
+    connect(Druck, &QAction::triggered, this, Abgesichert([this] { DruckeMitDialog(); }));
     connect(&Fenster, &TFormAuswertung::SchuelerGewaehlt, this,
-            &TFortschrittsanbindung::WaehleSchueler);
+            Abgesichert([this](const QString& Neu) { WaehleSchueler(Neu); }));
     // A reload (another computer saved into the file) may bring the pupil new results.
-    connect(&Fenster, &TFormAuswertung::Geladen, this, &TFortschrittsanbindung::Zeichne);
+    connect(&Fenster, &TFormAuswertung::Geladen, this, Abgesichert([this] { Zeichne(); }));
     Zeichne();
 }
 
@@ -62,19 +65,18 @@ void TFortschrittsanbindung::Drucke(QPrinter& Drucker) const {
 void TFortschrittsanbindung::SpeichereAlsPdfMitDialog() {
     if (Name.isEmpty())
         return;
-    // Suggested beside the ranking file, named after the pupil; characters that cannot stand
-    // in a file name become "_".
+    // Suggested in the user's documents, not in the class's shared folder where every pupil
+    // could read it; named after the pupil, characters that cannot stand in a file name
+    // become "_".
     QString Dateiname = QStringLiteral("Fribo – %1.pdf").arg(Name);
     Dateiname.replace(QLatin1Char('/'), QLatin1Char('_'));
-    const QString Ordner = Fenster.Dateipfad().isEmpty()
-                               ? QDir::currentPath()
-                               : QFileInfo(Fenster.Dateipfad()).absolutePath();
+    const QString Ordner = Dokumentenordner();
     const QString Pfad = QFileDialog::getSaveFileName(&Fenster, QStringLiteral("Als PDF speichern"),
                                                       QDir(Ordner).filePath(Dateiname),
                                                       QStringLiteral("PDF-Dateien (*.pdf)"));
     if (Pfad.isEmpty())
         return;
-    // A failure reaches the program's error boundary, which shows its message.
+    // A failure is reported by the handler's guard.
     SpeichereAlsPdf(Pfad);
 }
 

@@ -2,17 +2,14 @@
 
 #include "evaluation/csv.h"
 #include "evaluation/ladevorgang.h"
-#include "evaluation/ranglistendaten.h"
 #include "results/ranglistendatei.h"
 #include "results/ranglistenzeile.h"
 #include "support/fehler.h"
+#include "widgets/anwendung.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <cerrno>
 #include <cstring>
@@ -62,12 +59,10 @@ void RichteAnwendungEin() {
     QCoreApplication::setApplicationName(QStringLiteral("fribo-auswertung"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FRIBO_VERSION));
     QCoreApplication::setOrganizationName(QStringLiteral("Fribo"));
-    // Qt's own texts (file dialogs, standard buttons, command line errors) in the user's
-    // language, where Qt has a translation for it.
-    auto* Uebersetzung = new QTranslator(QCoreApplication::instance());
-    if (Uebersetzung->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(Uebersetzung);
+    // Qt's own texts (command line errors) in the user's language, where Qt has a translation
+    // for it; the window's application object has installed them already.
+    if (!qobject_cast<TAnwendung*>(QCoreApplication::instance()))
+        InstalliereUebersetzung(*QCoreApplication::instance());
 }
 
 TAufruf LiesAufruf(const QStringList& Argumente) {
@@ -147,20 +142,19 @@ int GibCsvAus(const std::string& Pfad, const TRegionaleEinstellungen& Regional, 
     Puffer.reserve(PUFFER_GRENZE + PUFFER_GRENZE / 4);
     Puffer += CSV_KOPF;
     bool Geschrieben = true;
-    FuerJedeErgebniszeile(
-        Inhalt, Regional.Dezimaltrenner, nullptr,
-        [&](int Nummer, std::string_view Zeile, const TZeilenwerte& Werte) {
-            HaengeCsvZeileAn(Puffer, Nummer, Zeile);
-            if (Werte.Merkmale != ALLES_GELESEN)
-                Melde(Fehlerausgabe,
-                      "Zeile " + std::to_string(Nummer) + " ist beschädigt: " +
-                          BeschreibeMangel(LiesZeile(Zeile, Regional.Dezimaltrenner)));
-            if (Puffer.size() >= PUFFER_GRENZE) {
-                Geschrieben = SchreibeGanz(Ausgabe, Puffer);
-                Puffer.clear();
-            }
-            return Geschrieben;
-        });
+    FuerJedeZeile(Inhalt, [&](int Nummer, std::string_view Zeile) {
+        if (!Geschrieben)
+            return;
+        const TGespeicherteZeile Felder = LiesZeile(Zeile, Regional.Dezimaltrenner);
+        HaengeCsvZeileAn(Puffer, Nummer, Felder);
+        if (!Felder.Vollstaendig())
+            Melde(Fehlerausgabe, "Zeile " + std::to_string(Nummer) +
+                                     " ist beschädigt: " + BeschreibeMangel(Felder));
+        if (Puffer.size() >= PUFFER_GRENZE) {
+            Geschrieben = SchreibeGanz(Ausgabe, Puffer);
+            Puffer.clear();
+        }
+    });
     if (Geschrieben)
         Geschrieben = SchreibeGanz(Ausgabe, Puffer);
     if (!Geschrieben) {

@@ -2,29 +2,17 @@
 
 #include "results/ranglistendatei.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QPointer>
 
 #include <exception>
-
-#include <sys/stat.h>
+#include <system_error>
+#include <thread>
 
 namespace fribo {
-
-TDateikennung TDateikennung::Von(const QString& Pfad) {
-    TDateikennung Kennung;
-    struct stat Status {};
-    if (::stat(QFile::encodeName(Pfad).constData(), &Status) != 0)
-        return Kennung;
-    Kennung.Vorhanden = true;
-    Kennung.Geraet = Status.st_dev;
-    Kennung.Inode = Status.st_ino;
-    Kennung.Groesse = Status.st_size;
-    Kennung.GeaendertNs =
-        static_cast<std::int64_t>(Status.st_mtim.tv_sec) * 1'000'000'000 + Status.st_mtim.tv_nsec;
-    return Kennung;
-}
 
 TLadevorgang::TLadevorgang(const TRegionaleEinstellungen& Einstellungen, QObject* Eltern)
     : QObject(Eltern), Regional(Einstellungen) {}
@@ -36,8 +24,7 @@ TLadevorgang::~TLadevorgang() {
 void TLadevorgang::Halte() {
     if (Zustand)
         Zustand->Abbruch = true;
-    if (Faden.joinable())
-        Faden.join();
+    Zustand.reset();
     Aktiv = false;
 }
 
@@ -55,44 +42,58 @@ double TLadevorgang::Fortschritt() const {
     return Groesse == 0 ? 0.0 : static_cast<double>(Gelesen) / static_cast<double>(Groesse);
 }
 
-void TLadevorgang::Starte(const QString& Pfad) {
+void TLadevorgang::Starte(const QString& Pfad, int Sortierspalte, bool Absteigend) {
     Halte();
-    Zustand = std::make_shared<TZustand>();
+    auto Neu = std::make_shared<TZustand>();
+    Zustand = Neu;
     Aktiv = true;
-    Faden = std::thread([this, Pfad, Zustand = Zustand, Regional = Regional] {
-        TLadeergebnis Ergebnis;
-        Ergebnis.Kennung = TDateikennung::Von(Pfad);
-        try {
-            bool Vorhanden = false;
-            std::string Inhalt =
-                LiesRanglistendatei(QFile::encodeName(Pfad).toStdString(), Vorhanden);
-            if (!Vorhanden) {
-                Ergebnis.Fehler = MeldungFehlend(Pfad);
-            } else {
-                Zustand->Groesse = Inhalt.size();
-                Ergebnis.Daten = TAuswertungsdaten::Lade(std::move(Inhalt), Regional,
-                                                         &Zustand->Gelesen, &Zustand->Abbruch);
-            }
-        } catch (const std::exception& Fehler) {
-            Ergebnis.Fehler = QString::fromUtf8(Fehler.what());
-            Ergebnis.Daten.reset();
-        }
-        if (Zustand->Abbruch)
-            return;
-        // Delivered on this object's thread; dropped if the object is gone by then (its
-        // destructor waits for this thread, so it still exists here).
+    // The thread knows this object only through a guard checked on the window's thread: it
+    // may outlive it.
+    const QPointer<TLadevorgang> Empfaenger(this);
+    const auto Liefere = [Empfaenger, Neu](TLadeergebnis Ergebnis) {
         QMetaObject::invokeMethod(
-            this,
-            [this, Ergebnis = std::move(Ergebnis), Zustand] {
-                if (Zustand != this->Zustand || Zustand->Abbruch)
+            QCoreApplication::instance(),
+            [Empfaenger, Neu, Ergebnis = std::move(Ergebnis)] {
+                if (!Empfaenger || Empfaenger->Zustand != Neu || Neu->Abbruch)
                     return;
-                if (Faden.joinable())
-                    Faden.join();
-                Aktiv = false;
-                emit Fertig(Ergebnis);
+                Empfaenger->Aktiv = false;
+                emit Empfaenger->Fertig(Ergebnis);
             },
             Qt::QueuedConnection);
-    });
+    };
+    try {
+        std::thread([Pfad, Neu, Liefere, Sortierspalte, Absteigend, Regional = Regional] {
+            TLadeergebnis Ergebnis;
+            Ergebnis.Kennung = TDateikennung::Von(Pfad);
+            try {
+                bool Vorhanden = false;
+                std::string Inhalt =
+                    LiesRanglistendatei(QFile::encodeName(Pfad).toStdString(), Vorhanden);
+                if (!Vorhanden) {
+                    Ergebnis.Fehler = MeldungFehlend(Pfad);
+                } else {
+                    Neu->Groesse = Inhalt.size();
+                    auto Daten = std::make_shared<const TRanglistendaten>(
+                        std::move(Inhalt), Regional, &Neu->Gelesen, &Neu->Abbruch);
+                    if (Sortierspalte >= 0 && Sortierspalte < ANZAHL_SPALTEN && !Neu->Abbruch)
+                        Daten->Reihenfolge(static_cast<TSpalte>(Sortierspalte), Absteigend);
+                    Ergebnis.Daten = std::move(Daten);
+                }
+            } catch (const std::exception& Fehler) {
+                Ergebnis.Fehler = QString::fromUtf8(Fehler.what());
+                Ergebnis.Daten.reset();
+            }
+            if (!Neu->Abbruch)
+                Liefere(std::move(Ergebnis));
+        }).detach();
+    } catch (const std::system_error& Fehler) {
+        TLadeergebnis Ergebnis;
+        Ergebnis.Fehler =
+            QStringLiteral("Die Rangliste \"%1\" konnte nicht gelesen werden: Das System hat "
+                           "keinen weiteren Thread gestartet (%2).")
+                .arg(Pfad, QString::fromLocal8Bit(Fehler.what()));
+        Liefere(std::move(Ergebnis));
+    }
 }
 
 } // namespace fribo

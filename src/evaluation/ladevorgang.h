@@ -2,6 +2,7 @@
 // Reading a ranking file off the user-interface thread, so that the window stays responsive
 // while a large file loads; the window follows the progress.
 
+#include "evaluation/dateiwaechter.h"
 #include "evaluation/ranglistenmodell.h"
 #include "support/regional.h"
 
@@ -10,38 +11,28 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
 
 namespace fribo {
 
-// What tells one state of the file from another: a save renames a new file over the old one.
-struct TDateikennung {
-    bool Vorhanden = false;
-    std::uint64_t Geraet = 0;
-    std::uint64_t Inode = 0;
-    std::int64_t Groesse = -1;
-    std::int64_t GeaendertNs = 0;
-
-    static TDateikennung Von(const QString& Pfad);
-    bool operator==(const TDateikennung&) const = default;
-};
-
 struct TLadeergebnis {
-    std::shared_ptr<const TAuswertungsdaten> Daten; // null when the file could not be read
-    QString Fehler;                                 // German, naming the file; empty on success
-    TDateikennung Kennung;                          // of the file as it was read
+    std::shared_ptr<const TRanglistendaten> Daten; // null when the file could not be read
+    QString Fehler;                                // German, naming the file; empty on success
+    TDateikennung Kennung;                         // of the file as it was read
 };
 
 class TLadevorgang : public QObject {
     Q_OBJECT
 public:
     explicit TLadevorgang(const TRegionaleEinstellungen& Regional, QObject* Eltern = nullptr);
-    // Stops a running load and waits for its thread.
+    // Stops a running load; its thread ends by itself.
     ~TLadevorgang() override;
 
-    // Reads Pfad on a thread of its own; Fertig follows on this object's thread. A load still
-    // running is stopped first, and its result never arrives.
-    void Starte(const QString& Pfad);
+    // Reads Pfad on a thread of its own and sorts its rows by Sortierspalte (-1: none), so that
+    // the table shows them at once in the order chosen; Fertig follows on this object's
+    // thread. A load still running is told to stop and left to end by itself, without
+    // waiting for it (a read from a share that has gone away may take long); its result never
+    // arrives. A thread that cannot be started gives Fertig with a message.
+    void Starte(const QString& Pfad, int Sortierspalte = -1, bool Absteigend = false);
     bool Laeuft() const { return Aktiv; }
     // The part read so far, 0 to 1.
     double Fortschritt() const;
@@ -62,7 +53,6 @@ private:
 
     TRegionaleEinstellungen Regional;
     std::shared_ptr<TZustand> Zustand;
-    std::thread Faden;
     bool Aktiv = false;
 };
 

@@ -1,49 +1,46 @@
 #pragma once
-// The table of every stored result: a model over the compact rows and a proxy that sorts by
-// value (numbers as numbers, dates in time order) and filters by name and level.
+// The table of every stored result: the rows of one file in the order and with the filter
+// chosen. The model shows a list of row numbers; a sort takes the order the data keeps per
+// column (sorted once, on another thread when it is not there yet), a filter walks that order
+// once.
 
 #include "evaluation/ergebnis.h"
 #include "evaluation/ranglistendaten.h"
-#include "support/regional.h"
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
 #include <QString>
 
-#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
-#include <string>
+#include <thread>
 #include <vector>
 
 namespace fribo {
 
-// The rows of one file with what the table needs beside them: the names as texts and their
-// order. Made off the user-interface thread, then only read.
-struct TAuswertungsdaten {
-    TRanglistendaten Daten;
-    std::vector<QString> Namen;            // by SpielerNr
-    std::vector<std::uint32_t> NamensRang; // by SpielerNr: place in alphabetical order
-
-    // Reads Inhalt (the whole file). Fortschritt and Abbruch as for TRanglistendaten.
-    static std::shared_ptr<const TAuswertungsdaten>
-    Lade(std::string Inhalt, const TRegionaleEinstellungen& Regional,
-         std::atomic<std::size_t>* Fortschritt = nullptr,
-         const std::atomic<bool>* Abbruch = nullptr);
+// How many rows and pupils the filter lets through.
+struct TZaehlung {
+    std::size_t Ergebnisse = 0;
+    std::size_t Schueler = 0;
+    std::size_t Beschaedigt = 0;
+    std::int64_t EinzigerSpieler = -1; // SpielerNr when exactly one pupil is shown
 };
 
 class TRanglistenModell : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum TSpalte { RANG, SPIELER, STUFE, RICHTIGE, ERFOLGSZAHL, QUOTE, DATUM, ANZAHL_SPALTEN };
     // data() with this role: true for a damaged line.
     static constexpr int BESCHAEDIGT_ROLLE = Qt::UserRole + 1;
 
     explicit TRanglistenModell(QObject* Eltern = nullptr);
+    // Waits for a running sort.
+    ~TRanglistenModell() override;
 
-    // Shows Daten (null: nothing); resets the model.
-    void SetzeDaten(std::shared_ptr<const TAuswertungsdaten> Daten);
-    const TAuswertungsdaten* Daten() const { return Aktuell.get(); }
+    // Shows Daten (null: nothing) in the order and with the filter chosen; resets the model.
+    // The order for the chosen column is sorted here when Daten does not have it yet.
+    void SetzeDaten(std::shared_ptr<const TRanglistendaten> Daten);
+    const TRanglistendaten* Daten() const { return Aktuell.get(); }
+    const std::shared_ptr<const TRanglistendaten>& GeteilteDaten() const { return Aktuell; }
     // Counts the calls of SetzeDaten, so that what was worked out from the data can tell
     // whether it is still current.
     std::uint64_t Stand() const { return Datenstand; }
@@ -54,36 +51,14 @@ public:
     QVariant headerData(int Abschnitt, Qt::Orientation Richtung,
                         int Rolle = Qt::DisplayRole) const override;
 
-    // Compares two rows by the value of a column: -1, 0 or 1. Values that do not read come
-    // before all others.
-    int Vergleiche(int Spalte, int Links, int Rechts) const;
-    std::uint32_t SpielerNr(int Zeile) const {
-        return Aktuell->Daten.SpielerNr(static_cast<std::size_t>(Zeile));
-    }
-    const QString& Spielername(int Zeile) const { return Aktuell->Namen[SpielerNr(Zeile)]; }
-
-    // Every result of the pupil of exactly this name, in file order.
-    TSchuelerErgebnisse ErgebnisseVon(const QString& Name) const;
-
-private:
-    QString Feldtext(int Zeile, int Spalte) const;
-
-    std::shared_ptr<const TAuswertungsdaten> Aktuell;
-    std::uint64_t Datenstand = 0;
-};
-
-// How many rows and pupils the filter lets through.
-struct TZaehlung {
-    std::size_t Ergebnisse = 0;
-    std::size_t Schueler = 0;
-    std::size_t Beschaedigt = 0;
-    std::int64_t EinzigerSpieler = -1; // SpielerNr when exactly one pupil is shown
-};
-
-class TRanglistenFilter : public QSortFilterProxyModel {
-    Q_OBJECT
-public:
-    explicit TRanglistenFilter(TRanglistenModell& Modell, QObject* Eltern = nullptr);
+    // Sorts by Spalte (-1: file order). Equal values stay in file order in both directions;
+    // values that do not read come first in an ascending order. When the data has no order
+    // for the column yet, it is sorted on another thread and shown when ready (Geordnet).
+    void sort(int Spalte, Qt::SortOrder Folge = Qt::AscendingOrder) override;
+    int Sortierspalte() const { return Spalte; }
+    Qt::SortOrder Sortierfolge() const { return Folge; }
+    // Whether a sort runs on another thread.
+    bool SortiertGerade() const { return Wartet; }
 
     // Rows whose name contains Text, case-insensitive; an empty text lets every name through.
     void SetzeNamensfilter(const QString& Text);
@@ -92,23 +67,51 @@ public:
     const QString& Namensfilter() const { return Namenstext; }
     int Stufenfilter() const { return Stufe; }
 
-    // Counted on the model's rows, without the proxy's mapping.
-    TZaehlung Zaehle() const;
-    bool LaesstDurch(int Quellzeile) const;
+    // The data's row number of table row Zeile, and the table row of a data row (-1 when the
+    // filter hides it).
+    std::size_t Quellzeile(int Zeile) const { return Gezeigt[static_cast<std::size_t>(Zeile)]; }
+    int Tabellenzeile(std::size_t Quelle) const;
+    const QString& Spielername(int Zeile) const {
+        return Aktuell->Spielername(Aktuell->Zeile(Quellzeile(Zeile)).SpielerNr);
+    }
+    TZaehlung Zaehle() const { return Zaehlung; }
 
-protected:
-    bool filterAcceptsRow(int Quellzeile, const QModelIndex& Eltern) const override;
-    bool lessThan(const QModelIndex& Links, const QModelIndex& Rechts) const override;
+    // Every result of the pupil of exactly this name, in file order.
+    TSchuelerErgebnisse ErgebnisseVon(const QString& Name) const;
+
+signals:
+    // A new order or filter is shown.
+    void Geordnet();
+    // A sort has started on another thread; Geordnet follows.
+    void SortierungBeginnt();
 
 private:
-    void PruefeNamen() const;
+    // Shows the rows of the current data in the chosen order through the filter, keeping the
+    // selected rows; starts a sort on another thread when the order is not there yet.
+    void Ordne();
+    // The rows through the filter in Reihenfolge (null: file order), counted.
+    // The sort on thread Faden is done: joins it and shows its order if still wanted.
+    void NimmSortierung(std::thread::id Faden, const std::exception_ptr& Fehler);
+    // Shows the order the data has for the chosen column, through the filter.
+    void ZeigeReihenfolge();
+    void Filtere(const std::vector<std::uint32_t>* Reihenfolge);
+    void PruefeNamen();
 
-    TRanglistenModell& Modell;
+    std::shared_ptr<const TRanglistendaten> Aktuell;
+    std::uint64_t Datenstand = 0;
+    std::vector<std::uint32_t> Gezeigt;      // data rows in table order
+    mutable std::vector<std::int32_t> Platz; // table row by data row, made when asked for
+    mutable bool PlatzGueltig = false;
+    TZaehlung Zaehlung;
+    int Spalte = -1;
+    Qt::SortOrder Folge = Qt::AscendingOrder;
     QString Namenstext;
     int Stufe = 0;
-    // Per SpielerNr whether the name passes; made again when the data or the text change.
-    mutable std::vector<std::uint8_t> NamePasst;
-    mutable std::uint64_t NamePasstStand = ~std::uint64_t{0};
+    std::vector<std::uint8_t> NamePasst; // by SpielerNr
+    bool Wartet = false;
+    // Sorts on their own threads; each is joined when its result arrives, all of them in the
+    // destructor.
+    std::vector<std::thread> Sortierer;
 };
 
 } // namespace fribo

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace fribo {
@@ -72,21 +74,65 @@ bool RangiertDarueber(const TDatensatz& Neu, const TGespeicherteZeile& Alt) {
 TGespeicherteZeile LiesZeile(std::string_view Zeile, const std::string& Dezimaltrenner) {
     TGespeicherteZeile Ergebnis;
     // Each field ends at the next ";" or carriage return; the sixth may also end with the text.
-    std::size_t Position = 0;
+    if (const void* Zeilenende = std::memchr(Zeile.data(), ZEILENENDE, Zeile.size()))
+        Zeile = Zeile.substr(
+            0, static_cast<std::size_t>(static_cast<const char*>(Zeilenende) - Zeile.data()));
+    const char* p = Zeile.data();
+    const char* const Ende = p + Zeile.size();
     while (Ergebnis.AnzahlFelder < ANZAHL_FELDER) {
-        std::size_t Ende = Position;
-        while (Ende < Zeile.size() && Zeile[Ende] != ';' && Zeile[Ende] != ZEILENENDE)
-            ++Ende;
-        Ergebnis.Feld[Ergebnis.AnzahlFelder++] = Zeile.substr(Position, Ende - Position);
-        if (Ende == Zeile.size() || Zeile[Ende] != ';')
+        const void* Trenner = std::memchr(p, ';', static_cast<std::size_t>(Ende - p));
+        const char* const Feldende = Trenner ? static_cast<const char*>(Trenner) : Ende;
+        Ergebnis.Feld[Ergebnis.AnzahlFelder++] =
+            std::string_view(p, static_cast<std::size_t>(Feldende - p));
+        if (Feldende == Ende)
             break;
-        Position = Ende + 1;
+        p = Feldende + 1;
     }
     Ergebnis.ZahlGelesen = {LiesGanzzahlFeld(Ergebnis.Feld[1], Ergebnis.Stufe),
                             LiesGanzzahlFeld(Ergebnis.Feld[2], Ergebnis.AnzahlRichtige),
                             LiesGanzzahlFeld(Ergebnis.Feld[3], Ergebnis.Erfolgszahl),
                             LiesQuoteFeld(Ergebnis.Feld[4], Dezimaltrenner, Ergebnis.Quote)};
     return Ergebnis;
+}
+
+TDatumsformate::TDatumsformate(const TRegionaleEinstellungen& Regional) {
+    const auto Nimm = [this](std::string Format) {
+        if (std::find(Formate.begin(), Formate.end(), Format) == Formate.end())
+            Formate.push_back(std::move(Format));
+    };
+    Nimm(Regional.KurzesDatumsformat + " " + Regional.LangesZeitformat);
+    Nimm(Regional.KurzesDatumsformat);
+    const TRegionaleEinstellungen Deutsch = TRegionaleEinstellungen::Deutsch();
+    Nimm(Deutsch.KurzesDatumsformat + " " + Deutsch.LangesZeitformat);
+    Nimm(Deutsch.KurzesDatumsformat);
+}
+
+std::int64_t LiesZeitpunkt(std::string_view Text, const TDatumsformate& Formate) {
+    // strptime needs a terminated text; a stamp is far shorter than this. It skips blanks
+    // before numbers, which Fribo never writes there.
+    char Puffer[64];
+    if (Text.empty() || Text.size() >= sizeof Puffer || Text.front() == ' ')
+        return KEIN_ZEITPUNKT;
+    std::memcpy(Puffer, Text.data(), Text.size());
+    Puffer[Text.size()] = '\0';
+    for (const std::string& Format : Formate.Formate) {
+        std::tm Zeit{};
+        const char* Ende = strptime(Puffer, Format.c_str(), &Zeit);
+        if (Ende != Puffer + Text.size())
+            continue;
+        // strptime checks each number's range alone: the day must exist in its month, and
+        // a leap second is no time Fribo writes.
+        using namespace std::chrono;
+        const year_month_day Tag{year(Zeit.tm_year + 1900),
+                                 month(static_cast<unsigned>(Zeit.tm_mon + 1)),
+                                 day(static_cast<unsigned>(Zeit.tm_mday))};
+        if (!Tag.ok() || Zeit.tm_sec > 59)
+            continue;
+        const local_seconds Moment =
+            local_days(Tag) + hours(Zeit.tm_hour) + minutes(Zeit.tm_min) + seconds(Zeit.tm_sec);
+        return Moment.time_since_epoch().count();
+    }
+    return KEIN_ZEITPUNKT;
 }
 
 std::string BeschreibeMangel(const TGespeicherteZeile& Zeile) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -54,9 +55,26 @@ struct TGespeicherteZeile {
     }
 };
 
-// Splits one line (without or with its carriage return) into its fields. Integers may have
+// Splits one line (without or with its carriage return; the line ends at its first carriage
+// return) into its fields. Integers may have
 // blanks around them; the rate reads with "," or "." or Dezimaltrenner.
 TGespeicherteZeile LiesZeile(std::string_view Zeile, const std::string& Dezimaltrenner);
+
+// A stored date and time as local wall-clock seconds since 1970-01-01 00:00 (no time zone
+// is looked up), or KEIN_ZEITPUNKT, which sorts below every moment.
+inline constexpr std::int64_t KEIN_ZEITPUNKT = INT64_MIN;
+
+// The strptime patterns a stamp is read in, in this order: the regional short date, a blank
+// and the long time; the regional date alone (midnight); the same in the German form, so that
+// a file saved on a German PC reads under any locale.
+struct TDatumsformate {
+    explicit TDatumsformate(const TRegionaleEinstellungen& Regional);
+    std::vector<std::string> Formate;
+};
+
+// The moment a stamp names, when the whole text matches one of the patterns and names a real
+// calendar day and time of day; KEIN_ZEITPUNKT otherwise.
+std::int64_t LiesZeitpunkt(std::string_view Text, const TDatumsformate& Formate);
 
 // Why a line is damaged, in German ("Sie hat weniger als sechs Felder." or the field that does
 // not read); empty for a complete line.

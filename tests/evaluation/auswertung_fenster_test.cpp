@@ -149,13 +149,12 @@ private slots:
         SchreibeDatei(Datei().toStdString(), KLASSE);
         QVERIFY(OeffneUndWarte(Datei()));
         // The first click on a number shows the highest first; the damaged row goes last.
-        KlickeSpaltenkopf(TRanglistenModell::QUOTE);
-        QCOMPARE(Spalte(TRanglistenModell::QUOTE),
-                 (QStringList{"100", "95,24", "85,71", "75", "30", "9,5", ""}));
-        KlickeSpaltenkopf(TRanglistenModell::QUOTE);
-        QCOMPARE(Spalte(0), (QStringList{"5", "4", "6", "3", "2", "7", "1"}));
-        KlickeSpaltenkopf(TRanglistenModell::DATUM);
-        QCOMPARE(Spalte(0), (QStringList{"1", "3", "7", "2", "6", "4", "5"}));
+        KlickeSpaltenkopf(QUOTE);
+        QTRY_COMPARE(Spalte(QUOTE), (QStringList{"100", "95,24", "85,71", "75", "30", "9,5", ""}));
+        KlickeSpaltenkopf(QUOTE);
+        QTRY_COMPARE(Spalte(0), (QStringList{"5", "4", "6", "3", "2", "7", "1"}));
+        KlickeSpaltenkopf(DATUM);
+        QTRY_COMPARE(Spalte(0), (QStringList{"1", "3", "7", "2", "6", "4", "5"}));
     }
 
     void TellsWhichPupilIsInView() {
@@ -196,8 +195,8 @@ private slots:
     void ReloadsWhenASaveRenamesANewFileOverTheList() {
         SchreibeDatei(Datei().toStdString(), KLASSE);
         QVERIFY(OeffneUndWarte(Datei()));
-        KlickeSpaltenkopf(TRanglistenModell::ERFOLGSZAHL); // highest first
-        QCOMPARE(Spalte(1).mid(0, 2), (QStringList{"Lena", JUERGEN}));
+        KlickeSpaltenkopf(ERFOLGSZAHL); // highest first
+        QTRY_COMPARE(Spalte(1).mid(0, 2), (QStringList{"Lena", JUERGEN}));
         KlickeZeile(1);
         QTRY_COMPARE(Tabelle()->selectionModel()->selectedRows().size(), 1);
 
@@ -206,8 +205,7 @@ private slots:
         QVERIFY(Geladen.wait(20000));
         QCOMPARE(Tabelle()->model()->rowCount(), 8);
         // Still sorted by points, highest first; Jürgen's line still selected, now rank 3.
-        QCOMPARE(Tabelle()->horizontalHeader()->sortIndicatorSection(),
-                 int(TRanglistenModell::ERFOLGSZAHL));
+        QCOMPARE(Tabelle()->horizontalHeader()->sortIndicatorSection(), int(ERFOLGSZAHL));
         QCOMPARE(Spalte(1).mid(0, 3), (QStringList{"Neu", "Lena", JUERGEN}));
         const QModelIndexList Auswahl = Tabelle()->selectionModel()->selectedRows();
         QCOMPARE(Auswahl.size(), 1);
@@ -262,8 +260,9 @@ private slots:
         QVERIFY(OeffneUndWarte(Datei()));
         QTest::keyClicks(Control<QLineEdit>("EditName"), QStringLiteral("lena"));
         QTRY_COMPARE(Tabelle()->model()->rowCount(), 2);
-        KlickeSpaltenkopf(TRanglistenModell::RANG); // ascending
-        KlickeSpaltenkopf(TRanglistenModell::RANG); // descending
+        KlickeSpaltenkopf(RANG); // ascending
+        KlickeSpaltenkopf(RANG); // descending
+        QTRY_COMPARE(Spalte(0), (QStringList{"6", "1"}));
         const QString Ziel = Datei("export.csv");
         QVERIFY(Fenster->Exportiere(Ziel));
         QCOMPARE(LiesDatei(Ziel.toStdString()),

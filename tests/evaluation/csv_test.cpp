@@ -34,7 +34,7 @@ TEST(Csv, EachRowHoldsTheRankAndTheSixStoredFields) {
     for (const TFall& Fall : Faelle) {
         SCOPED_TRACE(Fall.Zeile);
         std::string Ergebnis = "davor|";
-        HaengeCsvZeileAn(Ergebnis, 7, Fall.Zeile);
+        HaengeCsvZeileAn(Ergebnis, 7, LiesZeile(Fall.Zeile, ","));
         EXPECT_EQ(Ergebnis, std::string("davor|") + Fall.Zeile_csv);
     }
 }
@@ -47,7 +47,7 @@ TEST(Csv, AClassFileGivesItsGoldenCsv) {
     const TRanglistendaten Daten(Inhalt, TRegionaleEinstellungen::Deutsch());
     std::string Csv(CSV_KOPF);
     for (std::size_t i = 0; i < Daten.AnzahlZeilen(); ++i)
-        HaengeCsvZeileAn(Csv, Daten.Zeile(i).Nummer, Daten.Text(i));
+        HaengeCsvZeileAn(Csv, Daten.Zeile(i).Nummer, Daten.Felder(i));
     EXPECT_EQ(Csv, testhilfen::LiesDatei(FRIBO_TESTDATEN "/klasse.csv"));
 }
 

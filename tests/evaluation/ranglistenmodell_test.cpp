@@ -1,5 +1,5 @@
-// The table model and its proxy: sorting by value, the filters and their counts, damaged
-// rows, and one pupil's results for the progress chart.
+// The table model: sorting by value, the filters and their counts, damaged rows, and one
+// pupil's results for the progress chart.
 
 #include "evaluation/ranglistenmodell.h"
 
@@ -27,15 +27,22 @@ class Ranglistenmodell : public testing::Test {
 protected:
     void SetUp() override { Modell.SetzeDaten(Lade(KLASSE)); }
 
-    static std::shared_ptr<const TAuswertungsdaten> Lade(const std::string& Inhalt) {
-        return TAuswertungsdaten::Lade(Inhalt, TRegionaleEinstellungen::Deutsch());
+    static std::shared_ptr<const TRanglistendaten> Lade(const std::string& Inhalt) {
+        return std::make_shared<const TRanglistendaten>(Inhalt, TRegionaleEinstellungen::Deutsch());
+    }
+
+    // A sort whose order the data has already: shown at once, without another thread.
+    void Sortiere(TSpalte Spalte, Qt::SortOrder Folge) {
+        Modell.Daten()->Reihenfolge(Spalte, Folge == Qt::DescendingOrder);
+        Modell.sort(Spalte, Folge);
+        ASSERT_FALSE(Modell.SortiertGerade());
     }
 
     // The ranks of the rows shown, top to bottom.
     std::vector<int> Raenge() const {
         std::vector<int> Ergebnis;
-        for (int i = 0; i < Filter.rowCount(); ++i)
-            Ergebnis.push_back(Filter.index(i, TRanglistenModell::RANG).data().toInt());
+        for (int i = 0; i < Modell.rowCount(); ++i)
+            Ergebnis.push_back(Modell.index(i, RANG).data().toInt());
         return Ergebnis;
     }
 
@@ -44,43 +51,41 @@ protected:
     }
 
     TRanglistenModell Modell;
-    TRanglistenFilter Filter{Modell};
 };
 
 TEST_F(Ranglistenmodell, SortsByValueNotByText) {
-    using M = TRanglistenModell;
     struct TFall {
-        int Spalte;
+        TSpalte Spalte;
         Qt::SortOrder Richtung;
         std::vector<int> Raenge;
     };
     // Unreadable values come first in ascending order and last in descending order; equal
     // values keep the file order both ways.
     const TFall Faelle[] = {
-        {M::RANG, Qt::AscendingOrder, {1, 2, 3, 4, 5, 6, 7, 8}},
-        {M::RANG, Qt::DescendingOrder, {8, 7, 6, 5, 4, 3, 2, 1}},
+        {RANG, Qt::AscendingOrder, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {RANG, Qt::DescendingOrder, {8, 7, 6, 5, 4, 3, 2, 1}},
         // 100 above 85,71 and 9,5 below 30: not the order of the texts.
-        {M::QUOTE, Qt::AscendingOrder, {4, 3, 6, 8, 5, 2, 7, 1}},
-        {M::QUOTE, Qt::DescendingOrder, {1, 7, 2, 5, 8, 6, 3, 4}},
+        {QUOTE, Qt::AscendingOrder, {4, 3, 6, 8, 5, 2, 7, 1}},
+        {QUOTE, Qt::DescendingOrder, {1, 7, 2, 5, 8, 6, 3, 4}},
         // Across years; midnight without time before one second past midnight.
-        {M::DATUM, Qt::AscendingOrder, {4, 7, 3, 6, 2, 5, 8, 1}},
-        {M::DATUM, Qt::DescendingOrder, {1, 8, 5, 2, 6, 3, 4, 7}},
-        {M::ERFOLGSZAHL, Qt::AscendingOrder, {4, 6, 3, 7, 8, 5, 1, 2}},
-        {M::ERFOLGSZAHL, Qt::DescendingOrder, {1, 2, 5, 7, 8, 3, 6, 4}},
-        {M::STUFE, Qt::AscendingOrder, {4, 6, 3, 5, 7, 2, 8, 1}},
-        {M::RICHTIGE, Qt::DescendingOrder, {1, 7, 2, 5, 8, 3, 4, 6}},
+        {DATUM, Qt::AscendingOrder, {4, 7, 3, 6, 2, 5, 8, 1}},
+        {DATUM, Qt::DescendingOrder, {1, 8, 5, 2, 6, 3, 4, 7}},
+        {ERFOLGSZAHL, Qt::AscendingOrder, {4, 6, 3, 7, 8, 5, 1, 2}},
+        {ERFOLGSZAHL, Qt::DescendingOrder, {1, 2, 5, 7, 8, 3, 6, 4}},
+        {STUFE, Qt::AscendingOrder, {4, 6, 3, 5, 7, 2, 8, 1}},
+        {RICHTIGE, Qt::DescendingOrder, {1, 7, 2, 5, 8, 3, 4, 6}},
         // Alphabetical without regard to case; equal letters by their bytes.
-        {M::SPIELER, Qt::AscendingOrder, {2, 4, 1, 8, 6, 5, 7, 3}},
+        {SPIELER, Qt::AscendingOrder, {2, 4, 1, 8, 6, 5, 7, 3}},
     };
     for (const TFall& Fall : Faelle) {
         SCOPED_TRACE(testing::Message() << "column " << Fall.Spalte << " order " << Fall.Richtung);
-        Filter.sort(Fall.Spalte, Fall.Richtung);
+        Sortiere(Fall.Spalte, Fall.Richtung);
         EXPECT_EQ(Raenge(), Fall.Raenge);
     }
 }
 
 TEST_F(Ranglistenmodell, NewDataKeepsTheSortOrder) {
-    Filter.sort(TRanglistenModell::QUOTE, Qt::DescendingOrder);
+    Sortiere(QUOTE, Qt::DescendingOrder);
     Modell.SetzeDaten(Lade(std::string("Neu;1;1;1;99;01.01.2025\r") + KLASSE));
     // The new first line takes rank 1; the others move down by one.
     EXPECT_EQ(Raenge(), (std::vector<int>{2, 1, 8, 3, 6, 9, 7, 4, 5}));
@@ -107,10 +112,10 @@ TEST_F(Ranglistenmodell, FiltersByPartOfTheNameAndByLevel) {
     };
     for (const TFall& Fall : Faelle) {
         SCOPED_TRACE(testing::Message() << '"' << Fall.Name << "\" level " << Fall.Stufe);
-        Filter.SetzeNamensfilter(QString::fromUtf8(Fall.Name));
-        Filter.SetzeStufenfilter(Fall.Stufe);
+        Modell.SetzeNamensfilter(QString::fromUtf8(Fall.Name));
+        Modell.SetzeStufenfilter(Fall.Stufe);
         EXPECT_EQ(Raenge(), Fall.Raenge);
-        const TZaehlung Zaehlung = Filter.Zaehle();
+        const TZaehlung Zaehlung = Modell.Zaehle();
         EXPECT_EQ(Zaehlung.Ergebnisse, Fall.Raenge.size());
         EXPECT_EQ(Zaehlung.Schueler, Fall.Schueler);
         EXPECT_EQ(Zaehlung.EinzigerSpieler, Fall.Einziger);
@@ -119,19 +124,19 @@ TEST_F(Ranglistenmodell, FiltersByPartOfTheNameAndByLevel) {
 
 TEST_F(Ranglistenmodell, ADamagedLineIsOneMarkedRowWithWhatItHas) {
     EXPECT_EQ(Modell.rowCount(), 8);
-    EXPECT_EQ(Filter.Zaehle().Beschaedigt, 1u);
+    EXPECT_EQ(Modell.Zaehle().Beschaedigt, 1u);
     for (int Zeile = 0; Zeile < 8; ++Zeile)
         EXPECT_EQ(Modell.index(Zeile, 0).data(TRanglistenModell::BESCHAEDIGT_ROLLE).toBool(),
                   Zeile == 3)
             << Zeile;
     const std::vector<QString> Felder = {"4", "Kaputt", "x", "7", "", "", ""};
-    for (int Spalte = 0; Spalte < TRanglistenModell::ANZAHL_SPALTEN; ++Spalte)
+    for (int Spalte = 0; Spalte < ANZAHL_SPALTEN; ++Spalte)
         EXPECT_EQ(Text(3, Spalte), Felder[static_cast<std::size_t>(Spalte)]) << Spalte;
-    EXPECT_EQ(Modell.index(3, TRanglistenModell::QUOTE).data(Qt::ToolTipRole).toString(),
+    EXPECT_EQ(Modell.index(3, QUOTE).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Zeile 4 ist beschädigt: Sie hat weniger als sechs Felder."));
     // A complete line shows its fields as stored.
-    EXPECT_EQ(Text(1, TRanglistenModell::QUOTE), QStringLiteral("85,71"));
-    EXPECT_EQ(Text(4, TRanglistenModell::DATUM), QStringLiteral("31.12.2024"));
+    EXPECT_EQ(Text(1, QUOTE), QStringLiteral("85,71"));
+    EXPECT_EQ(Text(4, DATUM), QStringLiteral("31.12.2024"));
     EXPECT_FALSE(Modell.index(1, 0).data(Qt::ToolTipRole).isValid());
 }
 
@@ -176,35 +181,9 @@ TEST_F(Ranglistenmodell, GivesOnePupilsResultsInFileOrder) {
     EXPECT_TRUE(Modell.ErgebnisseVon(QString()).empty());
 }
 
-TEST_F(Ranglistenmodell, MomentsKeepTheWallClockAcrossAChangeOfSummerTime) {
-    // In Berlin the clocks went from 02:00 to 03:00 on 31 March 2024 and back on 27 October.
-    const QByteArray AlteZone = qgetenv("TZ");
-    qputenv("TZ", "Europe/Berlin");
-    Modell.SetzeDaten(Lade("Ann;1;2;3;4;31.03.2024 01:59:59\r"
-                           "Ann;1;2;3;4;31.03.2024 03:00:00\r"
-                           "Ann;1;2;3;4;31.03.2024 03:30:10\r"
-                           "Ann;1;2;3;4;26.10.2024 23:00:00\r\x01"));
-    const TSchuelerErgebnisse Ann = Modell.ErgebnisseVon(QStringLiteral("Ann"));
-    if (AlteZone.isNull())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", AlteZone);
-    ASSERT_EQ(Ann.size(), 4u);
-    EXPECT_EQ(Ann[0].Zeitpunkt.time(), QTime(1, 59, 59));
-    EXPECT_EQ(Ann[0].Zeitpunkt.offsetFromUtc(), 3600);
-    EXPECT_EQ(Ann[1].Zeitpunkt.time(), QTime(3, 0, 0));
-    EXPECT_EQ(Ann[1].Zeitpunkt.offsetFromUtc(), 7200);
-    EXPECT_EQ(Ann[0].Zeitpunkt.secsTo(Ann[1].Zeitpunkt), 1); // one second apart in real time
-    EXPECT_EQ(Ann[2].Zeitpunkt.date(), QDate(2024, 3, 31));
-    EXPECT_EQ(Ann[2].Zeitpunkt.time(), QTime(3, 30, 10));
-    EXPECT_EQ(Ann[3].Zeitpunkt.offsetFromUtc(), 7200);
-    EXPECT_EQ(Ann[3].Zeitpunkt.toMSecsSinceEpoch(),
-              QDateTime(QDate(2024, 10, 26), QTime(21, 0), Qt::UTC).toMSecsSinceEpoch());
-}
-
 TEST_F(Ranglistenmodell, FindsANameWhoseBytesAreNoValidUtf8) {
     Modell.SetzeDaten(Lade("B\xff;1;2;3;4;14.12.2024\rB;1;2;3;4;15.12.2024\r\x01"));
-    const QString Name = Modell.index(0, TRanglistenModell::SPIELER).data().toString();
+    const QString Name = Modell.index(0, SPIELER).data().toString();
     EXPECT_EQ(Name, QString::fromUtf8("B\xff"));
     const TSchuelerErgebnisse Ergebnisse = Modell.ErgebnisseVon(Name);
     ASSERT_EQ(Ergebnisse.size(), 1u);
@@ -213,15 +192,15 @@ TEST_F(Ranglistenmodell, FindsANameWhoseBytesAreNoValidUtf8) {
 
 TEST_F(Ranglistenmodell, ControlCharactersShowAsVisibleSignsButNamesStayExact) {
     Modell.SetzeDaten(Lade("\nTim\t\x02;1;2;3;4;14.12.2024\r\x01"));
-    EXPECT_EQ(Text(0, TRanglistenModell::SPIELER), QStringLiteral("\u21B5Tim\u2192\u00B7"));
+    EXPECT_EQ(Text(0, SPIELER), QStringLiteral("\u21B5Tim\u2192\u00B7"));
     EXPECT_EQ(Modell.Spielername(0), QStringLiteral("\nTim\t\x02"));
     EXPECT_EQ(Modell.ErgebnisseVon(QStringLiteral("\nTim\t\x02")).size(), 1u);
 }
 
 TEST_F(Ranglistenmodell, NoDataNoRows) {
     Modell.SetzeDaten(nullptr);
-    EXPECT_EQ(Filter.rowCount(), 0);
-    EXPECT_EQ(Filter.Zaehle().Ergebnisse, 0u);
+    EXPECT_EQ(Modell.rowCount(), 0);
+    EXPECT_EQ(Modell.Zaehle().Ergebnisse, 0u);
     EXPECT_TRUE(Modell.ErgebnisseVon(QStringLiteral("Lena")).empty());
 }
 

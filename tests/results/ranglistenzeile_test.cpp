@@ -77,5 +77,61 @@ TEST(GespeicherteZeile, LinesAreNumberedAsTheRankingTextNumbersItsRows) {
     }
 }
 
+// Local seconds of a wall-clock moment, counted by hand: days since 1970-01-01 and the time.
+std::int64_t Sekunden(int TageSeit1970, int Stunde = 0, int Minute = 0, int Sekunde = 0) {
+    return std::int64_t{TageSeit1970} * 86400 + Stunde * 3600 + Minute * 60 + Sekunde;
+}
+
+// 2024-12-14 is day 20071 after 1970-01-01; 2024-02-29 day 19782; 1999-12-31 day 10956.
+constexpr int TAG_14_12_2024 = 20071;
+
+TEST(Zeitpunkt, ReadsTheStampsFriboWritesUnderEachSetting) {
+    struct TFall {
+        const char* Einstellung;
+        TRegionaleEinstellungen Regional;
+        std::string Text;
+        std::int64_t Erwartet;
+    };
+    const auto Deutsch = TRegionaleEinstellungen::Deutsch();
+    const auto Englisch = TRegionaleEinstellungen::Englisch();
+    const TRegionaleEinstellungen Britisch{".", ",", "%d/%m/%y", "%T"};
+    const TFall Faelle[] = {
+        {"de", Deutsch, "14.12.2024 11:13:05", Sekunden(TAG_14_12_2024, 11, 13, 5)},
+        {"de: midnight has no time", Deutsch, "14.12.2024", Sekunden(TAG_14_12_2024)},
+        {"de: leap day", Deutsch, "29.02.2024 10:00:00", Sekunden(19782, 10)},
+        {"de: before 1970", Deutsch, "31.12.1969 23:59:59", Sekunden(-1, 23, 59, 59)},
+        {"en", Englisch, "12/14/2024 11:13:05 AM", Sekunden(TAG_14_12_2024, 11, 13, 5)},
+        {"en: afternoon", Englisch, "12/14/2024 01:13:05 PM", Sekunden(TAG_14_12_2024, 13, 13, 5)},
+        {"en: 12 AM is midnight", Englisch, "12/14/2024 12:00:01 AM",
+         Sekunden(TAG_14_12_2024, 0, 0, 1)},
+        {"en: midnight", Englisch, "12/14/2024", Sekunden(TAG_14_12_2024)},
+        {"en reads a German stamp", Englisch, "14.12.2024 11:13:05",
+         Sekunden(TAG_14_12_2024, 11, 13, 5)},
+        {"en reads a German midnight", Englisch, "14.12.2024", Sekunden(TAG_14_12_2024)},
+        {"%y: 99 is 1999", Britisch, "31/12/99", Sekunden(10956)},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(std::string(Fall.Einstellung) + ": " + Fall.Text);
+        EXPECT_EQ(LiesZeitpunkt(Fall.Text, TDatumsformate(Fall.Regional)), Fall.Erwartet);
+    }
+}
+
+TEST(Zeitpunkt, TextsThatNameNoMomentDoNotRead) {
+    const TDatumsformate Deutsch(TRegionaleEinstellungen::Deutsch());
+    for (const std::string& Text : std::vector<std::string>{
+             "", "gestern", "31.02.2024 10:00:00", "29.02.2023", "14.13.2024", "00.12.2024",
+             "14.12.2024 24:00:00", "14.12.2024 11:60:00", "14.12.2024 11:13:60",
+             "14.12.2024 11:13:05 Uhr", "14.12.2024 11:13", " 14.12.2024", "14-12-2024",
+             "14.12.2024 11:13:05x", std::string(80, '1')}) {
+        SCOPED_TRACE(Text);
+        EXPECT_EQ(LiesZeitpunkt(Text, Deutsch), KEIN_ZEITPUNKT);
+    }
+    // Only the text given counts, not what follows it in memory.
+    const std::string_view Zeile = "14.12.2024 11:13:05;mehr";
+    EXPECT_EQ(LiesZeitpunkt(Zeile.substr(0, 10), Deutsch), Sekunden(TAG_14_12_2024));
+    const TDatumsformate Englisch(TRegionaleEinstellungen::Englisch());
+    EXPECT_EQ(LiesZeitpunkt("12/14/2024 13:13:05 PM", Englisch), KEIN_ZEITPUNKT);
+}
+
 } // namespace
 } // namespace fribo
