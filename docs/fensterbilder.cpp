@@ -28,6 +28,7 @@
 using namespace fribo;
 using testhilfen::Control;
 using testhilfen::Tick;
+using testhilfen::WarteAufSpeichern;
 
 namespace {
 
