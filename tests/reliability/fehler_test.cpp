@@ -3,6 +3,7 @@
 // the file, and nothing is left behind.
 
 #include "gemeinsam.h"
+#include "gemeinsam/kindprozess.h"
 #include "gemeinsam/schreibschutz.h"
 
 #include "results/rangliste.h"
@@ -12,7 +13,6 @@
 
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -20,8 +20,6 @@
 #include <vector>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -36,43 +34,21 @@ struct TAusgang {
     std::string Meldung;
 };
 
-// Saves one result in a child process whose files cannot grow beyond Grenze bytes. SIGXFSZ is
-// ignored there, so a write beyond the limit fails with EFBIG as on a full disk.
+// Saves one result in a child process whose files cannot grow beyond Grenze bytes, as on a
+// full disk.
 TAusgang SpeichereMitGrenze(const std::string& Pfad, rlim_t Grenze) {
-    int Rohr[2];
-    if (::pipe(Rohr) != 0)
-        return {false, "pipe failed"};
-    const pid_t Kind = ::fork();
-    if (Kind == 0) {
-        ::close(Rohr[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit Begrenzung{Grenze, Grenze};
-        std::string Meldung = "setrlimit failed";
-        char Art = 'X';
-        if (::setrlimit(RLIMIT_FSIZE, &Begrenzung) == 0) {
+    const std::string Antwort = testhilfen::ImKindprozess(
+        [&]() -> std::string {
             try {
                 TRangliste(DeutscheUmgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 1));
-                Art = 'G';
-                Meldung = "the save succeeded";
+                return "Gthe save succeeded";
             } catch (const TDateiFehler& Fehler) {
-                Art = 'D';
-                Meldung = Fehler.what();
+                return std::string("D") + Fehler.what();
             } catch (const std::exception& Fehler) {
-                Meldung = std::string("other exception: ") + Fehler.what();
+                return std::string("Xother exception: ") + Fehler.what();
             }
-        }
-        const std::string Antwort = Art + Meldung;
-        [[maybe_unused]] const auto n = ::write(Rohr[1], Antwort.data(), Antwort.size());
-        ::_exit(0);
-    }
-    ::close(Rohr[1]);
-    std::string Antwort;
-    char Puffer[512];
-    for (ssize_t n; (n = ::read(Rohr[0], Puffer, sizeof Puffer)) > 0;)
-        Antwort.append(Puffer, static_cast<std::size_t>(n));
-    ::close(Rohr[0]);
-    int Status = 0;
-    ::waitpid(Kind, &Status, 0);
+        },
+        Grenze);
     if (Antwort.empty())
         return {false, "the child ended without an answer"};
     return {Antwort[0] == 'D', Antwort.substr(1)};

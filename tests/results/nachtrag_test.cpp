@@ -1,5 +1,6 @@
 // Results whose save fails wait in the outbox and are saved later, in order and exactly once.
 
+#include "gemeinsam/kindprozess.h"
 #include "gemeinsam/schreibschutz.h"
 #include "results/nachtrag.h"
 #include "results/rangliste.h"
@@ -9,17 +10,12 @@
 
 #include <QLockFile>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -65,37 +61,19 @@ struct TUmgebung {
 };
 
 // Speichere in a child process whose files cannot grow beyond Grenze bytes (no limit when
-// absent). SIGXFSZ is ignored there, so a write beyond the limit fails as on a full disk.
+// absent), as on a full disk.
 TSpeicherergebnis SpeichereImKind(const TNachtrag& Nachtrag, const TDatensatz& Datensatz,
                                   const std::string& Zeile, const std::string& Pfad,
                                   std::optional<rlim_t> Grenze) {
-    int Rohr[2];
-    if (::pipe(Rohr) != 0)
-        return {};
-    const pid_t Kind = ::fork();
-    if (Kind == 0) {
-        ::close(Rohr[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        if (Grenze) {
-            const rlimit Begrenzung{*Grenze, *Grenze};
-            if (::setrlimit(RLIMIT_FSIZE, &Begrenzung) != 0)
-                ::_exit(1);
-        }
-        const TSpeicherergebnis Ergebnis = TNachtrag(Nachtrag).Speichere(Datensatz, Zeile, Pfad);
-        const std::string Antwort =
-            std::string(1, Ergebnis.Gespeichert ? 'G' : '-') + (Ergebnis.Behalten ? 'B' : '-') +
-            std::to_string(Ergebnis.Wartend) + '\n' + Ergebnis.Grund + '\0' + Ergebnis.Hinweis;
-        [[maybe_unused]] const auto n = ::write(Rohr[1], Antwort.data(), Antwort.size());
-        ::_exit(0);
-    }
-    ::close(Rohr[1]);
-    std::string Antwort;
-    char Puffer[512];
-    for (ssize_t n; (n = ::read(Rohr[0], Puffer, sizeof Puffer)) > 0;)
-        Antwort.append(Puffer, static_cast<std::size_t>(n));
-    ::close(Rohr[0]);
-    int Status = 0;
-    ::waitpid(Kind, &Status, 0);
+    const std::string Antwort = ImKindprozess(
+        [&] {
+            const TSpeicherergebnis Ergebnis =
+                TNachtrag(Nachtrag).Speichere(Datensatz, Zeile, Pfad);
+            return std::string(1, Ergebnis.Gespeichert ? 'G' : '-') +
+                   (Ergebnis.Behalten ? 'B' : '-') + std::to_string(Ergebnis.Wartend) + '\n' +
+                   Ergebnis.Grund + '\0' + Ergebnis.Hinweis;
+        },
+        Grenze);
     TSpeicherergebnis Ergebnis;
     const std::size_t Zeilenende = Antwort.find('\n');
     const std::size_t Trenner = Antwort.find('\0');

@@ -10,6 +10,7 @@
 #include "ui/formrangliste.h"
 #include "ui/labeltext.h"
 #include "ui/programm.h"
+#include "ui/speicherdienst.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -472,6 +473,31 @@ private slots:
         QVERIFY2(Fehler.isEmpty(), qPrintable(Fehler.join(QLatin1Char('\n'))));
         QVERIFY(Programm->Anzeige.FormRangliste() &&
                 Programm->Anzeige.FormRangliste()->isVisible());
+    }
+
+    // A worker thread that cannot start (here: a stack too small for the system) gives a
+    // message, and results are still saved, on the window's thread.
+    void OhneThreadWirdTrotzdemGespeichert() {
+        TFensterAnzeige Anzeige;
+        TSpeicherdienst Dienst(QStringLiteral("ausgang"), Anzeige,
+                               TRegionaleEinstellungen::Deutsch(), 1);
+        QVERIFY(!Dienst.HatEigenenThread());
+        QVERIFY(QTest::qWaitFor([&] { return !Fehler.isEmpty(); }));
+        QCOMPARE(Fehler.size(), 1);
+        QVERIFY2(Fehler[0].startsWith(QStringLiteral("Fribo konnte keinen eigenen Thread")),
+                 qPrintable(Fehler[0]));
+
+        TDatensatz Datensatz;
+        Datensatz.Teilnehmer = "Ida";
+        Datensatz.Erfolgszahl = 40;
+        const std::string Zeile = "Ida;1;2;40;50;14.12.2024 11:13:05\r";
+        Dienst.SpeichereErfolg(Datensatz, Zeile, "sieger.txt");
+        QVERIFY(QTest::qWaitFor([&] { return Dienst.Offen() == 0; }));
+        QCOMPARE(Fehler.size(), 1);
+        QVERIFY(Anzeige.FormRangliste() && Anzeige.FormRangliste()->isVisible());
+        QFile Datei(QStringLiteral("sieger.txt"));
+        QVERIFY(Datei.open(QIODevice::ReadOnly));
+        QCOMPARE(Datei.readAll(), QByteArray::fromStdString(Zeile + '\x01'));
     }
 
     // The report window grows with its list, keeps its button 30 pixels below it, and
