@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -61,11 +62,22 @@ std::string TSpeicherergebnis::Meldung() const {
 class TNachtrag::TSperre {
 public:
     explicit TSperre(const std::string& Ordner)
-        : Datei(QString::fromStdString(Ordner + "/" + SPERRDATEI)) {
-        Gesperrt =
-            QDir().mkpath(QString::fromStdString(Ordner)) && Datei.tryLock(SPERRE_WARTEZEIT_MS);
+        : Pfad(Ordner + "/" + SPERRDATEI), Datei(QString::fromStdString(Pfad)) {
+        if (!QDir().mkpath(QString::fromStdString(Ordner)))
+            return;
+        const auto Frist =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(SPERRE_WARTEZEIT_MS);
+        while (!(Gesperrt = Datei.tryLock(100))) {
+            if (Datei.error() != QLockFile::LockFailedError ||
+                std::chrono::steady_clock::now() >= Frist)
+                return;
+            // QLockFile judges an empty lock file only by its age (half a minute).
+            if (IstLeereVerwaisteSperre(Pfad))
+                Datei.removeStaleLockFile();
+        }
     }
 
+    std::string Pfad;
     QLockFile Datei;
     bool Gesperrt = false;
 };

@@ -240,20 +240,6 @@ void RaeumeAbgebrochenesSpeichernAuf(const std::string& Dateipfad, std::string_v
     }
 }
 
-// True for a lock file that its creator never filled in: a copy killed right after creating
-// it. A live copy also holds a native lock on it from the next instruction on, which
-// removeStaleLockFile respects; the age (to the nanosecond) covers the moment in between.
-bool IstLeereVerwaisteSperre(const std::string& Sperrpfad) {
-    struct stat Status {};
-    if (::stat(Sperrpfad.c_str(), &Status) != 0 || Status.st_size != 0)
-        return false;
-    struct timespec Jetzt {};
-    ::clock_gettime(CLOCK_REALTIME, &Jetzt);
-    const auto Alter = std::chrono::seconds(Jetzt.tv_sec - Status.st_mtim.tv_sec) +
-                       std::chrono::nanoseconds(Jetzt.tv_nsec - Status.st_mtim.tv_nsec);
-    return Alter > std::chrono::milliseconds(300);
-}
-
 // Takes the lock file beside the ranking file, polling briefly so that a waiting copy gets
 // its turn between the saves of another one. Throws TDateiFehler when it cannot be had.
 void Sperre(QLockFile& Sperrdatei, const std::string& Dateipfad) {
@@ -280,6 +266,17 @@ void Sperre(QLockFile& Sperrdatei, const std::string& Dateipfad) {
 }
 
 } // namespace
+
+bool IstLeereVerwaisteSperre(const std::string& Sperrpfad) {
+    struct stat Status {};
+    if (::stat(Sperrpfad.c_str(), &Status) != 0 || Status.st_size != 0)
+        return false;
+    struct timespec Jetzt {};
+    ::clock_gettime(CLOCK_REALTIME, &Jetzt);
+    const auto Alter = std::chrono::seconds(Jetzt.tv_sec - Status.st_mtim.tv_sec) +
+                       std::chrono::nanoseconds(Jetzt.tv_nsec - Status.st_mtim.tv_nsec);
+    return Alter > std::chrono::milliseconds(300);
+}
 
 void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TNeuerInhalt& NeuerInhalt) {
     QLockFile Sperrdatei(QString::fromStdString(Dateipfad + ".lock"));

@@ -15,6 +15,11 @@ namespace fribo {
 // a directory stands in its place. Throws TDateiFehler naming the file.
 std::string LiesRanglistendatei(const std::string& Dateipfad, bool& Vorhanden, int BisZeilen = 0);
 
+// True for a lock file that its creator never filled in: a copy killed right after creating
+// it. A live copy also holds a native lock on it from the next instruction on, which
+// QLockFile::removeStaleLockFile respects; the age (over 300 ms) covers the moment in between.
+bool IstLeereVerwaisteSperre(const std::string& Sperrpfad);
+
 // Writes the pieces of Inhalt, in order, to a temporary file beside Dateipfad, syncs it and
 // renames it over the old file, then syncs the directory. On any failure the temporary file is
 // removed and the old file stays as it was. Throws TDateiFehler whose message begins with

@@ -6,6 +6,7 @@
 #include "gemeinsam.h"
 #include "prozesse.h"
 
+#include "results/nachtrag.h"
 #include "results/rangliste.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -27,6 +29,7 @@ using namespace fribo;
 using namespace fribo::zuverlaessigkeit;
 
 constexpr int ANZAHL_ABBRUECHE = 250;
+constexpr int ANZAHL_NACHTRAG_ABBRUECHE = 100;
 constexpr int TEST_SCHREIBER = 99; // the results this test saves between the kills
 constexpr int HELFER_SCHREIBER = 1;
 
@@ -107,6 +110,67 @@ TEST(Absturz, SigkillMittenImSpeichernLaesstAltenOderNeuenInhalt) {
     std::printf("%d kills, %d of them left a temporary file; %d saves of the helpers, %d of them "
                 "complete but unreported; %zu lines in the end\n",
                 ANZAHL_ABBRUECHE, Abgebrochen, Gespeichert, NeuerAlsGemeldet, Zeilenzahl);
+}
+
+// A Fribo killed at any moment while it keeps a result in its outbox, or saves the kept ones,
+// leaves an outbox that reads; at the next start every result it said it kept arrives in the
+// ranking file, and no result arrives twice.
+TEST(Absturz, SigkillBeimNachtragenVerliertUndDoppeltNichts) {
+    QTemporaryDir Ordner;
+    ASSERT_TRUE(Ordner.isValid());
+    const std::filesystem::path Verzeichnis = Ordner.path().toStdString();
+    std::filesystem::create_directory(Verzeichnis / "echt");
+    const std::filesystem::path Datei = Verzeichnis / "echt" / "sieger.txt";
+    TNachtrag Nachtrag((Verzeichnis / "ausgang").string(), ",");
+
+    std::mt19937 Zufall(20241216);
+    // The first result is kept some 50 ms after the helper reports ready; later ones follow
+    // every few milliseconds.
+    std::uniform_int_distribution<int> Wartezeit(0, 150000);
+    std::vector<std::string> Zugesagt; // names of the results the helpers said they kept
+    int NaechsteNummer = 0;
+    int Nachgetragen = 0; // kept results that only the next start saved
+    for (int Lauf = 0; Lauf < ANZAHL_NACHTRAG_ABBRUECHE; ++Lauf) {
+        SCOPED_TRACE("kill " + std::to_string(Lauf));
+        THelfer Helfer =
+            StarteHelfer({"nachtrag", Verzeichnis.string(), std::to_string(HELFER_SCHREIBER),
+                          std::to_string(NaechsteNummer)});
+        ASSERT_GT(Helfer.Pid, 0);
+        ASSERT_EQ(LiesZeichen(Helfer.Ausgabe), 'R') << "the helper did not start";
+        std::this_thread::sleep_for(std::chrono::microseconds(Wartezeit(Zufall)));
+        ::kill(Helfer.Pid, SIGKILL);
+        ASSERT_EQ(Warte(Helfer.Pid), 128 + SIGKILL) << "the helper ended before it was killed";
+        int Behalten = 0;
+        while (const char Zeichen = LiesZeichen(Helfer.Ausgabe)) {
+            if (Zeichen == 'B')
+                Zugesagt.push_back(
+                    Ergebnis(HELFER_SCHREIBER, NaechsteNummer + Behalten++).Teilnehmer);
+            else
+                ASSERT_EQ(Zeichen, 'T');
+        }
+        ::close(Helfer.Ausgabe);
+        NaechsteNummer += Behalten + 1;
+
+        // The next start, with the share reachable.
+        SetzeVerknuepfung(Verzeichnis / "klasse", Verzeichnis / "echt");
+        const TNachtragsstand Stand = Nachtrag.TrageNach();
+        ASSERT_EQ(Stand.Hinweis, "");
+        ASSERT_EQ(Stand.Wartend, 0);
+        Nachgetragen += Stand.Gespeichert;
+        const std::string Inhalt = LiesDatei(Datei);
+        if (!Inhalt.empty()) {
+            ASSERT_EQ(Formfehler(Inhalt), "");
+        }
+        std::map<std::string, int> Anzahl;
+        for (const std::string& Zeile : Zeilen(Inhalt))
+            ++Anzahl[Zeile.substr(0, Zeile.find(';'))];
+        for (const auto& [Name, Mal] : Anzahl)
+            ASSERT_EQ(Mal, 1) << Name << " is in the file more than once";
+        for (const std::string& Name : Zugesagt)
+            ASSERT_EQ(Anzahl[Name], 1) << Name << " was kept and got lost";
+    }
+    std::printf("%d kills; %zu results kept, %d of them saved only at the next start\n",
+                ANZAHL_NACHTRAG_ABBRUECHE, Zugesagt.size(), Nachgetragen);
 }
 
 // A copy killed between creating its lock file and writing its process number into it

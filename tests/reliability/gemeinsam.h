@@ -42,6 +42,17 @@ inline TDatensatz Ergebnis(int Schreiber, int Nummer) {
     return Datensatz;
 }
 
+// Points the symbolic link Verknuepfung at Ziel in one step (a new link renamed over it), so
+// that a path through it always leads to one of the two.
+inline void SetzeVerknuepfung(const std::filesystem::path& Verknuepfung,
+                              const std::filesystem::path& Ziel) {
+    const std::filesystem::path Neu = Verknuepfung.string() + ".neu";
+    std::error_code Fehler;
+    std::filesystem::remove(Neu, Fehler);
+    std::filesystem::create_symlink(Ziel, Neu);
+    std::filesystem::rename(Neu, Verknuepfung);
+}
+
 // The lines of a ranking file without their carriage returns and the end marker.
 inline std::vector<std::string> Zeilen(const std::string& Inhalt) {
     std::vector<std::string> Ergebnis;

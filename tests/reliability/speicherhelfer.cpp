@@ -7,9 +7,16 @@
 //   fribo_speicherhelfer reihe <file> <writer> <count>
 //       saves <count> results and ends; exit status 1 and the message on stderr when a
 //       save fails.
+//   fribo_speicherhelfer nachtrag <folder> <writer> <first number>
+//       writes "R", then in a loop: points <folder>/klasse at the missing <folder>/nirgends,
+//       saves a result into <folder>/klasse/sieger.txt through the outbox <folder>/ausgang
+//       and writes "B" when it was kept (anything else ends the helper with exit status 1);
+//       then points klasse at <folder>/echt, retries the outbox and writes "T"; until it is
+//       killed.
 
 #include "gemeinsam.h"
 
+#include "results/nachtrag.h"
 #include "support/fehler.h"
 
 #include <cstdio>
@@ -44,6 +51,26 @@ int main(int argc, char** argv) {
             for (int Nummer = Zahl;; ++Nummer) {
                 Rangliste.SpeichereErfolg(zuverlaessigkeit::Ergebnis(Schreiber, Nummer));
                 Melde('S');
+            }
+        }
+        if (Art == "nachtrag") {
+            const std::filesystem::path Ordner = argv[2];
+            TNachtrag Nachtrag((Ordner / "ausgang").string(), ",");
+            const std::string Pfad = (Ordner / "klasse" / "sieger.txt").string();
+            Melde('R');
+            for (int Nummer = Zahl;; ++Nummer) {
+                zuverlaessigkeit::SetzeVerknuepfung(Ordner / "klasse", Ordner / "nirgends");
+                const TDatensatz Datensatz = zuverlaessigkeit::Ergebnis(Schreiber, Nummer);
+                const TSpeicherergebnis Ergebnis =
+                    Nachtrag.Speichere(Datensatz, Rangliste.RecordToString(Datensatz), Pfad);
+                if (!Ergebnis.Behalten) {
+                    std::fprintf(stderr, "%s\n", Ergebnis.Meldung().c_str());
+                    return 1;
+                }
+                Melde('B');
+                zuverlaessigkeit::SetzeVerknuepfung(Ordner / "klasse", Ordner / "echt");
+                Nachtrag.TrageNach();
+                Melde('T');
             }
         }
         if (Art == "reihe") {
