@@ -12,7 +12,7 @@
 #     against an empty Qt window, under Xvfb.
 #   - bench/netz.sh: fribo-auswertung on an sshfs mount: a save behind the mount to the new
 #     row, and the idle check's processor time with 10^6 results.
-# Exits with 1 when a target is missed. A full run takes about 8 minutes on 2 cores.
+# Exits with 1 when a target is missed. A full run takes about 9 minutes on 2 cores.
 set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build/bench"

@@ -6,10 +6,6 @@ set -u
 netz_name=fribo_neustart
 . "$(dirname "$0")/netz.sh"
 netz_braucht NETZ_WERKZEUG NETZ_FRIBO
-if ! grep -qa nachtrag.json "$NETZ_FRIBO"; then
-  echo "$netz_name: SKIPPED: this build of Fribo keeps no outbox yet (no nachtrag.json in $NETZ_FRIBO)"
-  exit 77
-fi
 netz_starte
 
 # Fribo's own data folder (QStandardPaths::AppLocalDataLocation) holds its outbox.
