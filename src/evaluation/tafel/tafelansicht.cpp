@@ -354,8 +354,8 @@ void TTafelansicht::ZeichneZeile(QPainter& Maler, int Zeile, int Oben) {
     const QFont Fett = MitPixeln(font(), Schrift, true);
     Maler.setPen(Farben.Text);
     for (int Spalte = 0; Spalte < TTafelmodell::ANZAHL_SPALTEN; ++Spalte) {
-        QRect Zelle(columnViewportPosition(Spalte) + Abstand, Oben,
-                    columnWidth(Spalte) - 2 * Abstand, Zeilenhoehe);
+        const QRect Zelle(columnViewportPosition(Spalte) + Abstand, Oben,
+                          columnWidth(Spalte) - 2 * Abstand, Zeilenhoehe);
         const QString Text = Zeilen.Text(Zeile, Spalte);
         if (Spalte != TTafelmodell::SPIELER) {
             const bool Hervor =
@@ -364,31 +364,31 @@ void TTafelansicht::ZeichneZeile(QPainter& Maler, int Zeile, int Oben) {
             Maler.drawText(Zelle, Qt::AlignRight | Qt::AlignVCenter, Text);
             continue;
         }
-        if (Eintrag.NeueBestleistung) {
-            // The mark at the right end of the name's cell; the name gives way to it.
-            const QFont Klein = MitPixeln(font(), Schrift * 9 / 16, true);
-            const QFontMetrics Masse(Klein);
-            const int Innen = std::max(2, Schrift / 5);
-            const QRect Marke(Zelle.right() - Masse.horizontalAdvance(BESTLEISTUNG) - 2 * Innen,
-                              Oben + (Zeilenhoehe - Masse.height() - Innen) / 2,
-                              Masse.horizontalAdvance(BESTLEISTUNG) + 2 * Innen,
-                              Masse.height() + Innen);
-            if (Marke.left() > Zelle.left() + Schrift * 3) {
-                Maler.setRenderHint(QPainter::Antialiasing);
-                QPainterPath Form;
-                Form.addRoundedRect(Marke, Marke.height() / 2.0, Marke.height() / 2.0);
-                Maler.fillPath(Form, Farben.Bestleistung);
-                Maler.setFont(Klein);
-                Maler.setPen(Farben.Hintergrund);
-                Maler.drawText(Marke, Qt::AlignCenter, BESTLEISTUNG);
-                Maler.setPen(Farben.Text);
-                Zelle.setRight(Marke.left() - Abstand);
-            }
-        }
+        // The mark follows the name; a long name gives way to it.
+        const QFontMetrics Masse(Normal);
+        const QFont Klein = MitPixeln(font(), Schrift * 9 / 16, true);
+        const QFontMetrics KleinMasse(Klein);
+        const int Innen = std::max(2, Schrift / 5);
+        const int Markenbreite = KleinMasse.horizontalAdvance(BESTLEISTUNG) + 2 * Innen;
+        const bool MitMarke =
+            Eintrag.NeueBestleistung && Zelle.width() > Markenbreite + Abstand + Schrift * 3;
+        const int Namensbreite = Zelle.width() - (MitMarke ? Markenbreite + Abstand : 0);
+        const QString Gekuerzt = Masse.elidedText(Text, Qt::ElideRight, Namensbreite);
         Maler.setFont(Normal);
-        const QString Gekuerzt =
-            QFontMetrics(Normal).elidedText(Text, Qt::ElideRight, Zelle.width());
         Maler.drawText(Zelle, Qt::AlignLeft | Qt::AlignVCenter, Gekuerzt);
+        if (!MitMarke)
+            continue;
+        const QRect Marke(Zelle.left() + Masse.horizontalAdvance(Gekuerzt) + Abstand,
+                          Oben + (Zeilenhoehe - KleinMasse.height() - Innen) / 2, Markenbreite,
+                          KleinMasse.height() + Innen);
+        Maler.setRenderHint(QPainter::Antialiasing);
+        QPainterPath Form;
+        Form.addRoundedRect(Marke, Marke.height() / 2.0, Marke.height() / 2.0);
+        Maler.fillPath(Form, Farben.Bestleistung);
+        Maler.setFont(Klein);
+        Maler.setPen(Farben.Hintergrund);
+        Maler.drawText(Marke, Qt::AlignCenter, BESTLEISTUNG);
+        Maler.setPen(Farben.Text);
     }
 }
 
