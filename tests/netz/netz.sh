@@ -184,8 +184,8 @@ netz_starte() {
   netz_haenge_ein
   # The mount is the server's folder: a file made on one side shows on the other.
   echo probe >"$server/.probe"
-  [ "$(cat "$einhaengepunkt/.probe" 2>/dev/null)" = probe ] ||
-    netz_fehler "the mount does not show the server's folder"
+  netz_probe_sichtbar() { [ "$(cat "$einhaengepunkt/.probe" 2>/dev/null)" = probe ]; }
+  netz_warte_bis 10 "the mount showing the server's folder" netz_probe_sichtbar
   rm -f "$server/.probe"
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # fribo-auswertung's table follows saves that another computer makes behind the network mount,
 # which the local change notification never sees; also after the share went away and came
-# back.
+# back, and after the file was deleted and made again.
 set -u
 netz_name=tabelle_folgt
 . "$(dirname "$0")/netz.sh"
@@ -38,6 +38,18 @@ netz_stoppe_sshd
 sleep 3
 netz_starte_sshd
 speichere_dahinter Frieda 950
+
+netz_pruefe_genau_einmal "$server/sieger.txt" "${namen[@]}"
+
+# A new list: the file is deleted behind the mount, and the next save makes it again. Through
+# sshfs the new file has the old one's inode number, so only its size and time tell it apart.
+# While the file is missing, the window keeps the rows it shows (its status bar says why).
+ladungen=$(wc -l <"$netz/tabelle.log")
+rm "$server/sieger.txt"
+neu_geladen() { [ "$(wc -l <"$netz/tabelle.log")" -gt "$ladungen" ]; }
+netz_warte_bis 15 "a look at the deleted file" neu_geladen
+namen=()
+speichere_dahinter Gustav 600
 
 kill -0 "$tabelle_pid" 2>/dev/null || { cat "$netz/tabelle.err" >&2; netz_fehler "fribo-auswertung ended"; }
 netz_pruefe_genau_einmal "$server/sieger.txt" "${namen[@]}"
