@@ -396,10 +396,10 @@ int main(int argc, char** argv) {
         Registriere("Basis", n, Basis);
         Registriere("Laden", n, Laden);
     }
-    for (const auto& [Name, Spalte] :
-         {std::pair{"Sortieren/Spieler", SPIELER}, std::pair{"Sortieren/Erfolgszahl", ERFOLGSZAHL},
-          std::pair{"Sortieren/Datum", DATUM}})
-        Registriere(Name, 1'000'000, [Spalte](benchmark::State& S, int n) {
+    for (const auto& [Name, Spalte] : {std::pair{"Sortieren/Spieler", fribo::SPIELER},
+                                       std::pair{"Sortieren/Erfolgszahl", fribo::ERFOLGSZAHL},
+                                       std::pair{"Sortieren/Datum", fribo::DATUM}})
+        Registriere(Name, 1'000'000, [Spalte = Spalte](benchmark::State& S, int n) {
             Sortieren(S, n, Spalte);
         })->Iterations(5);
     Registriere("Filtern", 1'000'000, Filtern)->Iterations(5);

@@ -27,12 +27,16 @@ private slots:
         constexpr int ERGEBNISSE_JE_SCHUELER = 100;
         for (int Nummer = 0; Nummer < SCHUELER; ++Nummer) {
             const QString Name = QStringLiteral("Schüler %1").arg(Nummer);
-            TSchuelerErgebnisse Ergebnisse = testhilfen::Verlauf(
+            testhilfen::TZeilen Zeilen = testhilfen::Verlauf(
                 Name, ERGEBNISSE_JE_SCHUELER,
                 QDateTime(QDate(2023, 1, 9), QTime(8, 0)).addSecs(Nummer * 600L));
-            std::stable_sort(
-                Ergebnisse.begin(), Ergebnisse.end(),
-                [](const auto& A, const auto& B) { return A.Erfolgszahl > B.Erfolgszahl; });
+            TSchuelerErgebnisse Ergebnisse = testhilfen::Lade(Zeilen);
+            // In ranking order, best first, as the file holds them.
+            std::stable_sort(Ergebnisse.Zeilen.begin(), Ergebnisse.Zeilen.end(),
+                             [&](std::uint32_t A, std::uint32_t B) {
+                                 return Ergebnisse.Daten->Zeile(A).Erfolgszahl >
+                                        Ergebnisse.Daten->Zeile(B).Erfolgszahl;
+                             });
             Schueler.emplace_back(Name, std::move(Ergebnisse));
         }
         Ansicht.resize(800, 480);

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 PROZENT=${1:-100}
 JOBS=$(nproc 2>/dev/null || echo 2)
-ZIELE=(ergaenze_rangliste formatiere_sieger string_to_record lies_zahl lies_ganzzahl)
+ZIELE=(ergaenze_rangliste formatiere_sieger string_to_record lies_zahl lies_ganzzahl lies_zeile)
 # Runs per target, chosen for about a minute in all on one core.
 declare -A LAEUFE=(
   [ergaenze_rangliste]=150000
@@ -21,6 +21,7 @@ declare -A LAEUFE=(
   [string_to_record]=300000
   [lies_zahl]=1000000
   [lies_ganzzahl]=1000000
+  [lies_zeile]=300000
 )
 
 cmake --preset fuzz >/dev/null

@@ -1,28 +1,25 @@
 #pragma once
-// One stored result of one pupil, as the progress chart and the printed page take it. The
-// table model hands out a pupil's results in this form; everything else keeps the file's
-// compact rows.
+// One pupil's results as the progress chart and the printed page take them: the pupil's rows
+// of the file's data, in file order. The rows themselves are the data's own.
 
-#include <QDateTime>
-#include <QString>
+#include "evaluation/ranglistendaten.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace fribo {
 
-struct TSchuelerErgebnis {
-    int Rang = 0;               // the line's number in the file
-    QString Spieler;            // the name as stored
-    int Stufe = 0;              // valid when ZahlenGelesen
-    int AnzahlRichtige = 0;     // valid when ZahlenGelesen
-    int Erfolgszahl = 0;        // valid when ZahlenGelesen
-    double Quote = 0.0;         // percent, valid when ZahlenGelesen
-    bool ZahlenGelesen = false; // false for a damaged line
-    QString QuoteText;          // the rate as stored, e.g. "85,71"
-    QString DatumText;          // date and time as stored, e.g. "14.12.2024 11:13:05"
-    QDateTime Zeitpunkt;        // invalid when DatumText does not read as a date
-};
+struct TSchuelerErgebnisse {
+    std::shared_ptr<const TRanglistendaten> Daten; // null when there are none
+    std::vector<std::uint32_t> Zeilen;             // row numbers in Daten, file order
 
-using TSchuelerErgebnisse = std::vector<TSchuelerErgebnis>;
+    std::size_t size() const { return Zeilen.size(); }
+    bool empty() const { return Zeilen.empty(); }
+    // The k-th result.
+    const TErgebniszeile& operator[](std::size_t k) const { return Daten->Zeile(Zeilen[k]); }
+    // Its six fields as stored.
+    TGespeicherteZeile Felder(std::size_t k) const { return Daten->Felder(Zeilen[k]); }
+};
 
 } // namespace fribo

@@ -106,6 +106,16 @@ TRanglistendaten::TRanglistendaten(std::string Text, const TRegionaleEinstellung
         Fortschritt->fetch_add(Inhalt.size() - Gemeldet, std::memory_order_relaxed);
 }
 
+QDateTime AlsDatumZeit(std::int64_t Zeitpunkt) {
+    if (Zeitpunkt == KEIN_ZEITPUNKT)
+        return {};
+    constexpr std::int64_t TAG = 86400;
+    const std::int64_t Tage = Zeitpunkt >= 0 ? Zeitpunkt / TAG : -((-Zeitpunkt + TAG - 1) / TAG);
+    const auto Sekunden = static_cast<int>(Zeitpunkt - Tage * TAG);
+    return QDateTime(QDate(1970, 1, 1).addDays(Tage),
+                     QTime(Sekunden / 3600, Sekunden / 60 % 60, Sekunden % 60));
+}
+
 std::int64_t TRanglistendaten::SucheSpieler(std::string_view Name) const {
     const auto Eintrag = Nummern.find(Name);
     return Eintrag == Nummern.end() ? -1 : static_cast<std::int64_t>(Eintrag->second);

@@ -7,6 +7,7 @@
 #include "results/ranglistenzeile.h"
 #include "support/regional.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <array>
@@ -52,6 +53,9 @@ struct TErgebniszeile {
 
 // The columns of the table, and the sort keys of the rows by them.
 enum TSpalte { RANG, SPIELER, STUFE, RICHTIGE, ERFOLGSZAHL, QUOTE, DATUM, ANZAHL_SPALTEN };
+
+// A stored moment as local date and time; invalid for KEIN_ZEITPUNKT.
+QDateTime AlsDatumZeit(std::int64_t Zeitpunkt);
 
 class TRanglistendaten {
 public:

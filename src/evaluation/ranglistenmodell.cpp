@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QColor>
-#include <QDateTime>
 #include <QIcon>
 #include <QMetaObject>
 #include <QStyle>
@@ -33,17 +32,6 @@ QString Sichtbar(QString Text) {
                                                            : u'\u00B7');
     }
     return Text;
-}
-
-// A stored moment as local date and time.
-QDateTime AlsDatumZeit(std::int64_t Zeitpunkt) {
-    if (Zeitpunkt == KEIN_ZEITPUNKT)
-        return {};
-    constexpr std::int64_t TAG = 86400;
-    const std::int64_t Tage = Zeitpunkt >= 0 ? Zeitpunkt / TAG : -((-Zeitpunkt + TAG - 1) / TAG);
-    const auto Sekunden = static_cast<int>(Zeitpunkt - Tage * TAG);
-    return QDateTime(QDate(1970, 1, 1).addDays(Tage),
-                     QTime(Sekunden / 3600, Sekunden / 60 % 60, Sekunden % 60));
 }
 
 } // namespace
@@ -314,10 +302,11 @@ TSchuelerErgebnisse TRanglistenModell::ErgebnisseVon(const QString& Name) const 
     TSchuelerErgebnisse Ergebnisse;
     if (!Aktuell)
         return Ergebnisse;
+    Ergebnisse.Daten = Aktuell;
     const TRanglistendaten& Daten = *Aktuell;
     // Through the index by the name's bytes; a name whose bytes are no valid UTF-8 reads as
     // another text, and is found among the texts.
-    std::vector<std::uint32_t> Zeilen;
+    std::vector<std::uint32_t>& Zeilen = Ergebnisse.Zeilen;
     const std::int64_t Nr = Daten.SucheSpieler(Name.toStdString());
     if (Nr >= 0 && Daten.Spielername(static_cast<std::uint32_t>(Nr)) == Name) {
         const auto Eigene = Daten.ZeilenVon(static_cast<std::uint32_t>(Nr));
@@ -329,22 +318,6 @@ TSchuelerErgebnisse TRanglistenModell::ErgebnisseVon(const QString& Name) const 
                 Zeilen.insert(Zeilen.end(), Eigene.begin(), Eigene.end());
             }
         std::sort(Zeilen.begin(), Zeilen.end());
-    }
-    Ergebnisse.reserve(Zeilen.size());
-    for (const std::uint32_t i : Zeilen) {
-        const TErgebniszeile& Zeile = Daten.Zeile(i);
-        const TGespeicherteZeile Felder = Daten.Felder(i);
-        TSchuelerErgebnis& Ergebnis = Ergebnisse.emplace_back();
-        Ergebnis.Rang = Zeile.Nummer;
-        Ergebnis.Spieler = Daten.Spielername(Zeile.SpielerNr);
-        Ergebnis.Stufe = Zeile.Stufe;
-        Ergebnis.AnzahlRichtige = Zeile.AnzahlRichtige;
-        Ergebnis.Erfolgszahl = Zeile.Erfolgszahl;
-        Ergebnis.Quote = Zeile.Quote;
-        Ergebnis.ZahlenGelesen = !Zeile.Beschaedigt();
-        Ergebnis.QuoteText = AusUtf8(Felder.Feld[4]);
-        Ergebnis.DatumText = AusUtf8(Felder.Feld[5]);
-        Ergebnis.Zeitpunkt = AlsDatumZeit(Zeile.Zeitpunkt);
     }
     return Ergebnisse;
 }

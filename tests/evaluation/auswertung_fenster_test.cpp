@@ -189,7 +189,8 @@ private slots:
         // Ömer's results for the chart.
         const TSchuelerErgebnisse Ergebnisse = Fenster->Modell().ErgebnisseVon(OEMER);
         QCOMPARE(Ergebnisse.size(), std::size_t{1});
-        QCOMPARE(Ergebnisse[0].Zeitpunkt, QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
+        QCOMPARE(AlsDatumZeit(Ergebnisse[0].Zeitpunkt),
+                 QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
     }
 
     void ReloadsWhenASaveRenamesANewFileOverTheList() {

@@ -141,44 +141,28 @@ TEST_F(Ranglistenmodell, ADamagedLineIsOneMarkedRowWithWhatItHas) {
 }
 
 TEST_F(Ranglistenmodell, GivesOnePupilsResultsInFileOrder) {
+    // The line numbers of the rows of the pupil of exactly that name.
+    const auto Nummern = [this](const QString& Name) {
+        const TSchuelerErgebnisse Ergebnisse = Modell.ErgebnisseVon(Name);
+        std::vector<int> Ergebnis;
+        for (std::size_t k = 0; k < Ergebnisse.size(); ++k)
+            Ergebnis.push_back(Ergebnisse[k].Nummer);
+        return Ergebnis;
+    };
+    EXPECT_EQ(Nummern(QStringLiteral("Lena")), (std::vector<int>{1, 8}));
+    EXPECT_EQ(Nummern(QStringLiteral("lena")), (std::vector<int>{6}));
+    EXPECT_EQ(Nummern(QStringLiteral("Kaputt")), (std::vector<int>{4}));
+    EXPECT_TRUE(Nummern(QStringLiteral("LENA")).empty());
+    EXPECT_TRUE(Nummern(QString()).empty());
+
     const TSchuelerErgebnisse Lena = Modell.ErgebnisseVon(QStringLiteral("Lena"));
-    ASSERT_EQ(Lena.size(), 2u);
-    EXPECT_EQ(Lena[0].Rang, 1);
-    EXPECT_EQ(Lena[0].Spieler, QStringLiteral("Lena"));
-    EXPECT_EQ(Lena[0].Stufe, 5);
-    EXPECT_EQ(Lena[0].AnzahlRichtige, 20);
+    EXPECT_EQ(Lena.Daten.get(), Modell.Daten());
     EXPECT_EQ(Lena[0].Erfolgszahl, 1250);
-    EXPECT_EQ(Lena[0].Quote, 100.0);
-    EXPECT_TRUE(Lena[0].ZahlenGelesen);
-    EXPECT_EQ(Lena[0].QuoteText, QStringLiteral("100"));
-    EXPECT_EQ(Lena[0].DatumText, QStringLiteral("02.01.2025 08:00:00"));
-    EXPECT_EQ(Lena[0].Zeitpunkt, QDateTime(QDate(2025, 1, 2), QTime(8, 0, 0)));
-    EXPECT_EQ(Lena[1].Rang, 8);
-    EXPECT_EQ(Lena[1].Quote, 50.0);
-    EXPECT_EQ(Lena[1].Zeitpunkt, QDateTime(QDate(2024, 12, 31), QTime(0, 0, 1)));
-
-    const TSchuelerErgebnisse Klein = Modell.ErgebnisseVon(QStringLiteral("lena"));
-    ASSERT_EQ(Klein.size(), 1u);
-    EXPECT_EQ(Klein[0].Rang, 6);
-
-    const TSchuelerErgebnisse Kaputt = Modell.ErgebnisseVon(QStringLiteral("Kaputt"));
-    ASSERT_EQ(Kaputt.size(), 1u);
-    EXPECT_FALSE(Kaputt[0].ZahlenGelesen);
-    EXPECT_FALSE(Kaputt[0].Zeitpunkt.isValid());
-    EXPECT_EQ(Kaputt[0].QuoteText, QString());
-
-    const TSchuelerErgebnisse Tim = Modell.ErgebnisseVon(QStringLiteral("Tim"));
-    ASSERT_EQ(Tim.size(), 1u);
-    EXPECT_TRUE(Tim[0].ZahlenGelesen);
-    EXPECT_FALSE(Tim[0].Zeitpunkt.isValid());
-    EXPECT_EQ(Tim[0].DatumText, QStringLiteral("kein Datum"));
-
-    const TSchuelerErgebnisse Midnight = Modell.ErgebnisseVon(QStringLiteral("MAGDALENA"));
-    ASSERT_EQ(Midnight.size(), 1u);
-    EXPECT_EQ(Midnight[0].Zeitpunkt, QDateTime(QDate(2024, 12, 31), QTime(0, 0, 0)));
-
-    EXPECT_TRUE(Modell.ErgebnisseVon(QStringLiteral("LENA")).empty());
-    EXPECT_TRUE(Modell.ErgebnisseVon(QString()).empty());
+    EXPECT_EQ(Lena.Felder(0).Feld[5], "02.01.2025 08:00:00");
+    EXPECT_EQ(AlsDatumZeit(Lena[0].Zeitpunkt), QDateTime(QDate(2025, 1, 2), QTime(8, 0, 0)));
+    EXPECT_EQ(AlsDatumZeit(Lena[1].Zeitpunkt), QDateTime(QDate(2024, 12, 31), QTime(0, 0, 1)));
+    EXPECT_FALSE(AlsDatumZeit(KEIN_ZEITPUNKT).isValid());
+    EXPECT_EQ(AlsDatumZeit(-1), QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59)));
 }
 
 TEST_F(Ranglistenmodell, FindsANameWhoseBytesAreNoValidUtf8) {
@@ -187,7 +171,7 @@ TEST_F(Ranglistenmodell, FindsANameWhoseBytesAreNoValidUtf8) {
     EXPECT_EQ(Name, QString::fromUtf8("B\xff"));
     const TSchuelerErgebnisse Ergebnisse = Modell.ErgebnisseVon(Name);
     ASSERT_EQ(Ergebnisse.size(), 1u);
-    EXPECT_EQ(Ergebnisse[0].Rang, 1);
+    EXPECT_EQ(Ergebnisse[0].Nummer, 1);
 }
 
 TEST_F(Ranglistenmodell, ControlCharactersShowAsVisibleSignsButNamesStayExact) {

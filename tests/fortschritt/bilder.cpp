@@ -18,10 +18,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString Name = QStringLiteral("Jürgen Müßig");
-    fribo::TSchuelerErgebnisse Ergebnisse =
+    fribo::testhilfen::TZeilen Zeilen =
         fribo::testhilfen::Verlauf(Name, 30, QDateTime(QDate(2024, 9, 9), QTime(10, 5, 12)));
-    Ergebnisse.push_back(fribo::testhilfen::BeschaedigtesErgebnis(
+    Zeilen.push_back(fribo::testhilfen::BeschaedigtesErgebnis(
         Name, QStringLiteral("8x,5"), QStringLiteral("31.13.2024 10:00:00")));
+    const fribo::TSchuelerErgebnisse Ergebnisse = fribo::testhilfen::Lade(Zeilen);
 
     fribo::TFortschrittsansicht Ansicht;
     Ansicht.resize(820, 480);

@@ -46,15 +46,26 @@ int Seitenzahl(const QString& Pfad) {
     return Treffer.hasMatch() ? Treffer.captured(1).toInt() : -1;
 }
 
+// The fields of a line as the file stores it.
+TGespeicherteZeile Felder(const std::string& Zeile) {
+    return LiesZeile(Zeile, ",");
+}
+
+QString AlsText(std::string_view Feld) {
+    return QString::fromUtf8(Feld.data(), static_cast<qsizetype>(Feld.size()));
+}
+
 // A result's row in the table: Datum, Stufe, Richtige, Erfolgszahl, Quote with blanks between.
-QRegularExpression Zeilenmuster(const TSchuelerErgebnis& Ergebnis) {
-    return QRegularExpression(
-        QStringList{QRegularExpression::escape(Ergebnis.DatumText), QString::number(Ergebnis.Stufe),
-                    QString::number(Ergebnis.AnzahlRichtige), QString::number(Ergebnis.Erfolgszahl),
-                    QRegularExpression::escape(Ergebnis.QuoteText)}
-                .join(QStringLiteral("\\s+")) +
-            QStringLiteral("\\s*$"),
-        QRegularExpression::MultilineOption);
+QRegularExpression Zeilenmuster(const std::string& Zeile) {
+    const TGespeicherteZeile Ergebnis = Felder(Zeile);
+    return QRegularExpression(QStringList{QRegularExpression::escape(AlsText(Ergebnis.Feld[5])),
+                                          QString::number(Ergebnis.Stufe),
+                                          QString::number(Ergebnis.AnzahlRichtige),
+                                          QString::number(Ergebnis.Erfolgszahl),
+                                          QRegularExpression::escape(AlsText(Ergebnis.Feld[4]))}
+                                      .join(QStringLiteral("\\s+")) +
+                                  QStringLiteral("\\s*$"),
+                              QRegularExpression::MultilineOption);
 }
 
 // What is wrong with the words of one page: a word outside the page, or two words on top of
@@ -104,23 +115,21 @@ class ErgebnisseiteTest : public QObject {
 
 private slots:
     void PdfEnthaeltNameAlleZeilenUndZusammenfassung() {
-        TSchuelerErgebnisse Datiert =
+        // In the order of the days.
+        const testhilfen::TZeilen Verlauf =
             testhilfen::Verlauf(NAME, 12, QDateTime(QDate(2024, 9, 9), QTime(10, 5, 12)));
         // Ranking order in the file: the best first, as the table model hands them out.
-        std::stable_sort(Datiert.begin(), Datiert.end(), [](const auto& A, const auto& B) {
-            return A.Erfolgszahl > B.Erfolgszahl;
+        testhilfen::TZeilen Zeilen = Verlauf;
+        std::stable_sort(Zeilen.begin(), Zeilen.end(), [](const auto& A, const auto& B) {
+            return Felder(A).Erfolgszahl > Felder(B).Erfolgszahl;
         });
-        TSchuelerErgebnisse Ergebnisse = Datiert;
-        TSchuelerErgebnis OhneDatum = testhilfen::Ergebnis(
-            NAME, QDateTime(QDate(2024, 1, 1), QTime(9, 0)), 2, 11, 250, 45.83);
-        OhneDatum.DatumText = QStringLiteral("gestern");
-        OhneDatum.Zeitpunkt = QDateTime();
-        Ergebnisse.push_back(OhneDatum);
-        Ergebnisse.insert(Ergebnisse.begin() + 3,
-                          testhilfen::BeschaedigtesErgebnis(NAME, QStringLiteral("8x,5"),
-                                                            QStringLiteral("31.13.2024 10:00:00")));
+        const std::string OhneDatum = testhilfen::ErgebnisOhneDatum(NAME, 2, 11, 250, 45.83);
+        Zeilen.push_back(OhneDatum);
+        Zeilen.insert(Zeilen.begin() + 3,
+                      testhilfen::BeschaedigtesErgebnis(NAME, QStringLiteral("8x,5"),
+                                                        QStringLiteral("31.13.2024 10:00:00")));
         const QString Pfad = Verzeichnis.filePath(QStringLiteral("juergen.pdf"));
-        SchreibePdf(Pfad, NAME, Ergebnisse, DRUCKDATUM);
+        SchreibePdf(Pfad, NAME, testhilfen::Lade(Zeilen), DRUCKDATUM);
 
         const QString Text = PdfText(Pfad);
         QVERIFY2(Text.contains(QStringLiteral("Fribo – Ergebnisse von Jürgen Müßig")),
@@ -135,13 +144,11 @@ private slots:
             QVERIFY2(Text.contains(Eintrag), qPrintable(Eintrag));
 
         // Every row once, newest first; the undated one after them, the damaged one marked.
-        std::sort(Datiert.begin(), Datiert.end(),
-                  [](const auto& A, const auto& B) { return A.Zeitpunkt > B.Zeitpunkt; });
         qsizetype Vorige = -1;
-        for (const TSchuelerErgebnis& Ergebnis : Datiert) {
-            const auto Treffer = Zeilenmuster(Ergebnis).match(Text);
-            QVERIFY2(Treffer.hasMatch(), qPrintable(Ergebnis.DatumText));
-            QVERIFY2(Treffer.capturedStart() > Vorige, qPrintable(Ergebnis.DatumText));
+        for (auto Zeile = Verlauf.rbegin(); Zeile != Verlauf.rend(); ++Zeile) {
+            const auto Treffer = Zeilenmuster(*Zeile).match(Text);
+            QVERIFY2(Treffer.hasMatch(), Zeile->c_str());
+            QVERIFY2(Treffer.capturedStart() > Vorige, Zeile->c_str());
             Vorige = Treffer.capturedStart();
         }
         const auto Undatiert = Zeilenmuster(OhneDatum).match(Text);
@@ -155,21 +162,21 @@ private slots:
 
         // The summary: 14 competitions, of which one damaged; the average of the 13 rates
         // that read.
-        int Beste = OhneDatum.Erfolgszahl;
-        double Summe = OhneDatum.Quote;
-        for (const TSchuelerErgebnis& Ergebnis : Datiert) {
-            Beste = std::max(Beste, Ergebnis.Erfolgszahl);
-            Summe += Ergebnis.Quote;
+        int Beste = Felder(OhneDatum).Erfolgszahl;
+        double Summe = Felder(OhneDatum).Quote;
+        for (const std::string& Zeile : Verlauf) {
+            Beste = std::max(Beste, Felder(Zeile).Erfolgszahl);
+            Summe += Felder(Zeile).Quote;
         }
+        const TGespeicherteZeile Letzte = Felder(Verlauf.back());
         const QString Durchschnitt =
             QString::number(Summe / 13.0, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
         for (const QString& Muster : {
                  QStringLiteral("Wettbewerbe:\\s+14, davon 1 beschädigt"),
                  QStringLiteral("Beste Erfolgszahl:\\s+%1\\s").arg(Beste),
                  QStringLiteral("Letzte Erfolgszahl:\\s+%1 \\(am %2\\)")
-                     .arg(Datiert.front().Erfolgszahl)
-                     .arg(QRegularExpression::escape(
-                         Datiert.front().Zeitpunkt.toString(QStringLiteral("dd.MM.yyyy")))),
+                     .arg(Letzte.Erfolgszahl)
+                     .arg(QRegularExpression::escape(AlsText(Letzte.Feld[5].substr(0, 10)))),
                  QStringLiteral("Durchschnittliche Quote:\\s+%1 %").arg(Durchschnitt),
                  QStringLiteral("1 Ergebnis ohne lesbares Datum und 1 beschädigtes Ergebnis sind "
                                 "nicht eingezeichnet\\."),
@@ -195,8 +202,9 @@ private slots:
 
     void VieleErgebnisseGehenAufWeitereSeiten() {
         QFETCH(bool, UeberDrucker);
-        const TSchuelerErgebnisse Ergebnisse =
+        const testhilfen::TZeilen Zeilen =
             testhilfen::Verlauf(NAME, 200, QDateTime(QDate(2023, 1, 9), QTime(10, 5, 12)));
+        const TSchuelerErgebnisse Ergebnisse = testhilfen::Lade(Zeilen);
         const QString Pfad = Verzeichnis.filePath(QStringLiteral("viele.pdf"));
         if (UeberDrucker) {
             // The print dialog hands over a printer; one that writes a PDF file stands in.
@@ -212,10 +220,8 @@ private slots:
         const int Seiten = Seitenzahl(Pfad);
         QVERIFY2(Seiten > 1, qPrintable(QString::number(Seiten)));
         const QString Text = PdfText(Pfad);
-        for (const TSchuelerErgebnis& Ergebnis : Ergebnisse) {
-            const auto Muster = Zeilenmuster(Ergebnis);
-            QVERIFY2(Text.count(Muster) == 1, qPrintable(Ergebnis.DatumText));
-        }
+        for (const std::string& Zeile : Zeilen)
+            QVERIFY2(Text.count(Zeilenmuster(Zeile)) == 1, Zeile.c_str());
         // Each page repeats the table's header and says which page of how many it is; no row
         // runs into the footer or off the page.
         for (int Seite = 1; Seite <= Seiten; ++Seite) {
@@ -243,7 +249,8 @@ private slots:
         QVERIFY(Alt.open(QIODevice::WriteOnly));
         Alt.write("alt");
         Alt.close();
-        SchreibePdf(Pfad, NAME, testhilfen::Verlauf(NAME, 3, QDateTime::currentDateTime()),
+        SchreibePdf(Pfad, NAME,
+                    testhilfen::Lade(testhilfen::Verlauf(NAME, 3, QDateTime::currentDateTime())),
                     DRUCKDATUM);
         QVERIFY(Alt.open(QIODevice::ReadOnly));
         QVERIFY(Alt.readAll().startsWith("%PDF"));

@@ -21,7 +21,7 @@ QDateTime Zeit(int Tag, int Monat, int Jahr) {
     return QDateTime(QDate(Jahr, Monat, Tag), QTime(10, 30));
 }
 
-TSchuelerErgebnis Ergebnis(const QDateTime& Zeitpunkt, int Stufe, int Erfolgszahl, double Quote) {
+std::string Ergebnis(const QDateTime& Zeitpunkt, int Stufe, int Erfolgszahl, double Quote) {
     return testhilfen::Ergebnis(QStringLiteral("Lena"), Zeitpunkt, Stufe, 20, Erfolgszahl, Quote);
 }
 
@@ -70,11 +70,11 @@ private slots:
         QCOMPARE(Hinweis->text(), Anleitung);
         QVERIFY(!Diagrammansicht->isVisible());
 
-        Ansicht->ZeigeSchueler(
-            QStringLiteral("Lena"),
-            {Ergebnis(Zeit(1, 3, 2024), 1, 300, 50.0),
-             testhilfen::BeschaedigtesErgebnis(QStringLiteral("Lena"), QStringLiteral("?"),
-                                               QStringLiteral("?"))});
+        Ansicht->ZeigeSchueler(QStringLiteral("Lena"),
+                               testhilfen::Lade({Ergebnis(Zeit(1, 3, 2024), 1, 300, 50.0),
+                                                 testhilfen::BeschaedigtesErgebnis(
+                                                     QStringLiteral("Lena"), QStringLiteral("?"),
+                                                     QStringLiteral("?"))}));
         QVERIFY(Diagrammansicht->isVisible());
         QVERIFY(Auslassungen->isVisible());
         Ansicht->ZeigeHinweis();
@@ -88,10 +88,12 @@ private slots:
         // In the file's order: best first.
         Ansicht->ZeigeSchueler(
             QStringLiteral("Lena"),
-            {Ergebnis(Zeit(20, 5, 2024), 4, 1250, 85.71), Ergebnis(Zeit(1, 3, 2024), 2, 900, 95.0),
-             Ergebnis(Zeit(9, 4, 2024), 4, 880, 70.0), Ergebnis(Zeit(2, 3, 2024), 2, 600, 60.0),
-             testhilfen::BeschaedigtesErgebnis(QStringLiteral("Lena"), QStringLiteral("x"),
-                                               QStringLiteral("03.03.2024 10:00:00"))});
+            testhilfen::Lade(
+                {Ergebnis(Zeit(20, 5, 2024), 4, 1250, 85.71),
+                 Ergebnis(Zeit(1, 3, 2024), 2, 900, 95.0), Ergebnis(Zeit(9, 4, 2024), 4, 880, 70.0),
+                 Ergebnis(Zeit(2, 3, 2024), 2, 600, 60.0),
+                 testhilfen::BeschaedigtesErgebnis(QStringLiteral("Lena"), QStringLiteral("x"),
+                                                   QStringLiteral("03.03.2024 10:00:00"))}));
         QVERIFY(Diagrammansicht->isVisible());
         QChart* Diagramm = Diagrammansicht->chart();
         const auto X = [](int Tag, int Monat) {
@@ -150,13 +152,15 @@ private slots:
     }
 
     void WechselDesSchuelersBehaeltDiagrammUndAchsen() {
-        Ansicht->ZeigeSchueler(QStringLiteral("Lena"), {Ergebnis(Zeit(1, 3, 2024), 1, 300, 50.0),
-                                                        Ergebnis(Zeit(8, 3, 2024), 3, 500, 60.0)});
+        Ansicht->ZeigeSchueler(QStringLiteral("Lena"),
+                               testhilfen::Lade({Ergebnis(Zeit(1, 3, 2024), 1, 300, 50.0),
+                                                 Ergebnis(Zeit(8, 3, 2024), 3, 500, 60.0)}));
         QChart* Diagramm = Diagrammansicht->chart();
         const QList<QAbstractAxis*> Achsen = Diagramm->axes();
         const qsizetype Reihen = Diagramm->series().size();
 
-        Ansicht->ZeigeSchueler(QStringLiteral("Tim"), {Ergebnis(Zeit(5, 1, 2025), 5, 700, 90.0)});
+        Ansicht->ZeigeSchueler(QStringLiteral("Tim"),
+                               testhilfen::Lade({Ergebnis(Zeit(5, 1, 2025), 5, 700, 90.0)}));
         QCOMPARE(Diagrammansicht->chart(), Diagramm);
         QCOMPARE(Diagramm->axes(), Achsen);
         QCOMPARE(Diagramm->series().size(), Reihen);
@@ -189,13 +193,13 @@ private slots:
         QFETCH(QString, Text);
         QFETCH(QString, Auslassung);
         // A chart shown before must go.
-        Ansicht->ZeigeSchueler(QStringLiteral("Lena"), {Ergebnis(Zeit(1, 3, 2024), 1, 300, 50.0)});
-        TSchuelerErgebnisse Ergebnisse;
-        if (MitErgebnis) {
-            Ergebnisse.push_back(Ergebnis(Zeit(1, 3, 2024), 1, 300, 50.0));
-            Ergebnisse.back().Zeitpunkt = QDateTime();
-        }
-        Ansicht->ZeigeSchueler(QStringLiteral("Tim"), Ergebnisse);
+        Ansicht->ZeigeSchueler(QStringLiteral("Lena"),
+                               testhilfen::Lade({Ergebnis(Zeit(1, 3, 2024), 1, 300, 50.0)}));
+        testhilfen::TZeilen Zeilen;
+        if (MitErgebnis)
+            Zeilen.push_back(
+                testhilfen::ErgebnisOhneDatum(QStringLiteral("Tim"), 1, 20, 300, 50.0));
+        Ansicht->ZeigeSchueler(QStringLiteral("Tim"), testhilfen::Lade(Zeilen));
         QVERIFY(!Diagrammansicht->isVisible());
         QVERIFY(Hinweis->isVisible());
         QCOMPARE(Hinweis->text(), Text);

@@ -12,36 +12,33 @@ namespace {
 
 using testhilfen::BeschaedigtesErgebnis;
 using testhilfen::Ergebnis;
+using testhilfen::Lade;
 
 QDateTime Zeit(int Tag, int Monat, int Jahr, int Stunde = 12, int Minute = 0) {
     return QDateTime(QDate(Jahr, Monat, Tag), QTime(Stunde, Minute));
 }
 
-TSchuelerErgebnis OhneDatum(int Erfolgszahl) {
-    TSchuelerErgebnis Ergebnis =
-        testhilfen::Ergebnis(QStringLiteral("Lena"), Zeit(1, 1, 2024), 1, 10, Erfolgszahl, 50.0);
-    Ergebnis.DatumText = QStringLiteral("gestern");
-    Ergebnis.Zeitpunkt = QDateTime();
-    return Ergebnis;
+std::string OhneDatum(int Erfolgszahl) {
+    return testhilfen::ErgebnisOhneDatum(QStringLiteral("Lena"), 1, 10, Erfolgszahl, 50.0);
 }
 
 TEST(Fortschritt, PunkteStehenInZeitfolgeUndAuslassungenWerdenGetrenntGezaehlt) {
     // In the file's order, best first, as the table model hands them out.
-    const TSchuelerErgebnisse Ergebnisse = {
-        Ergebnis(QStringLiteral("Lena"), Zeit(14, 12, 2024, 11, 13), 4, 18, 1250, 85.71, 1),
+    const TSchuelerErgebnisse Ergebnisse = Lade({
+        Ergebnis(QStringLiteral("Lena"), Zeit(14, 12, 2024, 11, 13), 4, 18, 1250, 85.71),
         OhneDatum(1100),
-        Ergebnis(QStringLiteral("Lena"), Zeit(2, 3, 2024), 2, 20, 980, 95.24, 3),
+        Ergebnis(QStringLiteral("Lena"), Zeit(2, 3, 2024), 2, 20, 980, 95.24),
         BeschaedigtesErgebnis(QStringLiteral("Lena"), QStringLiteral("x"),
-                              QStringLiteral("01.02.2024 10:00:00"), 4),
-        Ergebnis(QStringLiteral("Lena"), Zeit(9, 9, 2024, 8, 30), 2, 15, 700, 60.0, 5),
-    };
+                              QStringLiteral("01.02.2024 10:00:00")),
+        Ergebnis(QStringLiteral("Lena"), Zeit(9, 9, 2024, 8, 30), 2, 15, 700, 60.0),
+    });
     const TFortschrittsdaten Daten = BerechneFortschritt(Ergebnisse);
 
     ASSERT_EQ(Daten.Punkte.size(), 3u);
-    EXPECT_EQ(Daten.Punkte[0].Rang, 3);
-    EXPECT_EQ(Daten.Punkte[1].Rang, 5);
-    EXPECT_EQ(Daten.Punkte[2].Rang, 1);
-    EXPECT_EQ(Daten.Punkte[2].X,
+    EXPECT_EQ(Daten.Punkte[0].Nummer, 3);
+    EXPECT_EQ(Daten.Punkte[1].Nummer, 5);
+    EXPECT_EQ(Daten.Punkte[2].Nummer, 1);
+    EXPECT_EQ(DatumsX(Daten.Punkte[2]),
               static_cast<double>(Zeit(14, 12, 2024, 11, 13).toMSecsSinceEpoch()));
     EXPECT_EQ(Daten.Punkte[2].Erfolgszahl, 1250);
     EXPECT_DOUBLE_EQ(Daten.Punkte[2].Quote, 85.71);
@@ -56,7 +53,7 @@ TEST(Fortschritt, PunkteStehenInZeitfolgeUndAuslassungenWerdenGetrenntGezaehlt) 
 
 TEST(Fortschritt, OhneEinzeichenbareErgebnisseGibtEsKeinenPunkt) {
     for (const TSchuelerErgebnisse& Ergebnisse :
-         {TSchuelerErgebnisse{}, TSchuelerErgebnisse{OhneDatum(5), OhneDatum(7)}}) {
+         {TSchuelerErgebnisse{}, Lade({OhneDatum(5), OhneDatum(7)})}) {
         const TFortschrittsdaten Daten = BerechneFortschritt(Ergebnisse);
         EXPECT_TRUE(Daten.Punkte.empty());
         EXPECT_TRUE(Daten.Stufen.empty());
@@ -84,12 +81,12 @@ TEST(Fortschritt, BestesErgebnisFolgtDerRanglisteUndBeiGleichstandDemFruehesten)
     for (const TFall& Fall : Faelle) {
         SCOPED_TRACE(Fall.Was);
         // B first, as the file may order them; A is the earlier result.
-        const TSchuelerErgebnisse Ergebnisse = {
+        const TSchuelerErgebnisse Ergebnisse = Lade({
             Ergebnis(QStringLiteral("Tim"), Zeit(5, 5, 2024), 3, Fall.RichtigeB, Fall.ErfolgszahlB,
                      Fall.QuoteB),
             Ergebnis(QStringLiteral("Tim"), Zeit(4, 5, 2024), 3, Fall.RichtigeA, Fall.ErfolgszahlA,
                      Fall.QuoteA),
-        };
+        });
         EXPECT_EQ(BerechneFortschritt(Ergebnisse).Bester, Fall.Bester);
     }
 }
@@ -121,12 +118,12 @@ TEST(Fortschritt, WertachsenUmfassenAlleWerteMitRandUndRundenStrichen) {
     };
     for (const TFall& Fall : Faelle) {
         SCOPED_TRACE(Fall.Was);
-        TSchuelerErgebnisse Ergebnisse;
+        testhilfen::TZeilen Zeilen;
         for (std::size_t Index = 0; Index < Fall.Erfolgszahlen.size(); ++Index)
-            Ergebnisse.push_back(Ergebnis(QStringLiteral("Tim"),
-                                          Zeit(1 + static_cast<int>(Index), 6, 2024), 1, 10,
-                                          Fall.Erfolgszahlen[Index], Fall.Quoten[Index]));
-        const TFortschrittsdaten Daten = BerechneFortschritt(Ergebnisse);
+            Zeilen.push_back(Ergebnis(QStringLiteral("Tim"),
+                                      Zeit(1 + static_cast<int>(Index), 6, 2024), 1, 10,
+                                      Fall.Erfolgszahlen[Index], Fall.Quoten[Index]));
+        const TFortschrittsdaten Daten = BerechneFortschritt(Lade(Zeilen));
         const auto [Kleinste, Groesste] =
             std::minmax_element(Fall.Erfolgszahlen.begin(), Fall.Erfolgszahlen.end());
         const TWertachse& Erfolg = Daten.Erfolgsachse;
@@ -157,7 +154,7 @@ TEST(Fortschritt, WertachsenUmfassenAlleWerteMitRandUndRundenStrichen) {
 
 TEST(Fortschritt, WertachseEinesEinzelnenErgebnisses) {
     const TFortschrittsdaten Daten = BerechneFortschritt(
-        {Ergebnis(QStringLiteral("Lena"), Zeit(14, 12, 2024), 4, 18, 1250, 85.71)});
+        Lade({Ergebnis(QStringLiteral("Lena"), Zeit(14, 12, 2024), 4, 18, 1250, 85.71)}));
     // A flat line gets a fifth of its value as span: 1125..1375, ticks every 50.
     EXPECT_DOUBLE_EQ(Daten.Erfolgsachse.Von, 1125.0 - 0.08 * 250.0);
     EXPECT_DOUBLE_EQ(Daten.Erfolgsachse.Bis, 1375.0 + 0.15 * 250.0);
@@ -184,10 +181,10 @@ TEST(Fortschritt, DatumsstricheFallenAufDenMittagGanzerTage) {
     };
     for (const TFall& Fall : Faelle) {
         SCOPED_TRACE(Fall.Was);
-        TSchuelerErgebnisse Ergebnisse;
+        testhilfen::TZeilen Zeilen;
         for (const QDateTime& Zeitpunkt : Fall.Zeiten)
-            Ergebnisse.push_back(Ergebnis(QStringLiteral("Tim"), Zeitpunkt, 1, 10, 100, 50.0));
-        EXPECT_EQ(BerechneFortschritt(Ergebnisse).Datumsachse.Striche, Fall.Striche);
+            Zeilen.push_back(Ergebnis(QStringLiteral("Tim"), Zeitpunkt, 1, 10, 100, 50.0));
+        EXPECT_EQ(BerechneFortschritt(Lade(Zeilen)).Datumsachse.Striche, Fall.Striche);
         // A narrow chart asks for fewer intervals; the rules stay the same.
         for (int Hoechstens = HOECHSTENS_DATUMSINTERVALLE; Hoechstens >= 1; --Hoechstens) {
             SCOPED_TRACE(Hoechstens);
@@ -240,14 +237,14 @@ TEST(Fortschritt, AuslassungshinweisNenntBeideArtenInEinzahlUndMehrzahl) {
 }
 
 TEST(Zusammenfassung, ZaehltAllesUndRechnetNurMitLesbarenZahlen) {
-    const TSchuelerErgebnisse Ergebnisse = {
+    const TSchuelerErgebnisse Ergebnisse = Lade({
         Ergebnis(QStringLiteral("Lena"), Zeit(1, 3, 2024), 4, 18, 1250, 85.71),
         Ergebnis(QStringLiteral("Lena"), Zeit(9, 3, 2024), 3, 20, 980, 95.24),
         OhneDatum(1300),
         BeschaedigtesErgebnis(QStringLiteral("Lena"), QStringLiteral("x"),
                               QStringLiteral("10.03.2024 10:00:00")),
         Ergebnis(QStringLiteral("Lena"), Zeit(5, 3, 2024), 3, 10, 400, 40.0),
-    };
+    });
     const TZusammenfassung Zusammenfassung = BerechneZusammenfassung(Ergebnisse);
     EXPECT_EQ(Zusammenfassung.Wettbewerbe, 5);
     EXPECT_EQ(Zusammenfassung.Beschaedigt, 1);
@@ -267,7 +264,7 @@ TEST(Zusammenfassung, OhneLesbareZahlenBleibenDieWerteLeer) {
     EXPECT_FALSE(Leer.LetzteErfolgszahl);
     EXPECT_FALSE(Leer.DurchschnittlicheQuote);
 
-    const TZusammenfassung NurUndatiert = BerechneZusammenfassung({OhneDatum(10)});
+    const TZusammenfassung NurUndatiert = BerechneZusammenfassung(Lade({OhneDatum(10)}));
     EXPECT_EQ(NurUndatiert.BesteErfolgszahl, 10);
     EXPECT_FALSE(NurUndatiert.LetzteErfolgszahl);
 }

@@ -44,41 +44,39 @@ QString Gekuerzt(const QString& Text, int Hoechstens) {
     return Text.left(Hoechstens) + QStringLiteral("…");
 }
 
-struct TTabellenzeile {
-    std::array<QString, SPALTEN> Zellen;
-    bool Beschaedigt = false;
-};
-
-// The results newest first; results whose date does not read follow in the file's order.
-std::vector<TTabellenzeile> BildeZeilen(const TSchuelerErgebnisse& Ergebnisse) {
-    std::vector<std::size_t> Reihenfolge(Ergebnisse.size());
-    std::iota(Reihenfolge.begin(), Reihenfolge.end(), std::size_t{0});
-    std::stable_sort(Reihenfolge.begin(), Reihenfolge.end(), [&](std::size_t A, std::size_t B) {
-        const QDateTime& ZeitA = Ergebnisse[A].Zeitpunkt;
-        const QDateTime& ZeitB = Ergebnisse[B].Zeitpunkt;
-        if (ZeitA.isValid() != ZeitB.isValid())
-            return ZeitA.isValid();
-        return ZeitA.isValid() && ZeitA > ZeitB;
+// The results newest first, as indices into Ergebnisse; results whose date does not read
+// follow in the file's order.
+std::vector<std::size_t> Reihenfolge(const TSchuelerErgebnisse& Ergebnisse) {
+    std::vector<std::size_t> Indizes(Ergebnisse.size());
+    std::iota(Indizes.begin(), Indizes.end(), std::size_t{0});
+    std::stable_sort(Indizes.begin(), Indizes.end(), [&](std::size_t A, std::size_t B) {
+        const std::int64_t ZeitA = Ergebnisse[A].Zeitpunkt;
+        const std::int64_t ZeitB = Ergebnisse[B].Zeitpunkt;
+        if ((ZeitA == KEIN_ZEITPUNKT) != (ZeitB == KEIN_ZEITPUNKT))
+            return ZeitA != KEIN_ZEITPUNKT;
+        return ZeitA > ZeitB;
     });
+    return Indizes;
+}
+
+// The cells of the k-th result: the date and the rate as stored, the numbers as read; a
+// damaged line shows what it has.
+std::array<QString, SPALTEN> Zellen(const TSchuelerErgebnisse& Ergebnisse, std::size_t k) {
+    const TErgebniszeile& Ergebnis = Ergebnisse[k];
+    const TGespeicherteZeile Felder = Ergebnisse.Felder(k);
+    const auto Text = [&Felder](std::size_t Feld) {
+        return Gekuerzt(QString::fromUtf8(Felder.Feld[Feld].data(),
+                                          static_cast<qsizetype>(Felder.Feld[Feld].size())),
+                        HOECHSTENS_ZELLENZEICHEN);
+    };
     const QString Strich = QStringLiteral("–");
-    std::vector<TTabellenzeile> Zeilen;
-    Zeilen.reserve(Ergebnisse.size());
-    for (const std::size_t Index : Reihenfolge) {
-        const TSchuelerErgebnis& Ergebnis = Ergebnisse[Index];
-        TTabellenzeile Zeile;
-        Zeile.Beschaedigt = !Ergebnis.ZahlenGelesen;
-        const QString Datum = Gekuerzt(Ergebnis.DatumText, HOECHSTENS_ZELLENZEICHEN);
-        const QString Quote = Gekuerzt(Ergebnis.QuoteText, HOECHSTENS_ZELLENZEICHEN);
-        if (Zeile.Beschaedigt)
-            Zeile.Zellen = {(Datum.isEmpty() ? Strich : Datum) + QStringLiteral(" (beschädigt)"),
-                            Strich, Strich, Strich, Quote.isEmpty() ? Strich : Quote};
-        else
-            Zeile.Zellen = {Datum.isEmpty() ? Strich : Datum, QString::number(Ergebnis.Stufe),
-                            QString::number(Ergebnis.AnzahlRichtige),
-                            QString::number(Ergebnis.Erfolgszahl), Quote};
-        Zeilen.push_back(std::move(Zeile));
-    }
-    return Zeilen;
+    const QString Datum = Text(5);
+    const QString Quote = Text(4);
+    if (Ergebnis.Beschaedigt())
+        return {(Datum.isEmpty() ? Strich : Datum) + QStringLiteral(" (beschädigt)"), Strich,
+                Strich, Strich, Quote.isEmpty() ? Strich : Quote};
+    return {Datum.isEmpty() ? Strich : Datum, QString::number(Ergebnis.Stufe),
+            QString::number(Ergebnis.AnzahlRichtige), QString::number(Ergebnis.Erfolgszahl), Quote};
 }
 
 // Text broken into lines of at most Weite pixels of the device: between words where it can,
@@ -129,8 +127,8 @@ public:
           Titel(QStringLiteral("Fribo – Ergebnisse von %1").arg(this->Name)),
           DruckdatumText(Druckdatum.toString(QStringLiteral("dd.MM.yyyy"))),
           Daten(BerechneFortschritt(Ergebnisse)),
-          Zusammenfassung(BerechneZusammenfassung(Ergebnisse)), Zeilen(BildeZeilen(Ergebnisse)),
-          Breite(Geraet.width()), Hoehe(Geraet.height()) {}
+          Zusammenfassung(BerechneZusammenfassung(Ergebnisse)), Ergebnisse(Ergebnisse),
+          Zeilen(Reihenfolge(Ergebnisse)), Breite(Geraet.width()), Hoehe(Geraet.height()) {}
 
     int Zeichne() {
         if (!Maler.begin(&Geraet))
@@ -279,12 +277,12 @@ private:
     }
 
     double Zeilenhoehe(std::size_t Zeile) const {
-        return Zeilenhoehe(Zeilen[Zeile].Zellen, Zeilenschrift(Zeilen[Zeile]));
+        return Zeilenhoehe(Zellen(Ergebnisse, Zeilen[Zeile]), Zeilenschrift(Zeile));
     }
 
-    static QFont Zeilenschrift(const TTabellenzeile& Zeile) {
-        return Schrift(9.5, false, Zeile.Beschaedigt);
-    }
+    bool Beschaedigt(std::size_t Zeile) const { return Ergebnisse[Zeilen[Zeile]].Beschaedigt(); }
+
+    QFont Zeilenschrift(std::size_t Zeile) const { return Schrift(9.5, false, Beschaedigt(Zeile)); }
 
     double Kopfhoehe() const { return Zeilenhoehe(SPALTENTITEL, Schrift(9.5, true)); }
 
@@ -313,9 +311,8 @@ private:
         const double Hoehe = Zeilenhoehe(Zeile);
         if (Zeile % 2 == 1)
             Maler.fillRect(QRectF(0, Y, Breite, Hoehe), QColor(0xF0F0F0));
-        const TTabellenzeile& Inhalt = Zeilen[Zeile];
-        ZeichneZellen(Inhalt.Zellen, Zeilenschrift(Inhalt),
-                      Inhalt.Beschaedigt ? QColor(0x8B0000) : Qt::black, Y, Hoehe);
+        ZeichneZellen(Zellen(Ergebnisse, Zeilen[Zeile]), Zeilenschrift(Zeile),
+                      Beschaedigt(Zeile) ? QColor(0x8B0000) : Qt::black, Y, Hoehe);
         return Hoehe;
     }
 
@@ -367,7 +364,8 @@ private:
     const QString DruckdatumText;
     const TFortschrittsdaten Daten;
     const TZusammenfassung Zusammenfassung;
-    const std::vector<TTabellenzeile> Zeilen;
+    const TSchuelerErgebnisse& Ergebnisse;
+    const std::vector<std::size_t> Zeilen; // indices into Ergebnisse, in the table's order
     const double Breite;
     const double Hoehe;
 };

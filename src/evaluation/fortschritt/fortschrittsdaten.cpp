@@ -61,35 +61,37 @@ TWertachse BerechneWertachse(double Kleinster, double Groesster, double RandUnte
 }
 
 // Ranking keys of a result: the higher ranks above; the date plays no part.
-auto Rangschluessel(const TFortschrittspunkt& Punkt) {
-    return std::make_tuple(Punkt.Erfolgszahl, Punkt.Quote, Punkt.Richtige);
+auto Rangschluessel(const TErgebniszeile& Punkt) {
+    return std::make_tuple(Punkt.Erfolgszahl, Punkt.Quote, Punkt.AnzahlRichtige);
 }
 
 } // namespace
 
+double DatumsX(const TErgebniszeile& Zeile) {
+    return static_cast<double>(AlsDatumZeit(Zeile.Zeitpunkt).toMSecsSinceEpoch());
+}
+
 TFortschrittsdaten BerechneFortschritt(const TSchuelerErgebnisse& Ergebnisse) {
     TFortschrittsdaten Daten;
     Daten.Punkte.reserve(Ergebnisse.size());
-    for (const TSchuelerErgebnis& Ergebnis : Ergebnisse) {
-        if (!Ergebnis.ZahlenGelesen) {
+    for (std::size_t k = 0; k < Ergebnisse.size(); ++k) {
+        const TErgebniszeile& Ergebnis = Ergebnisse[k];
+        if (Ergebnis.Beschaedigt()) {
             ++Daten.Beschaedigt;
             continue;
         }
-        if (!Ergebnis.Zeitpunkt.isValid()) {
+        if (Ergebnis.Zeitpunkt == KEIN_ZEITPUNKT) {
             ++Daten.OhneDatum;
             continue;
         }
-        Daten.Punkte.push_back({Ergebnis.Zeitpunkt,
-                                static_cast<double>(Ergebnis.Zeitpunkt.toMSecsSinceEpoch()),
-                                Ergebnis.Erfolgszahl, Ergebnis.Quote, Ergebnis.Stufe,
-                                Ergebnis.AnzahlRichtige, Ergebnis.Rang});
+        Daten.Punkte.push_back(Ergebnis);
     }
     if (Daten.Punkte.empty())
         return Daten;
 
     std::stable_sort(
         Daten.Punkte.begin(), Daten.Punkte.end(),
-        [](const TFortschrittspunkt& A, const TFortschrittspunkt& B) { return A.X < B.X; });
+        [](const TErgebniszeile& A, const TErgebniszeile& B) { return A.Zeitpunkt < B.Zeitpunkt; });
 
     double KleinsteErfolgszahl = Daten.Punkte.front().Erfolgszahl;
     double GroessteErfolgszahl = KleinsteErfolgszahl;
@@ -97,7 +99,7 @@ TFortschrittsdaten BerechneFortschritt(const TSchuelerErgebnisse& Ergebnisse) {
     double GroessteQuote = 100.0;
     Daten.Bester = 0;
     for (std::size_t Index = 0; Index < Daten.Punkte.size(); ++Index) {
-        const TFortschrittspunkt& Punkt = Daten.Punkte[Index];
+        const TErgebniszeile& Punkt = Daten.Punkte[Index];
         KleinsteErfolgszahl = std::min<double>(KleinsteErfolgszahl, Punkt.Erfolgszahl);
         GroessteErfolgszahl = std::max<double>(GroessteErfolgszahl, Punkt.Erfolgszahl);
         KleinsteQuote = std::min(KleinsteQuote, Punkt.Quote);
@@ -110,8 +112,9 @@ TFortschrittsdaten BerechneFortschritt(const TSchuelerErgebnisse& Ergebnisse) {
     std::sort(Daten.Stufen.begin(), Daten.Stufen.end());
     Daten.Stufen.erase(std::unique(Daten.Stufen.begin(), Daten.Stufen.end()), Daten.Stufen.end());
 
-    Daten.Datumsachse = BerechneDatumsachse(
-        Daten.Punkte.front().Zeitpunkt, Daten.Punkte.back().Zeitpunkt, HOECHSTENS_DATUMSINTERVALLE);
+    Daten.Datumsachse = BerechneDatumsachse(AlsDatumZeit(Daten.Punkte.front().Zeitpunkt),
+                                            AlsDatumZeit(Daten.Punkte.back().Zeitpunkt),
+                                            HOECHSTENS_DATUMSINTERVALLE);
     Daten.Erfolgsachse =
         BerechneWertachse(KleinsteErfolgszahl, GroessteErfolgszahl, RAND_UNTEN, RAND_OBEN);
     Daten.Quotenachse = BerechneWertachse(KleinsteQuote, GroessteQuote, RAND_QUOTE, RAND_QUOTE);
@@ -168,8 +171,10 @@ TZusammenfassung BerechneZusammenfassung(const TSchuelerErgebnisse& Ergebnisse) 
     Zusammenfassung.Wettbewerbe = static_cast<int>(Ergebnisse.size());
     double QuotenSumme = 0.0;
     int Gelesen = 0;
-    for (const TSchuelerErgebnis& Ergebnis : Ergebnisse) {
-        if (!Ergebnis.ZahlenGelesen) {
+    std::int64_t Letzter = KEIN_ZEITPUNKT;
+    for (std::size_t k = 0; k < Ergebnisse.size(); ++k) {
+        const TErgebniszeile& Ergebnis = Ergebnisse[k];
+        if (Ergebnis.Beschaedigt()) {
             ++Zusammenfassung.Beschaedigt;
             continue;
         }
@@ -178,13 +183,13 @@ TZusammenfassung BerechneZusammenfassung(const TSchuelerErgebnisse& Ergebnisse) 
         if (!Zusammenfassung.BesteErfolgszahl ||
             Ergebnis.Erfolgszahl > *Zusammenfassung.BesteErfolgszahl)
             Zusammenfassung.BesteErfolgszahl = Ergebnis.Erfolgszahl;
-        if (Ergebnis.Zeitpunkt.isValid() &&
-            (!Zusammenfassung.LetzteErfolgszahl ||
-             Ergebnis.Zeitpunkt > Zusammenfassung.LetzterZeitpunkt)) {
+        if (Ergebnis.Zeitpunkt != KEIN_ZEITPUNKT &&
+            (!Zusammenfassung.LetzteErfolgszahl || Ergebnis.Zeitpunkt > Letzter)) {
             Zusammenfassung.LetzteErfolgszahl = Ergebnis.Erfolgszahl;
-            Zusammenfassung.LetzterZeitpunkt = Ergebnis.Zeitpunkt;
+            Letzter = Ergebnis.Zeitpunkt;
         }
     }
+    Zusammenfassung.LetzterZeitpunkt = AlsDatumZeit(Letzter);
     if (Gelesen > 0)
         Zusammenfassung.DurchschnittlicheQuote = QuotenSumme / Gelesen;
     return Zusammenfassung;

@@ -12,17 +12,6 @@
 
 namespace fribo {
 
-// One result placed in the chart.
-struct TFortschrittspunkt {
-    QDateTime Zeitpunkt;
-    double X = 0.0; // Zeitpunkt in milliseconds since the epoch, as the date axis counts
-    int Erfolgszahl = 0;
-    double Quote = 0.0; // percent
-    int Stufe = 0;
-    int Richtige = 0;
-    int Rang = 0; // the line's number in the file
-};
-
 // A value axis: its range, and its ticks at every multiple of Schritt inside the range.
 struct TWertachse {
     double Von = 0.0;
@@ -39,10 +28,13 @@ struct TDatumsachse {
     int Striche = 2;
 };
 
+// Where a result stands on the date axis: milliseconds since the epoch of its local time.
+double DatumsX(const TErgebniszeile& Zeile);
+
 struct TFortschrittsdaten {
-    std::vector<TFortschrittspunkt> Punkte; // oldest first; equal times keep the file's order
-    std::vector<int> Stufen;                // the levels among Punkte, ascending
-    int Bester = -1;                        // index into Punkte, -1 when there are none
+    std::vector<TErgebniszeile> Punkte; // oldest first; equal times keep the file's order
+    std::vector<int> Stufen;            // the levels among Punkte, ascending
+    int Bester = -1;                    // index into Punkte, -1 when there are none
     TDatumsachse Datumsachse;
     TWertachse Erfolgsachse;
     TWertachse Quotenachse;

@@ -121,10 +121,11 @@ void TFortschrittsdiagramm::Zeige(const TFortschrittsdaten& Daten) {
     std::map<int, QList<QPointF>> ProStufe;
     Erfolg.reserve(static_cast<qsizetype>(Daten.Punkte.size()));
     Quote.reserve(static_cast<qsizetype>(Daten.Punkte.size()));
-    for (const TFortschrittspunkt& Punkt : Daten.Punkte) {
-        Erfolg.append(QPointF(Punkt.X, Punkt.Erfolgszahl));
-        Quote.append(QPointF(Punkt.X, Punkt.Quote));
-        ProStufe[Punkt.Stufe].append(QPointF(Punkt.X, Punkt.Erfolgszahl));
+    for (const TErgebniszeile& Punkt : Daten.Punkte) {
+        const double X = DatumsX(Punkt);
+        Erfolg.append(QPointF(X, Punkt.Erfolgszahl));
+        Quote.append(QPointF(X, Punkt.Quote));
+        ProStufe[Punkt.Stufe].append(QPointF(X, Punkt.Erfolgszahl));
     }
     Erfolgslinie->replace(Erfolg);
     Quotenlinie->replace(Quote);
@@ -143,8 +144,8 @@ void TFortschrittsdiagramm::Zeige(const TFortschrittsdaten& Daten) {
     }
 
     if (Daten.Bester >= 0) {
-        const TFortschrittspunkt& Bester = Daten.Punkte[static_cast<std::size_t>(Daten.Bester)];
-        Bestmarke->replace(QList<QPointF>{QPointF(Bester.X, Bester.Erfolgszahl)});
+        const TErgebniszeile& Bester = Daten.Punkte[static_cast<std::size_t>(Daten.Bester)];
+        Bestmarke->replace(QList<QPointF>{QPointF(DatumsX(Bester), Bester.Erfolgszahl)});
         SetzeSichtbar(Bestmarke, true);
     } else {
         Bestmarke->clear();
@@ -155,8 +156,8 @@ void TFortschrittsdiagramm::Zeige(const TFortschrittsdaten& Daten) {
         Erster = Letzter = QDateTime();
         return;
     }
-    Erster = Daten.Punkte.front().Zeitpunkt;
-    Letzter = Daten.Punkte.back().Zeitpunkt;
+    Erster = AlsDatumZeit(Daten.Punkte.front().Zeitpunkt);
+    Letzter = AlsDatumZeit(Daten.Punkte.back().Zeitpunkt);
     Datumsachse->setRange(Daten.Datumsachse.Von, Daten.Datumsachse.Bis);
     Datumsachse->setTickCount(Daten.Datumsachse.Striche);
     Erfolgsachse->setRange(Daten.Erfolgsachse.Von, Daten.Erfolgsachse.Bis);
