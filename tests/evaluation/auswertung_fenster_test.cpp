@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -335,6 +336,42 @@ private slots:
         QCOMPARE(Tabelle()->model()->rowCount(), 200'000);
         QCOMPARE(Status(), QStringLiteral("200.000 Ergebnisse, 30 Schüler"));
         QVERIFY(!Control<QProgressBar>("Fortschrittsbalken")->isVisible());
+
+        // A sort by the rate runs beside the window: the bar moves, then the rows come in
+        // their new order, and a second click on the column needs no second sort.
+        KlickeSpaltenkopf(QUOTE);
+        QTRY_VERIFY(!Fenster->Modell().SortiertGerade());
+        QCOMPARE(Spalte(0).first(), QStringLiteral("1"));
+        QVERIFY(Fenster->Modell().Daten()->HatReihenfolge(QUOTE, true));
+        KlickeSpaltenkopf(ERFOLGSZAHL);
+        QVERIFY(Fenster->Modell().SortiertGerade());
+        QVERIFY(Control<QProgressBar>("Fortschrittsbalken")->isVisible());
+        QTRY_VERIFY(!Fenster->Modell().SortiertGerade());
+        QCOMPARE(Spalte(0).first(), QStringLiteral("1")); // the highest first
+        QVERIFY(!Control<QProgressBar>("Fortschrittsbalken")->isVisible());
+    }
+
+    void OpeningAnotherFileDuringALoadTakesOnlyTheNewOne() {
+        std::string Gross;
+        for (int i = 0; i < 300'000; ++i)
+            Gross += "Schüler " + std::to_string(i % 30) + ";1;20;" + std::to_string(i) +
+                     ";85,71;14.12.2024 11:13:05\r";
+        SchreibeDatei(Datei("gross.txt").toStdString(), Gross + "\x01");
+        SchreibeDatei(Datei().toStdString(), KLASSE);
+        QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
+        Fenster->Oeffne(Datei("gross.txt"));
+        QVERIFY(Fenster->LaedtGerade());
+        // The running load is left behind without waiting for it.
+        QElapsedTimer Uhr;
+        Uhr.start();
+        Fenster->Oeffne(Datei());
+        QVERIFY(Uhr.elapsed() < 50);
+        QVERIFY(Geladen.wait(20000));
+        QCOMPARE(Tabelle()->model()->rowCount(), 7);
+        // The large file's rows never arrive.
+        QTest::qWait(1500);
+        QCOMPARE(Geladen.size(), 1);
+        QCOMPARE(Tabelle()->model()->rowCount(), 7);
     }
 };
 

@@ -1,5 +1,5 @@
-// CSV rows: the six fields exactly as stored after the rank, RFC 4180 quotes where needed, and
-// the whole file of a class against its golden copy.
+// CSV rows: the six fields as stored after the rank, RFC 4180 quotes where needed, formulas
+// kept from running, and the whole file of a class against its golden copy.
 
 #include "evaluation/csv.h"
 #include "evaluation/ranglistendaten.h"
@@ -30,6 +30,14 @@ TEST(Csv, EachRowHoldsTheRankAndTheSixStoredFields) {
         {"Max;1;2;3;4;5;sieben;acht", "7;Max;1;2;3;4;5\r\n"},
         {" Max ; 1 ;2;3;4,50;5", "7; Max ; 1 ;2;3;4,50;5\r\n"},
         {";;;;;", "7;;;;;;\r\n"},
+        // Text a spreadsheet would run as a formula gets an apostrophe; numbers keep their
+        // sign, and a number field that does not read is text.
+        {"=1+1;1;2;3;4;5", "7;'=1+1;1;2;3;4;5\r\n"},
+        {"@SUMME(1+1);1;2;3;4;5", "7;'@SUMME(1+1);1;2;3;4;5\r\n"},
+        {"+49 170;1;2;3;4;5", "7;'+49 170;1;2;3;4;5\r\n"},
+        {"-Tim;-3;1;-20;-1,5;5", "7;'-Tim;-3;1;-20;-1,5;5\r\n"},
+        {"\tTab;1;-x;3;=4;-", "7;'\tTab;1;'-x;3;'=4;'-\r\n"},
+        {"=\"A\";1;2;3;4;5", "7;\"'=\"\"A\"\"\";1;2;3;4;5\r\n"},
     };
     for (const TFall& Fall : Faelle) {
         SCOPED_TRACE(Fall.Zeile);
