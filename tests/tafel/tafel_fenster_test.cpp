@@ -221,6 +221,8 @@ private slots:
             QCoreApplication::processEvents();
             const QImage Bild = Tafel->grab().toImage();
             const QColor Grund = Bild.pixelColor(Bild.width() / 2, Bild.height() - 2);
+            Bild.save(Dunkel ? QStringLiteral("tafel_dunkel.png")
+                             : QStringLiteral("tafel_hell.png"));
             QCOMPARE(Grund, Dunkel ? QColor(Qt::black) : QColor(Qt::white));
         }
         QApplication::setPalette(Vorher);
