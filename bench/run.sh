@@ -8,6 +8,8 @@
 #   - fribo_fortschritt_bench: a change of pupil to the redrawn progress chart at 10^5
 #     results (QtTest QBENCHMARK, offscreen, median of 9 runs);
 #   - bench/auswertung.sh: fribo-auswertung's loading, --csv and window with 10^6 results;
+#   - bench/tafel.sh: the class board with 10^6 results: rebuilding it after a reload, and
+#     the idle board's timers and processor time (offscreen, and the real program under Xvfb);
 #   - bench/startup.sh: start-up time against a Qt window with one line of text, and memory
 #     against an empty Qt window, under Xvfb.
 #   - bench/netz.sh: fribo-auswertung on an sshfs mount: a save behind the mount to the new
@@ -63,6 +65,10 @@ echo "== auswertung.sh (fribo-auswertung: loading, --csv, the window with 10^6 r
 "$here/bench/auswertung.sh" "$build" || verfehlt=$((verfehlt + 1))
 
 echo
+echo "== tafel.sh (the class board with 10^6 results: rebuild after a reload, idle cost) =="
+"$here/bench/tafel.sh" "$build" || verfehlt=$((verfehlt + 1))
+
+echo
 echo "== startup.sh (start-up under Xvfb) =="
 "$here/bench/startup.sh" "$build" || verfehlt=$((verfehlt + 1))
 
@@ -74,6 +80,6 @@ echo
 if [ "$verfehlt" -eq 0 ]; then
   echo "All targets met."
 else
-  echo "Targets missed in $verfehlt of the 6 parts."
+  echo "Targets missed in $verfehlt of the 7 parts."
   exit 1
 fi

@@ -82,6 +82,12 @@ TAufruf LiesAufruf(const QStringList& Argumente) {
     Parser.addOption(Hilfe);
     Parser.addOption(Version);
     Parser.addOption(Csv);
+    const QCommandLineOption Tafel(
+        QStringLiteral("tafel"),
+        QStringLiteral("Zeigt die Klassentafel auf dem ganzen Bildschirm: das beste Ergebnis "
+                       "jedes Schülers von heute, für den Beamer. Escape oder F11 führt zur "
+                       "Tabelle."));
+    Parser.addOption(Tafel);
     Parser.addPositionalArgument(
         QStringLiteral("DATEI"),
         QStringLiteral("Die Rangliste, die geöffnet wird. Ohne Angabe: sieger.txt im aktuellen "
@@ -118,6 +124,7 @@ TAufruf LiesAufruf(const QStringList& Argumente) {
     } else {
         Aufruf.Art = TAufruf::FENSTER;
         Aufruf.Datei = Dateien.value(0);
+        Aufruf.Tafel = Parser.isSet(Tafel);
     }
     return Aufruf;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The command line of fribo-auswertung: an optional file to open, and --csv for scripts.
+// The command line of fribo-auswertung: an optional file to open, --tafel for the class
+// board, and --csv for scripts.
 
 #include "support/regional.h"
 
@@ -19,6 +20,7 @@ inline constexpr int ENDE_DATEI_FEHLT = 2;   // the file is missing or unreadabl
 struct TAufruf {
     enum TArt { FENSTER, CSV, ENDE } Art = FENSTER;
     QString Datei;           // FENSTER: empty when none was named; CSV: the file
+    bool Tafel = false;      // FENSTER: the class board on the whole screen (--tafel)
     int Rueckgabe = ENDE_OK; // ENDE: the exit code (help and version shown, or an error)
 };
 

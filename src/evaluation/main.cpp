@@ -1,11 +1,13 @@
 // fribo-auswertung: the teacher's view of every result stored in a ranking file of Fribo.
 //   fribo-auswertung [DATEI]      the window, on DATEI, on sieger.txt here, or a file dialog
 //   fribo-auswertung --csv DATEI  every result as CSV on standard output, no window
+//   fribo-auswertung --tafel DATEI  the class board on the whole screen, for a projector
 
 #include "evaluation/auswertungsanwendung.h"
 #include "evaluation/formauswertung.h"
 #include "evaluation/fortschrittsanbindung.h"
 #include "evaluation/kommandozeile.h"
+#include "evaluation/tafel/tafelanbindung.h"
 #include "support/regional.h"
 
 #include <QCoreApplication>
@@ -36,8 +38,12 @@ int main(int argc, char** argv) {
     if (Aufruf.Art != TAufruf::FENSTER)
         return Aufruf.Rueckgabe;
     TFormAuswertung Fenster(Regional);
-    new TFortschrittsanbindung(Fenster); // owned by the window
-    Fenster.show();
+    new TFortschrittsanbindung(Fenster);                  // owned by the window
+    auto* Tafel = new TTafelanbindung(Fenster, Regional); // owned by the window
+    if (Aufruf.Tafel)
+        Tafel->Zeige();
+    else
+        Fenster.show();
     if (!Aufruf.Datei.isEmpty())
         Fenster.Oeffne(Aufruf.Datei);
     else if (QFileInfo(QStringLiteral("sieger.txt")).isFile())
