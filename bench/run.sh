@@ -7,7 +7,8 @@
 #     QBENCHMARK, offscreen, median of 9 runs);
 #   - fribo_fortschritt_bench: a change of pupil to the redrawn progress chart at 10^5
 #     results (QtTest QBENCHMARK, offscreen, median of 9 runs);
-#   - bench/auswertung.sh: fribo-auswertung's loading, --csv and window with 10^6 results;
+#   - bench/auswertung.sh: fribo-auswertung's loading, --csv and window with 10^6 results:
+#     the load, each sort and filter and a reload, with the longest pause of the event loop;
 #   - bench/tafel.sh: the class board with 10^6 results: rebuilding it after a reload, and
 #     the idle board's timers and processor time (offscreen, and the real program under Xvfb);
 #   - bench/startup.sh: start-up time against a Qt window with one line of text, and memory
@@ -61,7 +62,7 @@ echo "== fribo_fortschritt_bench (change of pupil to the redrawn chart, offscree
 qtbench fribo_fortschritt_bench "Change of pupil to the redrawn chart" 50 || verfehlt=$((verfehlt + 1))
 
 echo
-echo "== auswertung.sh (fribo-auswertung: loading, --csv, the window with 10^6 results) =="
+echo "== auswertung.sh (fribo-auswertung: loading, --csv, sorting and filtering 10^6 results) =="
 "$here/bench/auswertung.sh" "$build" || verfehlt=$((verfehlt + 1))
 
 echo
