@@ -46,11 +46,24 @@ netz_beende() {
   return 0
 }
 
+# The file system type of the top mount at the mount point; empty when there is none.
+netz_oberste_einhaengung() {
+  awk -v ort="$einhaengepunkt" '$2 == ort { art = $3 } END { print art }' /proc/mounts
+}
+
 netz_aufraeumen() {
   local pid
   for pid in "${netz_pids[@]}"; do netz_beende "$pid" KILL; done
   if [ -n "$sshfs_pid" ]; then netz_beende "$sshfs_pid"; fi
-  fusermount3 -uz "$einhaengepunkt" 2>/dev/null
+  # The mounts at the mount point, the top one first: sshfs, then the empty layer below it.
+  local _
+  for _ in 1 2 3; do
+    case "$(netz_oberste_einhaengung)" in
+      fuse.sshfs) fusermount3 -uz "$einhaengepunkt" 2>/dev/null ;;
+      tmpfs) umount -l "$einhaengepunkt" 2>/dev/null ;;
+      *) break ;;
+    esac
+  done
   if [ -n "$sshd_pid" ]; then netz_beende "$sshd_pid" KILL; fi
   wait 2>/dev/null
   # Never delete through a mount that is still there.
@@ -154,7 +167,7 @@ netz_stoppe_sshd() {
 # an SMB share's; a dropped connection is made again on the next access.
 netz_haenge_ein() {
   # A dead mount left by netz_haenge_aus goes first.
-  fusermount3 -uz "$einhaengepunkt" 2>/dev/null
+  if [ "$(netz_oberste_einhaengung)" = fuse.sshfs ]; then fusermount3 -uz "$einhaengepunkt"; fi
   sshfs -f -F "$netz/ssh/ssh_config" "klassenserver:$server" "$einhaengepunkt" \
     -o reconnect,dcache_timeout=1,attr_timeout=1,entry_timeout=1,negative_timeout=1 \
     2>>"$netz/sshfs.log" &
@@ -177,14 +190,23 @@ netz_haenge_aus() {
   sshfs_pid=""
 }
 
+netz_probe_sichtbar() { [ "$(cat "$einhaengepunkt/.probe" 2>/dev/null)" = probe ]; }
+
 # netz_starte: checks the machine, starts sshd and mounts the share.
 netz_starte() {
   netz_pruefe_voraussetzungen
   netz_starte_sshd
+  # Below the share lies an empty, read-only layer: while the share is unmounted, a save
+  # through the mount point fails as it does on a lost drive, instead of landing in the bare
+  # local folder. Only root may mount it; without it, the short gap of netz_haenge_ein lets
+  # such a save through.
+  if [ "$(id -u)" -eq 0 ]; then
+    mount -t tmpfs -o ro,size=16k,mode=0555 fribo-netz-leer "$einhaengepunkt" ||
+      netz_fehler "cannot mount the empty layer below the share"
+  fi
   netz_haenge_ein
   # The mount is the server's folder: a file made on one side shows on the other.
   echo probe >"$server/.probe"
-  netz_probe_sichtbar() { [ "$(cat "$einhaengepunkt/.probe" 2>/dev/null)" = probe ]; }
   netz_warte_bis 10 "the mount showing the server's folder" netz_probe_sichtbar
   rm -f "$server/.probe"
 }
