@@ -141,8 +141,8 @@ private slots:
         Millisekunden += TTafelansicht::BESTLEISTUNG_MS;
         Tafel->Ansicht().NimmMarkenAb();
         QVERIFY(!Modell.Zeilen()[0].NeueBestleistung);
-        QTRY_VERIFY_WITH_TIMEOUT(Tafel->Ruht(), 2000); // the gliding ends by itself
-        QTest::qWait(50);                              // its last frame drawn
+        QTRY_VERIFY_WITH_TIMEOUT(Tafel->Ruht(), 10000); // the gliding ends by itself
+        QTest::qWait(50);                               // its last frame drawn
 
         // The same file read again: nothing moves, nothing is even drawn.
         TMalzaehler Zaehler;

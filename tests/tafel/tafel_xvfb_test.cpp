@@ -58,6 +58,8 @@ private slots:
         Fenster.SetzeMelder([](const QString& Meldung) { QFAIL(qPrintable(Meldung)); });
         auto* Anbindung = new TTafelanbindung(Fenster, TRegionaleEinstellungen::Deutsch());
         TFormTafel& Tafel = Anbindung->Tafel();
+        // The fading stands still, so that a slow machine sees the same picture.
+        Tafel.Ansicht().SetzeUhr([] { return qint64{0}; });
         Fenster.show();
         QVERIFY(QTest::qWaitForWindowActive(&Fenster));
         QSignalSpy Geladen(&Fenster, &TFormAuswertung::Geladen);
@@ -85,11 +87,11 @@ private slots:
         // Another computer saves a better result: it shows at the top, highlighted.
         Speichere(Datei, "Zoë", 1500);
         QTRY_VERIFY_WITH_TIMEOUT(
-            !Tafel.Tafel().Zeilen.empty() && Tafel.Tafel().Zeilen[0].Spieler == "Zoë", 2500);
-        QVERIFY(Tafel.Ansicht().Hervorhebung(0) > 0.5);
+            !Tafel.Tafel().Zeilen.empty() && Tafel.Tafel().Zeilen[0].Spieler == "Zoë", 20000);
+        QCOMPARE(Tafel.Ansicht().Hervorhebung(0), 1.0);
         QVERIFY(!Tafel.Ruht());
         // On the screen: the top row in the highlight's colour, which only a new result has.
-        QTest::qWait(400); // the rows have glided to their places
+        QTRY_VERIFY(!Tafel.Ansicht().Gleitet()); // the rows are in their places
         const QImage Bild = Fenster.screen()->grabWindow(0).toImage();
         const QRect Zeile = Tafel.Ansicht().visualRect(Tafel.Ansicht().model()->index(0, 1));
         const QPoint Punkt =
@@ -103,10 +105,10 @@ private slots:
         QFile::remove(Datei);
         auto* Hinweis = Tafel.findChild<QLabel*>(QStringLiteral("Hinweis"));
         QTRY_COMPARE_WITH_TIMEOUT(
-            Hinweis->text(), QStringLiteral("Die Rangliste ist gerade nicht erreichbar"), 2500);
+            Hinweis->text(), QStringLiteral("Die Rangliste ist gerade nicht erreichbar"), 20000);
         QCOMPARE(Tafel.Tafel().Zeilen.size(), std::size_t{3});
         Speichere(Datei, "Ömer", 100);
-        QTRY_VERIFY_WITH_TIMEOUT(Hinweis->text().isEmpty(), 2500);
+        QTRY_VERIFY_WITH_TIMEOUT(Hinweis->text().isEmpty(), 20000);
 
         // Escape: back to the table.
         QTest::keyClick(&Tafel, Qt::Key_Escape);

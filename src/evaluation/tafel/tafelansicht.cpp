@@ -270,8 +270,7 @@ int TTafelansicht::SichtbareZeilen() const {
 }
 
 bool TTafelansicht::Bewegt() const {
-    return Bewegung.state() == QAbstractAnimation::Running || Verblassen.isActive() ||
-           Markenende.isActive();
+    return Gleitet() || Verblassen.isActive() || Markenende.isActive();
 }
 
 double TTafelansicht::Hervorhebung(int Zeile) const {
@@ -325,13 +324,12 @@ void TTafelansicht::paintEvent(QPaintEvent*) {
     // Only whole rows: the footer says how many more there are.
     const int Sichtbar = SichtbareZeilen();
     Maler.setClipRect(0, 0, viewport()->width(), Sichtbar * Zeilenhoehe);
-    const bool Gleitet = Bewegung.state() == QAbstractAnimation::Running &&
-                         AltePosition.size() == Zeilen.Zeilen().size();
-    const double Anteil = Gleitet ? Bewegung.currentValue().toDouble() : 1.0;
+    const bool Mitten = Gleitet() && AltePosition.size() == Zeilen.Zeilen().size();
+    const double Anteil = Mitten ? Bewegung.currentValue().toDouble() : 1.0;
     // Rows in place first, gliding ones above them.
     for (int Durchgang = 0; Durchgang < 2; ++Durchgang) {
         for (int i = 0; i < Anzahl; ++i) {
-            const int Alt = Gleitet ? AltePosition[static_cast<std::size_t>(i)] : i;
+            const int Alt = Mitten ? AltePosition[static_cast<std::size_t>(i)] : i;
             if ((Alt != i) != (Durchgang == 1) || (i >= Sichtbar && Alt >= Sichtbar))
                 continue;
             const double Platz = Alt + (i - Alt) * Anteil;

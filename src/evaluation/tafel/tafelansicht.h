@@ -77,6 +77,8 @@ public:
     int SichtbareZeilen() const;
     // Anything moving or fading, or a mark waiting to be taken off.
     bool Bewegt() const;
+    // Rows gliding to their new places.
+    bool Gleitet() const { return Bewegung.state() == QAbstractAnimation::Running; }
     // The strength of the highlight of row Zeile, 1 (new) to 0 (none).
     double Hervorhebung(int Zeile) const;
 
