@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fribo is killed (SIGKILL) while results wait in its outbox because the share cannot be
 # reached, and started again once it can: at its start it brings every result in, exactly
-# once. The real program runs offscreen in a class folder whose sieger.txt lies on the share.
+# once, also when it is killed again and again while it brings them in. The real program runs
+# offscreen in a class folder whose sieger.txt lies on the share.
 set -u
 netz_name=fribo_neustart
 . "$(dirname "$0")/netz.sh"
@@ -46,3 +47,35 @@ nichts_wartet() { [ "$(netz_wartend "$ausgang")" = 0 ]; }
 netz_warte_bis 30 "Fribo saving the waiting results after its start" nichts_wartet
 kill -0 "$fribo_pid" 2>/dev/null || { cat "$netz/fribo.log" >&2; netz_fehler "Fribo ended"; }
 netz_pruefe_genau_einmal "$server/sieger.txt" Vorher "${namen[@]}"
+beende_fribo() {
+  kill -KILL "$fribo_pid" 2>/dev/null
+  wait "$fribo_pid" 2>/dev/null
+}
+beende_fribo
+
+# Killed in the middle of bringing results in: twenty more wait, Fribo is started, and killed
+# as soon as the first of them shows in the file, again and again until none waits; then it
+# is started once more. Whatever a kill cuts off, each result ends up in the file once: one
+# already in the file while the outbox still holds it counts as saved.
+netz_haenge_aus
+mehr=()
+for nummer in $(seq 20); do mehr+=("Nachtrag-$nummer"); done
+netz_speichere_behalten "$klasse/sieger.txt" "$ausgang" "${mehr[@]}"
+netz_haenge_ein
+zeilen() { tr -cd '\r' <"$server/sieger.txt" | wc -c; }
+stand=()
+for _ in $(seq 12); do
+  vorher=$(zeilen)
+  starte_fribo
+  for _ in $(seq 500); do
+    if [ "$(zeilen)" -ne "$vorher" ] || ! kill -0 "$fribo_pid" 2>/dev/null; then break; fi
+    sleep 0.01
+  done
+  beende_fribo
+  stand+=("$(($(zeilen) - vorher))/$(netz_wartend "$ausgang")")
+  [ "${stand[-1]#*/}" != 0 ] || break
+done
+echo "$netz_name: lines added before each kill / results still waiting: ${stand[*]}"
+starte_fribo
+netz_warte_bis 30 "Fribo saving the waiting results after its last start" nichts_wartet
+netz_pruefe_genau_einmal "$server/sieger.txt" Vorher "${namen[@]}" "${mehr[@]}"
