@@ -41,8 +41,9 @@ TEST(Absturz, SigkillMittenImSpeichernLaesstAltenOderNeuenInhalt) {
     const TRangliste Vorhersage(DeutscheUmgebung(Pfad));
 
     std::mt19937 Zufall(20241214);
-    // Long enough to reach every step of several saves.
-    std::uniform_int_distribution<int> Wartezeit(0, 4000);
+    // Long enough to reach every step of several saves: the helper's first save, which sets
+    // up the lock file's machinery, takes several milliseconds after it reports ready.
+    std::uniform_int_distribution<int> Wartezeit(0, 30000);
     int NaechsteNummer = 0;
     int Abgebrochen = 0;      // kills that left a temporary file, so hit a write in progress
     int Gespeichert = 0;      // saves the helpers completed
