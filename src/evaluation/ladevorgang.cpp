@@ -51,8 +51,12 @@ void TLadevorgang::Starte(const QString& Pfad, int Sortierspalte, bool Absteigen
     // may outlive it.
     const QPointer<TLadevorgang> Empfaenger(this);
     const auto Liefere = [Empfaenger, Neu](TLadeergebnis Ergebnis) {
+        // After the program's end there is nobody to tell.
+        QCoreApplication* Anwendung = QCoreApplication::instance();
+        if (!Anwendung)
+            return;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            Anwendung,
             [Empfaenger, Neu, Ergebnis = std::move(Ergebnis)] {
                 if (!Empfaenger || Empfaenger->Zustand != Neu || Neu->Abbruch)
                     return;
