@@ -73,6 +73,7 @@ private slots:
         Tafel->show();
         QVERIFY(QTest::qWaitForWindowExposed(Tafel.get()));
         Tafel->Aktualisiere(true);
+        Tafel->SetzeStand(QTime(10, 42, 13));
     }
     void cleanup() {
         Tafel.reset();

@@ -101,12 +101,17 @@ private slots:
                  qPrintable(Farbe.name()));
         Bild.save(QStringLiteral("tafel_xvfb.png"));
 
-        // The file goes away: the rows stay, with a note.
+        // The file goes away: the rows stay, with a note, and so does the time they were read.
+        auto* Stand = Tafel.findChild<QLabel*>(QStringLiteral("Stand"));
+        const QString StandVorher = Stand->text();
+        QVERIFY(StandVorher.startsWith(QStringLiteral("Stand: ")));
+        QTest::qWait(1100); // a reload now would show another second
         QFile::remove(Datei);
         auto* Hinweis = Tafel.findChild<QLabel*>(QStringLiteral("Hinweis"));
         QTRY_COMPARE_WITH_TIMEOUT(
             Hinweis->text(), QStringLiteral("Die Rangliste ist gerade nicht erreichbar"), 20000);
         QCOMPARE(Tafel.Tafel().Zeilen.size(), std::size_t{3});
+        QCOMPARE(Stand->text(), StandVorher);
         Speichere(Datei, "Ömer", 100);
         QTRY_VERIFY_WITH_TIMEOUT(Hinweis->text().isEmpty(), 20000);
 

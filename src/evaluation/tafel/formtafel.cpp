@@ -100,7 +100,6 @@ void TFormTafel::SetzeQuelle(TQuelle Neu) {
 }
 
 void TFormTafel::Aktualisiere(bool AndereDatei) {
-    Stand = Uhr().time();
     if (AndereDatei)
         HatTafel = false;
     if (!isVisible()) {
@@ -135,6 +134,11 @@ void TFormTafel::SetzeZeitraum(TZeitraum Zeitraum) {
 
 void TFormTafel::SetzeErreichbar(bool Neu) {
     Erreichbar = Neu;
+    ZeigeFuss();
+}
+
+void TFormTafel::SetzeStand(QTime Gelesen) {
+    Stand = Gelesen;
     ZeigeFuss();
 }
 

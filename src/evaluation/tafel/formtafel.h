@@ -41,6 +41,8 @@ public:
     void SetzeZeitraum(TZeitraum Zeitraum);
     // False while the file cannot be read: the board keeps its rows and says so.
     void SetzeErreichbar(bool Erreichbar);
+    // When the rows shown were read from the file; invalid: not yet.
+    void SetzeStand(QTime Gelesen);
     // Moves "today" on when the date has changed (the midnight timer calls it).
     void PruefeTag();
 
@@ -77,7 +79,7 @@ private:
     bool HatTafel = false; // Letzte is the board of the data shown
     bool Veraltet = false; // the data changed while the board was hidden
     bool Erreichbar = true;
-    QTime Stand; // when the rows were last taken from the file
+    QTime Stand; // when the rows shown were read from the file
     QLabel* Titel;
     QComboBox* Zeitraumwahl;
     TTafelansicht* Tabelle;

@@ -10,10 +10,10 @@
 namespace fribo {
 
 TTafelanbindung::TTafelanbindung(TFormAuswertung& Hauptfenster,
-                                 const TRegionaleEinstellungen& Regional, TFormTafel::TUhr Uhr)
-    : QObject(&Hauptfenster), Fenster(Hauptfenster),
-      Form(std::make_unique<TFormTafel>(Regional, std::move(Uhr))),
-      Umschalten(new QAction(QStringLiteral("Klassentafel"), this)) {
+                                 const TRegionaleEinstellungen& Einstellungen,
+                                 TFormTafel::TUhr NeueUhr)
+    : QObject(&Hauptfenster), Fenster(Hauptfenster), Regional(Einstellungen),
+      Uhr(std::move(NeueUhr)), Umschalten(new QAction(QStringLiteral("Klassentafel"), this)) {
     Umschalten->setObjectName(QStringLiteral("AktionKlassentafel"));
     Umschalten->setShortcut(QKeySequence(Qt::Key_F11));
     Umschalten->setShortcutContext(Qt::WindowShortcut);
@@ -24,42 +24,58 @@ TTafelanbindung::TTafelanbindung(TFormAuswertung& Hauptfenster,
     }
     Ansicht->addAction(Umschalten);
     connect(Umschalten, &QAction::triggered, this, &TTafelanbindung::Zeige);
-    connect(Form.get(), &TFormTafel::Verlassen, this, &TTafelanbindung::Verlasse);
-
-    Form->SetzeQuelle([this] { return Fenster.Modell().Daten(); });
     connect(&Fenster, &TFormAuswertung::Geladen, this, &TTafelanbindung::NimmLadung);
     // The level filter: the table announces every new order or filter it shows.
     connect(&Fenster.Modell(), &TRanglistenModell::Geordnet, this, &TTafelanbindung::PruefeStufe);
-    PruefeStufe();
 }
 
 TTafelanbindung::~TTafelanbindung() = default;
 
+TFormTafel& TTafelanbindung::Tafel() {
+    if (!Form) {
+        Form = std::make_unique<TFormTafel>(Regional, Uhr);
+        connect(Form.get(), &TFormTafel::Verlassen, this, &TTafelanbindung::Verlasse);
+        Datei = Fenster.Dateipfad();
+        Form->SetzeStufe(Fenster.Modell().Stufenfilter());
+        Form->SetzeErreichbar(Fenster.Ladefehlertext().isEmpty());
+        Form->SetzeStand(Fenster.Stand());
+        Form->SetzeQuelle([this] { return Fenster.Modell().Daten(); });
+    }
+    return *Form;
+}
+
 void TTafelanbindung::Zeige() {
+    TFormTafel& Form = Tafel();
     if (const QScreen* Bildschirm = Fenster.screen())
-        Form->setGeometry(Bildschirm->geometry());
-    Form->showFullScreen();
-    Form->raise();
-    Form->activateWindow();
+        Form.setGeometry(Bildschirm->geometry());
+    Form.showFullScreen();
+    Form.raise();
+    Form.activateWindow();
 }
 
 void TTafelanbindung::Verlasse() {
-    Form->hide();
+    if (Form)
+        Form->hide();
     Fenster.show();
     Fenster.raise();
     Fenster.activateWindow();
 }
 
 void TTafelanbindung::NimmLadung() {
-    // The window keeps its rows when a reload of its own fails, and says why.
+    if (!Form)
+        return;
+    // The window keeps its rows when a reload of its own fails, and says why; the time the
+    // rows were read stays then.
     Form->SetzeErreichbar(Fenster.Ladefehlertext().isEmpty());
+    Form->SetzeStand(Fenster.Stand());
     const bool AndereDatei = Fenster.Dateipfad() != Datei;
     Datei = Fenster.Dateipfad();
     Form->Aktualisiere(AndereDatei);
 }
 
 void TTafelanbindung::PruefeStufe() {
-    Form->SetzeStufe(Fenster.Modell().Stufenfilter());
+    if (Form)
+        Form->SetzeStufe(Fenster.Modell().Stufenfilter());
 }
 
 } // namespace fribo

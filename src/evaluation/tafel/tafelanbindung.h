@@ -27,7 +27,8 @@ public:
     // Back to the table: the board goes, the main window comes to the front.
     void Verlasse();
 
-    TFormTafel& Tafel() const { return *Form; }
+    // The board, made when it is first asked for: a teacher who never shows it pays nothing.
+    TFormTafel& Tafel();
     QAction& Aktion() const { return *Umschalten; }
 
 private:
@@ -35,6 +36,8 @@ private:
     void PruefeStufe();
 
     TFormAuswertung& Fenster;
+    TRegionaleEinstellungen Regional;
+    TFormTafel::TUhr Uhr;
     std::unique_ptr<TFormTafel> Form;
     QAction* Umschalten;
     QString Datei; // whose rows the board shows
