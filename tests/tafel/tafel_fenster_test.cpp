@@ -157,6 +157,32 @@ private slots:
         QCOMPARE(Tafel->Ansicht().Hervorhebung(0), 0.0);
     }
 
+    void kuerztLangeNamen() {
+        const std::string Lang = "Anna-Sophie Freifrau von Löwenstein-Wertheim-Rosenberg";
+        Lade(Lang + ";3;20;1500;90;16.12.2026 09:00:00\rKurz;3;20;1400;90;16.12.2026 09:01:00\r");
+        Tafel->Aktualisiere();
+        const TTafelansicht& Ansicht = Tafel->Ansicht();
+        const QString Name = QString::fromStdString(Lang);
+        const TTafelansicht::TNamenszelle Ohne = Ansicht.Namenszelle(0);
+        QVERIFY2(Ohne.Text.endsWith(QChar(0x2026)), qPrintable(Ohne.Text));
+        QVERIFY(Name.startsWith(Ohne.Text.chopped(1)));
+        QVERIFY(Ohne.Text.size() > 10);
+        QVERIFY(Ansicht.fontMetrics().horizontalAdvance(Ohne.Text) <
+                Ansicht.columnWidth(TTafelmodell::SPIELER));
+        QCOMPARE(Ansicht.Namenszelle(1).Text, QStringLiteral("Kurz"));
+
+        // A new best: the mark takes room from the name, which stays readable.
+        Lade(Lang + ";3;20;1600;90;16.12.2026 10:00:00\r" + Lang +
+             ";3;20;1500;90;16.12.2026 09:00:00\rKurz;3;20;1400;90;16.12.2026 09:01:00\r");
+        Tafel->Aktualisiere();
+        const TTafelansicht::TNamenszelle Mit = Ansicht.Namenszelle(0);
+        QVERIFY(Mit.MitMarke);
+        QVERIFY(Mit.Text.endsWith(QChar(0x2026)));
+        QVERIFY(Name.startsWith(Mit.Text.chopped(1)));
+        QVERIFY(Mit.Text.size() < Ohne.Text.size());
+        QVERIFY(!Ansicht.Namenszelle(1).MitMarke);
+    }
+
     void behaeltDieTafelWennDieDateiFehlt() {
         Tafel->SetzeErreichbar(false);
         QCOMPARE(Text("Hinweis"), QStringLiteral("Die Rangliste ist gerade nicht erreichbar"));

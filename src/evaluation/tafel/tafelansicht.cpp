@@ -338,6 +338,22 @@ void TTafelansicht::paintEvent(QPaintEvent*) {
     }
 }
 
+TTafelansicht::TNamenszelle TTafelansicht::Namenszelle(int Zeile) const {
+    // The mark follows the name; a long name gives way to it, unless that would leave the
+    // name hardly any room.
+    const int Abstand = Rand(Schrift);
+    const int Breite = columnWidth(TTafelmodell::SPIELER) - 2 * Abstand;
+    const QFontMetrics Klein(MitPixeln(font(), Schrift * 9 / 16, true));
+    const int Markenbreite = Klein.horizontalAdvance(BESTLEISTUNG) + 2 * std::max(2, Schrift / 5);
+    TNamenszelle Zelle;
+    Zelle.MitMarke = Zeilen.Zeilen()[static_cast<std::size_t>(Zeile)].NeueBestleistung &&
+                     Breite > Markenbreite + Abstand + Schrift * 3;
+    Zelle.Text = QFontMetrics(MitPixeln(font(), Schrift, false))
+                     .elidedText(Zeilen.Text(Zeile, TTafelmodell::SPIELER), Qt::ElideRight,
+                                 Breite - (Zelle.MitMarke ? Markenbreite + Abstand : 0));
+    return Zelle;
+}
+
 void TTafelansicht::ZeichneZeile(QPainter& Maler, int Zeile, int Oben) {
     const QRect Streifen(0, Oben, viewport()->width(), Zeilenhoehe);
     Maler.fillRect(Streifen, Zeile % 2 == 1 ? Farben.Streifen : Farben.Hintergrund);
@@ -346,7 +362,6 @@ void TTafelansicht::ZeichneZeile(QPainter& Maler, int Zeile, int Oben) {
         Farbe.setAlphaF(static_cast<float>(Staerke));
         Maler.fillRect(Streifen, Farbe);
     }
-    const TTafelzeile& Eintrag = Zeilen.Zeilen()[static_cast<std::size_t>(Zeile)];
     const int Abstand = Rand(Schrift);
     const QFont Normal = MitPixeln(font(), Schrift, false);
     const QFont Fett = MitPixeln(font(), Schrift, true);
@@ -362,22 +377,18 @@ void TTafelansicht::ZeichneZeile(QPainter& Maler, int Zeile, int Oben) {
             Maler.drawText(Zelle, Qt::AlignRight | Qt::AlignVCenter, Text);
             continue;
         }
-        // The mark follows the name; a long name gives way to it.
-        const QFontMetrics Masse(Normal);
+        const TNamenszelle Name = Namenszelle(Zeile);
+        const QString& Gekuerzt = Name.Text;
+        Maler.setFont(Normal);
+        Maler.drawText(Zelle, Qt::AlignLeft | Qt::AlignVCenter, Gekuerzt);
+        if (!Name.MitMarke)
+            continue;
         const QFont Klein = MitPixeln(font(), Schrift * 9 / 16, true);
         const QFontMetrics KleinMasse(Klein);
         const int Innen = std::max(2, Schrift / 5);
-        const int Markenbreite = KleinMasse.horizontalAdvance(BESTLEISTUNG) + 2 * Innen;
-        const bool MitMarke =
-            Eintrag.NeueBestleistung && Zelle.width() > Markenbreite + Abstand + Schrift * 3;
-        const int Namensbreite = Zelle.width() - (MitMarke ? Markenbreite + Abstand : 0);
-        const QString Gekuerzt = Masse.elidedText(Text, Qt::ElideRight, Namensbreite);
-        Maler.setFont(Normal);
-        Maler.drawText(Zelle, Qt::AlignLeft | Qt::AlignVCenter, Gekuerzt);
-        if (!MitMarke)
-            continue;
-        const QRect Marke(Zelle.left() + Masse.horizontalAdvance(Gekuerzt) + Abstand,
-                          Oben + (Zeilenhoehe - KleinMasse.height() - Innen) / 2, Markenbreite,
+        const QRect Marke(Zelle.left() + QFontMetrics(Normal).horizontalAdvance(Gekuerzt) + Abstand,
+                          Oben + (Zeilenhoehe - KleinMasse.height() - Innen) / 2,
+                          KleinMasse.horizontalAdvance(BESTLEISTUNG) + 2 * Innen,
                           KleinMasse.height() + Innen);
         Maler.setRenderHint(QPainter::Antialiasing);
         QPainterPath Form;

@@ -79,6 +79,13 @@ public:
     bool Bewegt() const;
     // Rows gliding to their new places.
     bool Gleitet() const { return Bewegung.state() == QAbstractAnimation::Running; }
+    // The name of row Zeile as it fits its column, shortened with "…", and whether the mark
+    // "neue Bestleistung" stands beside it.
+    struct TNamenszelle {
+        QString Text;
+        bool MitMarke = false;
+    };
+    TNamenszelle Namenszelle(int Zeile) const;
     // The strength of the highlight of row Zeile, 1 (new) to 0 (none).
     double Hervorhebung(int Zeile) const;
 
