@@ -283,11 +283,18 @@ double TTafelansicht::Hervorhebung(int Zeile) const {
 
 void TTafelansicht::Verblasse() {
     const qint64 Jetzt = Uhr();
+    // The rows whose highlight changes: those still fading and those whose highlight has
+    // just gone.
+    const QHash<QString, qint64> Vorher = NeuSeit;
     for (auto i = NeuSeit.begin(); i != NeuSeit.end();)
         i = Jetzt - *i >= HERVORHEBUNG_MS ? NeuSeit.erase(i) : std::next(i);
     if (NeuSeit.isEmpty())
         Verblassen.stop();
-    viewport()->update();
+    if (Gleitet()) // the gliding draws every row anyway
+        return;
+    for (int i = 0; i < std::min(Zeilen.rowCount(), SichtbareZeilen()); ++i)
+        if (Vorher.contains(Zeilen.Text(i, TTafelmodell::SPIELER)))
+            viewport()->update(0, i * Zeilenhoehe, viewport()->width(), Zeilenhoehe);
 }
 
 void TTafelansicht::NimmMarkenAb() {
