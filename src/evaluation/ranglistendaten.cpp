@@ -102,6 +102,8 @@ TRanglistendaten::TRanglistendaten(std::string Text, const TRegionaleEinstellung
     for (std::uint32_t Platz = 0; Platz < Alphabetisch.size(); ++Platz)
         NamensRang[Alphabetisch[Platz]] = Platz;
 
+    // File order, which the table shows until a column is chosen.
+    Reihenfolge(RANG, false);
     if (Fortschritt)
         Fortschritt->fetch_add(Inhalt.size() - Gemeldet, std::memory_order_relaxed);
 }
@@ -155,18 +157,22 @@ const std::vector<std::uint32_t>& TRanglistendaten::Reihenfolge(TSpalte Spalte,
                                                                 bool Absteigend) const {
     TOrdnung& Ordnung = Ordnungen[2 * Spalte + (Absteigend ? 1 : 0)];
     std::call_once(Ordnung.Sortiert, [&] {
+        if (Spalte == RANG && !Absteigend) {
+            Ordnung.Zeilen.resize(Zeilen.size());
+            std::iota(Ordnung.Zeilen.begin(), Ordnung.Zeilen.end(), 0u);
+            Ordnung.Fertig.store(true, std::memory_order_release);
+            return;
+        }
         // The keys beside the row numbers, so that the sort reads them in one stream.
         std::vector<std::pair<double, std::uint32_t>> Paare(Zeilen.size());
         for (std::size_t i = 0; i < Zeilen.size(); ++i)
             Paare[i] = {Schluessel(Spalte, i), static_cast<std::uint32_t>(i)};
-        if (Spalte != RANG || Absteigend) {
-            if (Absteigend)
-                std::stable_sort(Paare.begin(), Paare.end(),
-                                 [](const auto& a, const auto& b) { return a.first > b.first; });
-            else
-                std::stable_sort(Paare.begin(), Paare.end(),
-                                 [](const auto& a, const auto& b) { return a.first < b.first; });
-        }
+        if (Absteigend)
+            std::stable_sort(Paare.begin(), Paare.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
+        else
+            std::stable_sort(Paare.begin(), Paare.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
         Ordnung.Zeilen.resize(Paare.size());
         for (std::size_t k = 0; k < Paare.size(); ++k)
             Ordnung.Zeilen[k] = Paare[k].second;

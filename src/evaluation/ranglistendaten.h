@@ -101,7 +101,8 @@ public:
     double Schluessel(TSpalte Spalte, std::size_t i) const;
     // Every row number sorted by Spalte, equal keys in file order in both directions. Sorted on
     // the first call for a column and direction (a million rows take a tenth of a second) and
-    // kept; safe to call from several threads.
+    // kept; safe to call from several threads. File order (RANG ascending) is made while
+    // reading.
     const std::vector<std::uint32_t>& Reihenfolge(TSpalte Spalte, bool Absteigend) const;
     // Whether Reihenfolge has been sorted already for that column and direction.
     bool HatReihenfolge(TSpalte Spalte, bool Absteigend) const;

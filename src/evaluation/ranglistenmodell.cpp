@@ -48,12 +48,8 @@ void TRanglistenModell::SetzeDaten(std::shared_ptr<const TRanglistendaten> Daten
     Aktuell = std::move(Daten);
     ++Datenstand;
     PruefeNamen();
-    const std::vector<std::uint32_t>* Reihenfolge = nullptr;
-    if (Aktuell && Spalte >= 0)
-        Reihenfolge =
-            &Aktuell->Reihenfolge(static_cast<TSpalte>(Spalte), Folge == Qt::DescendingOrder);
     Wartet = false;
-    Filtere(Reihenfolge);
+    Filtere();
     endResetModel();
     emit Geordnet();
 }
@@ -222,8 +218,6 @@ void TRanglistenModell::NimmSortierung(std::thread::id Faden, const std::excepti
 }
 
 void TRanglistenModell::ZeigeReihenfolge() {
-    const bool Absteigend = Folge == Qt::DescendingOrder;
-    const auto Gewaehlt = static_cast<TSpalte>(Spalte);
     Wartet = false;
     // The selected rows keep their data rows.
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -232,7 +226,7 @@ void TRanglistenModell::ZeigeReihenfolge() {
     Quellen.reserve(static_cast<std::size_t>(Alt.size()));
     for (const QModelIndex& Index : Alt)
         Quellen.push_back(Quellzeile(Index.row()));
-    Filtere(Spalte >= 0 ? &Aktuell->Reihenfolge(Gewaehlt, Absteigend) : nullptr);
+    Filtere();
     QModelIndexList Neu;
     Neu.reserve(Alt.size());
     for (qsizetype k = 0; k < Alt.size(); ++k) {
@@ -244,37 +238,34 @@ void TRanglistenModell::ZeigeReihenfolge() {
     emit Geordnet();
 }
 
-void TRanglistenModell::Filtere(const std::vector<std::uint32_t>* Reihenfolge) {
-    Gezeigt.clear();
+void TRanglistenModell::Filtere() {
+    Gezeigt = {};
+    Gefiltert.clear();
     PlatzGueltig = false;
     Zaehlung = {};
     if (!Aktuell)
         return;
-    const std::size_t Anzahl = Aktuell->AnzahlZeilen();
-    const bool Alle = Stufe == 0 && Namenstext.isEmpty();
-    if (Alle) {
-        // Everything shown: counted once when the file was read.
-        if (Reihenfolge) {
-            Gezeigt = *Reihenfolge;
-        } else {
-            Gezeigt.resize(Anzahl);
-            for (std::size_t i = 0; i < Anzahl; ++i)
-                Gezeigt[i] = static_cast<std::uint32_t>(i);
-        }
-        Zaehlung.Ergebnisse = Anzahl;
+    // The data keeps every order it has sorted, file order among them.
+    const std::vector<std::uint32_t>& Reihenfolge =
+        Spalte >= 0
+            ? Aktuell->Reihenfolge(static_cast<TSpalte>(Spalte), Folge == Qt::DescendingOrder)
+            : Aktuell->Reihenfolge(RANG, false);
+    if (Stufe == 0 && Namenstext.isEmpty()) {
+        // Everything shown, in the data's own order: counted once when the file was read.
+        Gezeigt = Reihenfolge;
+        Zaehlung.Ergebnisse = Reihenfolge.size();
         Zaehlung.Schueler = Aktuell->AnzahlSpieler();
         Zaehlung.Beschaedigt = Aktuell->AnzahlBeschaedigt();
         Zaehlung.EinzigerSpieler = Zaehlung.Schueler == 1 ? 0 : -1;
         return;
     }
     std::vector<std::uint8_t> Gesehen(Aktuell->AnzahlSpieler(), 0);
-    for (std::size_t k = 0; k < Anzahl; ++k) {
-        const std::uint32_t i = Reihenfolge ? (*Reihenfolge)[k] : static_cast<std::uint32_t>(k);
+    for (const std::uint32_t i : Reihenfolge) {
         const TErgebniszeile& Zeile = Aktuell->Zeile(i);
         if (!NamePasst[Zeile.SpielerNr] ||
             (Stufe != 0 && !(Zeile.Hat(STUFE_GELESEN) && Zeile.Stufe == Stufe)))
             continue;
-        Gezeigt.push_back(i);
+        Gefiltert.push_back(i);
         Zaehlung.Beschaedigt += Zeile.Beschaedigt() ? 1 : 0;
         if (!Gesehen[Zeile.SpielerNr]) {
             Gesehen[Zeile.SpielerNr] = 1;
@@ -283,7 +274,8 @@ void TRanglistenModell::Filtere(const std::vector<std::uint32_t>* Reihenfolge) {
                 Zaehlung.Schueler == 1 ? static_cast<std::int64_t>(Zeile.SpielerNr) : -1;
         }
     }
-    Zaehlung.Ergebnisse = Gezeigt.size();
+    Gezeigt = Gefiltert;
+    Zaehlung.Ergebnisse = Gefiltert.size();
 }
 
 int TRanglistenModell::Tabellenzeile(std::size_t Quelle) const {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -94,12 +95,15 @@ private:
     void NimmSortierung(std::thread::id Faden, const std::exception_ptr& Fehler);
     // Shows the order the data has for the chosen column, through the filter.
     void ZeigeReihenfolge();
-    void Filtere(const std::vector<std::uint32_t>* Reihenfolge);
+    // The rows through the filter in the chosen order, counted.
+    void Filtere();
     void PruefeNamen();
 
     std::shared_ptr<const TRanglistendaten> Aktuell;
     std::uint64_t Datenstand = 0;
-    std::vector<std::uint32_t> Gezeigt;      // data rows in table order
+    // Data rows in table order: the data's own order, or Gefiltert.
+    std::span<const std::uint32_t> Gezeigt;
+    std::vector<std::uint32_t> Gefiltert;
     mutable std::vector<std::int32_t> Platz; // table row by data row, made when asked for
     mutable bool PlatzGueltig = false;
     TZaehlung Zaehlung;
