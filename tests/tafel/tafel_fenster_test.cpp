@@ -211,6 +211,8 @@ private slots:
         QCOMPARE(Text("Titel"),
                  QStringLiteral("Rechenwettbewerb – diese Woche, 14.12.–20.12.2026"));
         QCOMPARE(Spieler(0), QStringLiteral("Montag"));
+        auto* Titel = Tafel->findChild<QLabel*>(QStringLiteral("Titel"));
+        QVERIFY(Titel->fontMetrics().horizontalAdvance(Titel->text()) <= Titel->width());
         QCOMPARE(Tafel->Ansicht().Hervorhebung(0), 0.0); // a choice is no arrival
         Tafel->SetzeStufe(5);
         QCOMPARE(Tafel->Tafel().Zeilen.size(), std::size_t{1});
