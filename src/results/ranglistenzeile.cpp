@@ -74,19 +74,16 @@ bool RangiertDarueber(const TDatensatz& Neu, const TGespeicherteZeile& Alt) {
 TGespeicherteZeile LiesZeile(std::string_view Zeile, const std::string& Dezimaltrenner) {
     TGespeicherteZeile Ergebnis;
     // Each field ends at the next ";" or carriage return; the sixth may also end with the text.
-    if (const void* Zeilenende = std::memchr(Zeile.data(), ZEILENENDE, Zeile.size()))
-        Zeile = Zeile.substr(
-            0, static_cast<std::size_t>(static_cast<const char*>(Zeilenende) - Zeile.data()));
-    const char* p = Zeile.data();
-    const char* const Ende = p + Zeile.size();
+    // (find searches with memchr, and unlike a bare memchr it takes the empty line, whose
+    // data may be null.)
+    Zeile = Zeile.substr(0, Zeile.find(ZEILENENDE));
+    std::size_t Anfang = 0;
     while (Ergebnis.AnzahlFelder < ANZAHL_FELDER) {
-        const void* Trenner = std::memchr(p, ';', static_cast<std::size_t>(Ende - p));
-        const char* const Feldende = Trenner ? static_cast<const char*>(Trenner) : Ende;
-        Ergebnis.Feld[Ergebnis.AnzahlFelder++] =
-            std::string_view(p, static_cast<std::size_t>(Feldende - p));
-        if (Feldende == Ende)
+        const std::size_t Trenner = Zeile.find(';', Anfang);
+        Ergebnis.Feld[Ergebnis.AnzahlFelder++] = Zeile.substr(Anfang, Trenner - Anfang);
+        if (Trenner == std::string_view::npos)
             break;
-        p = Feldende + 1;
+        Anfang = Trenner + 1;
     }
     Ergebnis.ZahlGelesen = {LiesGanzzahlFeld(Ergebnis.Feld[1], Ergebnis.Stufe),
                             LiesGanzzahlFeld(Ergebnis.Feld[2], Ergebnis.AnzahlRichtige),
