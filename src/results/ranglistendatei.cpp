@@ -4,14 +4,18 @@
 #include "support/fehler.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QString>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <span>
@@ -240,6 +244,23 @@ void RaeumeAbgebrochenesSpeichernAuf(const std::string& Dateipfad, std::string_v
     }
 }
 
+// Whether the lock file holds a lock of another host name that is not yet stale by its age.
+// QLockFile tells computers apart by the machine ID first, and computers set up from one disk
+// image share it: it would take such a computer's lock at once, as one left from an earlier
+// start of this computer, while the other computer may be saving right now. Such a lock is
+// left to its age, as the lock of any other computer.
+bool IstFrischeFremdeSperre(const QLockFile& Sperrdatei) {
+    qint64 Prozess = 0;
+    QString Rechner;
+    QString Programm;
+    if (!Sperrdatei.getLockInfo(&Prozess, &Rechner, &Programm) || Rechner.isEmpty() ||
+        Rechner == QSysInfo::machineHostName())
+        return false;
+    const QDateTime Geaendert = QFileInfo(Sperrdatei.fileName()).lastModified();
+    return Geaendert.isValid() &&
+           std::abs(Geaendert.msecsTo(QDateTime::currentDateTime())) <= SPERRE_VERALTET_MS;
+}
+
 // Takes the lock file beside the ranking file, polling briefly so that a waiting copy gets
 // its turn between the saves of another one. Throws TDateiFehler when it cannot be had.
 void Sperre(QLockFile& Sperrdatei, const std::string& Dateipfad) {
@@ -249,15 +270,20 @@ void Sperre(QLockFile& Sperrdatei, const std::string& Dateipfad) {
         static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::uniform_int_distribution<int> Pause(2, 20);
     const auto Frist = std::chrono::steady_clock::now() + SPERRE_WARTEZEIT;
-    while (!Sperrdatei.tryLock(0)) {
-        if (Sperrdatei.error() != QLockFile::LockFailedError)
-            throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
-                               " konnte nicht gesperrt werden: Die Sperrdatei " +
-                               InAnfuehrung(Dateipfad + ".lock") + " lässt sich nicht anlegen.");
-        // QLockFile judges an empty lock file only by its age (a minute); take it over now.
-        // removeStaleLockFile still refuses a file that a live copy holds.
-        if (IstLeereVerwaisteSperre(Dateipfad + ".lock") && Sperrdatei.removeStaleLockFile())
-            continue;
+    for (;;) {
+        if (!IstFrischeFremdeSperre(Sperrdatei)) {
+            if (Sperrdatei.tryLock(0))
+                return;
+            if (Sperrdatei.error() != QLockFile::LockFailedError)
+                throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
+                                   " konnte nicht gesperrt werden: Die Sperrdatei " +
+                                   InAnfuehrung(Dateipfad + ".lock") +
+                                   " lässt sich nicht anlegen.");
+            // QLockFile judges an empty lock file only by its age (a minute); take it over
+            // now. removeStaleLockFile still refuses a file that a live copy holds.
+            if (IstLeereVerwaisteSperre(Dateipfad + ".lock") && Sperrdatei.removeStaleLockFile())
+                continue;
+        }
         if (std::chrono::steady_clock::now() >= Frist)
             throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
                                " wird gerade von einem anderen Programm benutzt.");

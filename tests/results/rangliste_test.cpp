@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -287,6 +288,35 @@ TEST(RanglisteSperre, LockOfADeadProcessIsTakenOver) {
     EXPECT_FALSE(fs::exists(Sperrdatei));
 }
 
+// Computers set up from one disk image share the machine ID by which the lock file tells
+// computers apart. A fresh lock of another host name with this machine's ID (written by
+// another computer of the same image, which may be saving right now) is held, not taken over
+// as one left from an earlier start of this computer; once stale by its age it is taken.
+TEST(RanglisteSperre, FreshLockOfAComputerFromTheSameImageIsHeld) {
+    TTestVerzeichnis Verzeichnis;
+    SchreibeDatei(Verzeichnis.Datei(), H + "\r\x01");
+    const std::string Sperrdatei = Verzeichnis.Datei() + ".lock";
+    const std::string MaschinenId = LiesDatei("/etc/machine-id");
+    ASSERT_FALSE(MaschinenId.empty());
+    SchreibeDatei(Sperrdatei, "999999\nfribo\nanderer-pc-im-raum\n" + MaschinenId +
+                                  "00000000-0000-0000-0000-000000000001\n");
+    TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
+    try {
+        Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 2000, 1));
+        ADD_FAILURE() << "the other computer's lock was taken over";
+    } catch (const TDateiFehler& Fehler) {
+        EXPECT_NE(std::string(Fehler.what()).find("benutzt"), std::string::npos) << Fehler.what();
+    }
+    EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), H + "\r\x01");
+    ASSERT_TRUE(fs::exists(Sperrdatei));
+
+    // Two minutes old: stale, as a dead computer's lock is.
+    fs::last_write_time(Sperrdatei, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 2000, 1));
+    EXPECT_EQ(Rangliste.LadeRangliste(), Neu(1, 1, 2000, "1") + H + "\r\x01");
+    EXPECT_FALSE(fs::exists(Sperrdatei));
+}
+
 TEST(RanglisteDatei, DirectoryOfThatNameCountsAsNoFileAndTheSaveFails) {
     TTestVerzeichnis Verzeichnis;
     fs::create_directory(Verzeichnis.Datei());
@@ -333,7 +363,8 @@ TEST(RanglisteDatei, LeftoverOfAKilledSaveGoesTheUsersCopiesStay) {
     SchreibeDatei(Verzeichnis.Pfad() / "sieger.txt.backup", Alt);
     SchreibeDatei(Verzeichnis.Pfad() / "sieger.txt.kopie1",
                   Alt.substr(0, Alt.find('\r') + 1) + "\x01");
-    SchreibeDatei(Verzeichnis.Pfad() / "sieger.txt.andere", "Zoe;1;1;99;100;x\rYan;1;1;98;100;x\r" + Alt);
+    SchreibeDatei(Verzeichnis.Pfad() / "sieger.txt.andere",
+                  "Zoe;1;1;99;100;x\rYan;1;1;98;100;x\r" + Alt);
 
     Rangliste.SpeichereErfolg(Ergebnis("Dora", 1, 1, 5, 100));
 
