@@ -25,15 +25,25 @@ starte_xvfb() {
 
 # starte_openbox NAME: openbox with its default configuration, not the user's, waited for
 # until it manages the screen. Ends the script when it does not.
+# On a busy machine openbox now and then fails to open a display that Xvfb has just
+# announced; it is then started again, up to three times.
 starte_openbox() {
-  local name="$1"
-  XDG_CONFIG_HOME="$arbeit" openbox --sm-disable >"$arbeit/openbox.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.05
+  local name="$1" versuch pid
+  for versuch in 1 2 3; do
+    XDG_CONFIG_HOME="$arbeit" openbox --sm-disable >"$arbeit/openbox.log" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    for _ in $(seq 200); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -0 "$pid" 2>/dev/null && break # running, but not managing the screen
+    echo "$name: openbox ended at start (attempt $versuch):" >&2
+    cat "$arbeit/openbox.log" >&2
+    sleep 0.5
   done
   echo "$name: openbox did not start" >&2
-  cat "$arbeit/openbox.log" >&2
+  cat "$arbeit/openbox.log" "$arbeit/xvfb.log" >&2
   exit 1
 }
