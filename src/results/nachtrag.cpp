@@ -12,8 +12,6 @@
 #include <QJsonObject>
 #include <QLockFile>
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -182,14 +180,10 @@ void TNachtrag::Schreibe(const std::vector<TEintrag>& Eintraege) const {
 // a dot and six letters or digits): the outbox itself still holds what it held before.
 void TNachtrag::RaeumeAbgebrochenesSchreibenAuf() const {
     namespace fs = std::filesystem;
-    const std::string Praefix = std::string(NACHTRAGSDATEI) + ".";
     std::error_code Fehler;
     for (fs::directory_iterator Eintrag(Ordner, Fehler), Ende; !Fehler && Eintrag != Ende;
          Eintrag.increment(Fehler)) {
-        const std::string Name = Eintrag->path().filename().string();
-        if (Name.size() == Praefix.size() + 6 && Name.starts_with(Praefix) &&
-            std::all_of(Name.begin() + static_cast<std::ptrdiff_t>(Praefix.size()), Name.end(),
-                        [](unsigned char c) { return std::isalnum(c) != 0; })) {
+        if (IstTemporaereDatei(Eintrag->path().filename().string(), NACHTRAGSDATEI)) {
             std::error_code Ignoriert;
             fs::remove(Eintrag->path(), Ignoriert);
         }

@@ -218,17 +218,14 @@ bool IstAbgebrochenesSpeichern(std::string_view Kandidat, std::string_view Aktue
 void RaeumeAbgebrochenesSpeichernAuf(const std::string& Dateipfad, std::string_view Aktuell) {
     namespace fs = std::filesystem;
     const fs::path Pfad(Dateipfad);
-    const std::string Praefix = Pfad.filename().string() + ".";
+    const std::string Dateiname = Pfad.filename().string();
     fs::path Verzeichnis = Pfad.parent_path();
     if (Verzeichnis.empty())
         Verzeichnis = ".";
     std::error_code Fehler;
     for (fs::directory_iterator Eintrag(Verzeichnis, Fehler), Ende; !Fehler && Eintrag != Ende;
          Eintrag.increment(Fehler)) {
-        const std::string Name = Eintrag->path().filename().string();
-        if (Name.size() != Praefix.size() + 6 || !Name.starts_with(Praefix) ||
-            !std::all_of(Name.begin() + static_cast<std::ptrdiff_t>(Praefix.size()), Name.end(),
-                         [](unsigned char c) { return std::isalnum(c) != 0; }) ||
+        if (!IstTemporaereDatei(Eintrag->path().filename().string(), Dateiname) ||
             !Eintrag->is_regular_file(Fehler))
             continue;
         bool Vorhanden = false;
@@ -292,6 +289,13 @@ void Sperre(QLockFile& Sperrdatei, const std::string& Dateipfad) {
 }
 
 } // namespace
+
+bool IstTemporaereDatei(std::string_view Name, std::string_view Dateiname) {
+    return Name.size() == Dateiname.size() + 7 && Name.starts_with(Dateiname) &&
+           Name[Dateiname.size()] == '.' &&
+           std::all_of(Name.begin() + static_cast<std::ptrdiff_t>(Dateiname.size()) + 1, Name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
 
 bool IstLeereVerwaisteSperre(const std::string& Sperrpfad) {
     struct stat Status {};

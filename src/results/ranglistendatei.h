@@ -15,6 +15,10 @@ namespace fribo {
 // a directory stands in its place. Throws TDateiFehler naming the file.
 std::string LiesRanglistendatei(const std::string& Dateipfad, bool& Vorhanden, int BisZeilen = 0);
 
+// Whether Name is that of a temporary file that a save of the file Dateiname makes beside it:
+// the file's name, a dot and six letters or digits.
+bool IstTemporaereDatei(std::string_view Name, std::string_view Dateiname);
+
 // True for a lock file that its creator never filled in: a copy killed right after creating
 // it. A live copy also holds a native lock on it from the next instruction on, which
 // QLockFile::removeStaleLockFile respects; the age (over 300 ms) covers the moment in between.
