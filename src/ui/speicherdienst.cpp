@@ -68,7 +68,12 @@ TSpeicherdienst::TSpeicherdienst(const QString& Ordner, TErgebnisAnzeige& Anzeig
         });
     }
     Wiederholung.setInterval(WIEDERHOLUNG_MS);
-    connect(&Wiederholung, &QTimer::timeout, this, &TSpeicherdienst::TrageNach);
+    // A round queued behind a save that still waits (for a lock, for a slow drive) would only
+    // wait too: the save brings in its own file's kept results first, the next tick the rest.
+    connect(&Wiederholung, &QTimer::timeout, this, [this] {
+        if (OffeneAuftraege == 0)
+            TrageNach();
+    });
     Wiederholung.start();
 }
 
