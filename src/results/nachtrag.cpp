@@ -2,6 +2,7 @@
 
 #include "results/rangliste.h"
 #include "results/ranglistendatei.h"
+#include "results/sperrdatei.h"
 #include "support/fehler.h"
 
 #include <QDateTime>
@@ -10,8 +11,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
+#include <QUuid>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -23,11 +25,12 @@ namespace fribo {
 namespace {
 
 constexpr const char* SPERRDATEI = "nachtrag.lock";
-// Marks the file as ours and its layout; a file without it is not read.
+// Marks the file as ours and its layout; a file without it is not read. Fields added later
+// (Dateisystem, Seit, Besitzer, Kennung) are optional, so files of earlier versions still read.
 constexpr const char* FORMAT = "fribo-nachtrag 1";
-// How long an attempt waits for another Fribo of the same user to finish with the outbox.
-// Only worker threads and the command line wait here, never a window.
-constexpr int SPERRE_WARTEZEIT_MS = 30'000;
+// How long an attempt waits for another Fribo of the same user to finish with the outbox. It
+// holds the outbox only to read or write it, never during a save into a ranking file.
+constexpr std::chrono::milliseconds SPERRE_WARTEZEIT{10'000};
 
 const std::string BEZEICHNUNG = "Die Liste der noch nicht gespeicherten Ergebnisse";
 
@@ -36,11 +39,24 @@ std::string InAnfuehrung(const std::string& Text) {
 }
 
 // The ranking file as the outbox names it: absolute, so that a later start in another working
-// folder finds it.
+// folder finds it. Empty when the working folder cannot be named (it was deleted meanwhile).
 std::string AbsoluterPfad(const std::string& Pfad) {
     std::error_code Fehler;
     const std::filesystem::path Absolut = std::filesystem::absolute(Pfad, Fehler);
-    return Fehler ? Pfad : Absolut.lexically_normal().string();
+    return Fehler ? std::string() : Absolut.lexically_normal().string();
+}
+
+QString Text(const std::string& Wert) {
+    return QString::fromStdString(Wert);
+}
+
+std::string Wert(const QJsonObject& Objekt, const char* Schluessel) {
+    return Objekt.value(QLatin1String(Schluessel)).toString().toStdString();
+}
+
+bool Existiert(const std::string& Pfad) {
+    std::error_code Fehler;
+    return std::filesystem::exists(Pfad, Fehler);
 }
 
 } // namespace
@@ -55,28 +71,20 @@ std::string TSpeicherergebnis::Meldung() const {
     return Text;
 }
 
-// The outbox's lock file, held for one operation. A second Fribo of the same user waits for
-// it; a lock left by a dead process is taken over.
+// The outbox's lock file, held for one reading or writing of the outbox.
 class TNachtrag::TSperre {
 public:
-    explicit TSperre(const std::string& Ordner)
-        : Pfad(Ordner + "/" + SPERRDATEI), Datei(QString::fromStdString(Pfad)) {
+    explicit TSperre(const std::string& Ordner) : Datei(Ordner + "/" + SPERRDATEI) {
         if (!QDir().mkpath(QString::fromStdString(Ordner)))
             return;
-        const auto Frist =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(SPERRE_WARTEZEIT_MS);
-        while (!(Gesperrt = Datei.tryLock(100))) {
-            if (Datei.error() != QLockFile::LockFailedError ||
-                std::chrono::steady_clock::now() >= Frist)
-                return;
-            // QLockFile judges an empty lock file only by its age (half a minute).
-            if (IstLeereVerwaisteSperre(Pfad))
-                Datei.removeStaleLockFile();
+        try {
+            Gesperrt = Datei.Nimm(SPERRE_WARTEZEIT);
+        } catch (const TDateiFehler&) {
+            Gesperrt = false;
         }
     }
 
-    std::string Pfad;
-    QLockFile Datei;
+    TSperrdatei Datei;
     bool Gesperrt = false;
 };
 
@@ -85,6 +93,43 @@ TNachtrag::TNachtrag(std::string Ordner, std::string Dezimaltrenner)
 
 std::string TNachtrag::Datei() const {
     return Ordner + "/" + NACHTRAGSDATEI;
+}
+
+// Never dropped silently: what cannot be read is kept aside under a name of its own, and the
+// user is told where. Ganz: the whole outbox is moved aside; else Inhalt is written there.
+void TNachtrag::SetzeBeiseite(const std::string& Inhalt, const std::string& Mangel, bool Ganz,
+                              std::string& Hinweis) const {
+    const QString Zeitpunkt =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString Beiseite;
+    for (int Nummer = 1;; ++Nummer) {
+        Beiseite = QString::fromStdString(Ordner) + QStringLiteral("/nachtrag-beschaedigt-") +
+                   Zeitpunkt + (Nummer > 1 ? QStringLiteral("-%1").arg(Nummer) : QString()) +
+                   QStringLiteral(".json");
+        if (!QFile::exists(Beiseite))
+            break;
+    }
+    const std::string Ziel = Beiseite.toStdString();
+    std::error_code Fehler;
+    if (Ganz) {
+        std::filesystem::rename(Datei(), Ziel, Fehler);
+    } else {
+        try {
+            const std::string_view Stueck(Inhalt);
+            SchreibeDateiSicher(Ziel, std::span(&Stueck, 1), BEZEICHNUNG);
+        } catch (const TDateiFehler&) {
+            Fehler = std::make_error_code(std::errc::io_error);
+        }
+    }
+    if (Fehler)
+        throw TDateiFehler(BEZEICHNUNG + " " + InAnfuehrung(Datei()) + " ist beschädigt. " +
+                           Mangel + " Sie konnte nicht beiseitegelegt werden: " + Fehler.message() +
+                           ".");
+    Hinweis = BEZEICHNUNG + " " + InAnfuehrung(Datei()) + " ist beschädigt. " + Mangel +
+              (Ganz ? " Sie wurde als " + InAnfuehrung(Ziel) +
+                          " beiseitegelegt; die Ergebnisse darin trägt Fribo nicht nach."
+                    : " Er wurde als " + InAnfuehrung(Ziel) +
+                          " beiseitegelegt; die übrigen Ergebnisse trägt Fribo nach.");
 }
 
 std::vector<TNachtrag::TEintrag> TNachtrag::Lies(std::string& Hinweis) const {
@@ -97,59 +142,60 @@ std::vector<TNachtrag::TEintrag> TNachtrag::Lies(std::string& Hinweis) const {
     const QByteArray Daten = Datei.readAll();
     Datei.close();
 
-    std::vector<TEintrag> Eintraege;
-    std::string Mangel;
     QJsonParseError Lesefehler{};
     const QJsonDocument Dokument = QJsonDocument::fromJson(Daten, &Lesefehler);
     const QJsonObject Wurzel = Dokument.object();
     if (Lesefehler.error != QJsonParseError::NoError) {
-        Mangel = "Sie ist ab Byte " + std::to_string(Lesefehler.offset) + " unlesbar.";
-    } else if (!Dokument.isObject() ||
-               Wurzel.value(QStringLiteral("Format")).toString() != QLatin1String(FORMAT) ||
-               !Wurzel.value(QStringLiteral("Ergebnisse")).isArray()) {
-        Mangel = "Ihr Aufbau ist unbekannt.";
-    } else {
-        for (const QJsonValue Wert : Wurzel.value(QStringLiteral("Ergebnisse")).toArray()) {
-            const QJsonObject Eintrag = Wert.toObject();
-            TEintrag Gelesen{Eintrag.value(QStringLiteral("Rangliste")).toString().toStdString(),
-                             Eintrag.value(QStringLiteral("Zeile")).toString().toStdString()};
-            const bool Gueltig = std::filesystem::path(Gelesen.Rangliste).is_absolute() &&
-                                 Gelesen.Zeile.find_first_of("\r\x01") == std::string::npos &&
-                                 LiesZeile(Gelesen.Zeile, Dezimaltrenner).Vollstaendig();
-            if (!Gueltig) {
-                Mangel = "Ihr Eintrag " + std::to_string(Eintraege.size() + 1) +
-                         " ist keine vollständige Zeile einer Rangliste.";
-                break;
-            }
-            Gelesen.Zeile += ZEILENENDE;
-            Eintraege.push_back(std::move(Gelesen));
-        }
+        SetzeBeiseite({}, "Sie ist ab Byte " + std::to_string(Lesefehler.offset) + " unlesbar.",
+                      true, Hinweis);
+        return {};
     }
-    if (Mangel.empty())
-        return Eintraege;
+    if (!Dokument.isObject() ||
+        Wurzel.value(QStringLiteral("Format")).toString() != QLatin1String(FORMAT) ||
+        !Wurzel.value(QStringLiteral("Ergebnisse")).isArray()) {
+        SetzeBeiseite({}, "Ihr Aufbau ist unbekannt.", true, Hinweis);
+        return {};
+    }
 
-    // Never dropped silently: the damaged file is kept aside under a name of its own, and the
-    // user is told where.
-    const QString Zeitpunkt =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString Beiseite;
-    for (int Nummer = 1;; ++Nummer) {
-        Beiseite = QString::fromStdString(Ordner) + QStringLiteral("/nachtrag-beschaedigt-") +
-                   Zeitpunkt + (Nummer > 1 ? QStringLiteral("-%1").arg(Nummer) : QString()) +
-                   QStringLiteral(".json");
-        if (!QFile::exists(Beiseite))
-            break;
+    std::vector<TEintrag> Eintraege;
+    QJsonArray Unlesbar;
+    std::string Mangel;
+    std::set<std::string> Kennungen;
+    int Nummer = 0;
+    for (const QJsonValue Wert : Wurzel.value(QStringLiteral("Ergebnisse")).toArray()) {
+        ++Nummer;
+        const QJsonObject Eintrag = Wert.toObject();
+        TEintrag Gelesen{fribo::Wert(Eintrag, "Rangliste"),   fribo::Wert(Eintrag, "Zeile"),
+                         fribo::Wert(Eintrag, "Dateisystem"), fribo::Wert(Eintrag, "Seit"),
+                         fribo::Wert(Eintrag, "Besitzer"),    fribo::Wert(Eintrag, "Kennung")};
+        const bool Gueltig = std::filesystem::path(Gelesen.Rangliste).is_absolute() &&
+                             Gelesen.Zeile.find_first_of("\r\x01") == std::string::npos &&
+                             LiesZeile(Gelesen.Zeile, Dezimaltrenner).Vollstaendig();
+        if (!Gueltig) {
+            if (Mangel.empty())
+                Mangel = "Ihr Eintrag " + std::to_string(Nummer) +
+                         " ist keine vollständige Zeile einer Rangliste mit vollständigem Pfad.";
+            Unlesbar.append(Wert);
+            continue;
+        }
+        // Entries of earlier versions have no identifier: they get one now.
+        if (Gelesen.Kennung.empty() || !Kennungen.insert(Gelesen.Kennung).second) {
+            Gelesen.Kennung = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+            Kennungen.insert(Gelesen.Kennung);
+        }
+        Gelesen.Zeile += ZEILENENDE;
+        Eintraege.push_back(std::move(Gelesen));
     }
-    std::error_code Fehler;
-    std::filesystem::rename(this->Datei(), Beiseite.toStdString(), Fehler);
-    if (Fehler)
-        throw TDateiFehler(BEZEICHNUNG + " " + InAnfuehrung(this->Datei()) + " ist beschädigt. " +
-                           Mangel + " Sie konnte nicht beiseitegelegt werden: " + Fehler.message() +
-                           ".");
-    Hinweis = BEZEICHNUNG + " " + InAnfuehrung(this->Datei()) + " ist beschädigt. " + Mangel +
-              " Sie wurde als " + InAnfuehrung(Beiseite.toStdString()) +
-              " beiseitegelegt; die Ergebnisse darin trägt Fribo nicht nach.";
-    return {};
+    if (Unlesbar.isEmpty())
+        return Eintraege;
+    // Only the unreadable entries go aside; the others stay and are saved.
+    const QByteArray Beiseite =
+        QJsonDocument(QJsonObject{{QStringLiteral("Format"), QLatin1String(FORMAT)},
+                                  {QStringLiteral("Ergebnisse"), Unlesbar}})
+            .toJson(QJsonDocument::Indented);
+    SetzeBeiseite(Beiseite.toStdString(), Mangel, false, Hinweis);
+    Schreibe(Eintraege);
+    return Eintraege;
 }
 
 void TNachtrag::Schreibe(const std::vector<TEintrag>& Eintraege) const {
@@ -165,8 +211,12 @@ void TNachtrag::Schreibe(const std::vector<TEintrag>& Eintraege) const {
     for (const TEintrag& Eintrag : Eintraege) {
         const std::string_view Zeile(Eintrag.Zeile.data(), Eintrag.Zeile.size() - 1);
         Ergebnisse.append(
-            QJsonObject{{QStringLiteral("Rangliste"), QString::fromStdString(Eintrag.Rangliste)},
-                        {QStringLiteral("Zeile"), QString::fromUtf8(Zeile.data(), Zeile.size())}});
+            QJsonObject{{QStringLiteral("Rangliste"), Text(Eintrag.Rangliste)},
+                        {QStringLiteral("Zeile"), QString::fromUtf8(Zeile.data(), Zeile.size())},
+                        {QStringLiteral("Dateisystem"), Text(Eintrag.Dateisystem)},
+                        {QStringLiteral("Seit"), Text(Eintrag.Seit)},
+                        {QStringLiteral("Besitzer"), Text(Eintrag.Besitzer)},
+                        {QStringLiteral("Kennung"), Text(Eintrag.Kennung)}});
     }
     const QByteArray Daten =
         QJsonDocument(QJsonObject{{QStringLiteral("Format"), QLatin1String(FORMAT)},
@@ -174,6 +224,18 @@ void TNachtrag::Schreibe(const std::vector<TEintrag>& Eintraege) const {
             .toJson(QJsonDocument::Indented);
     const std::string_view Inhalt(Daten.constData(), static_cast<std::size_t>(Daten.size()));
     SchreibeDateiSicher(Datei(), std::span(&Inhalt, 1), BEZEICHNUNG);
+}
+
+template <class F>
+std::vector<TNachtrag::TEintrag> TNachtrag::Bearbeite(std::string& Hinweis, F Aendere) const {
+    TSperre Sperre(Ordner);
+    if (!Sperre.Gesperrt)
+        throw TDateiFehler(GesperrtHinweis());
+    RaeumeAbgebrochenesSchreibenAuf();
+    std::vector<TEintrag> Eintraege = Lies(Hinweis);
+    if (Aendere(Eintraege))
+        Schreibe(Eintraege);
+    return Eintraege;
 }
 
 // Removes the temporary files of an outbox write that was cut off (named like the outbox plus
@@ -190,72 +252,113 @@ void TNachtrag::RaeumeAbgebrochenesSchreibenAuf() const {
     }
 }
 
-void TNachtrag::TrageEin(const TEintrag& Eintrag) const {
-    // Lies has checked that the line is complete.
-    SpeichereZeile(Eintrag.Rangliste, DatensatzAus(LiesZeile(Eintrag.Zeile, Dezimaltrenner)),
-                   Eintrag.Zeile, Dezimaltrenner, true);
+void TNachtrag::TrageEin(const TEintrag& Eintrag, const TDatensatz* Neu) const {
+    // Nothing is written into a folder that is no longer the drive the result was made for:
+    // not even the lock file.
+    if (!Eintrag.Dateisystem.empty() && DateisystemVon(Eintrag.Rangliste) != Eintrag.Dateisystem)
+        throw TDateiFehler("Der Ordner der Rangliste " + InAnfuehrung(Eintrag.Rangliste) +
+                           " ist nicht erreichbar oder liegt nicht mehr auf dem Laufwerk, auf "
+                           "dem Fribo gestartet wurde (ist das Netzlaufwerk getrennt?).");
+    // A kept result never makes a new file; a new result may (a teacher removed the old one).
+    if (!Neu && !Existiert(Eintrag.Rangliste))
+        throw TDateiFehler(RanglisteFehlt(Eintrag.Rangliste));
+    // Lies has checked that a kept line is complete.
+    SpeichereZeile(Eintrag.Rangliste,
+                   Neu ? *Neu : DatensatzAus(LiesZeile(Eintrag.Zeile, Dezimaltrenner)),
+                   Eintrag.Zeile, Dezimaltrenner, !Neu, !Neu);
 }
 
 TSpeicherergebnis TNachtrag::Speichere(const TDatensatz& Datensatz, const std::string& Zeile,
-                                       const std::string& Dateipfad) {
+                                       const std::string& Dateipfad,
+                                       const std::string& Dateisystem) {
     TSpeicherergebnis Ergebnis;
-    const std::string Pfad = AbsoluterPfad(Dateipfad);
-    TSperre Sperre(Ordner);
-    bool Behaltbar = Sperre.Gesperrt;
-    std::vector<TEintrag> Eintraege;
-    if (!Sperre.Gesperrt) {
-        Ergebnis.Hinweis = GesperrtHinweis();
+    TEintrag Neu{
+        AbsoluterPfad(Dateipfad),
+        Zeile,
+        Dateisystem,
+        QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString(),
+        DieserProzess(),
+        QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()};
+    if (Neu.Rangliste.empty())
+        Neu.Rangliste = Dateipfad;
+    if (Neu.Dateisystem.empty())
+        Neu.Dateisystem = DateisystemVon(Neu.Rangliste);
+
+    // Kept first: from here on a kill, a logout or a power cut loses nothing.
+    std::vector<TEintrag> Reihe; // what this save brings in, in order
+    bool Behalten = false;
+    if (!std::filesystem::path(Neu.Rangliste).is_absolute()) {
+        Ergebnis.Hinweis = BEZEICHNUNG +
+                           " kann das Ergebnis nicht aufnehmen: Der Ordner der "
+                           "Rangliste " +
+                           InAnfuehrung(Dateipfad) + " lässt sich nicht mehr benennen.";
+        Reihe.push_back(Neu);
     } else {
         try {
-            RaeumeAbgebrochenesSchreibenAuf();
-            Eintraege = Lies(Ergebnis.Hinweis);
+            Bearbeite(Ergebnis.Hinweis, [&](std::vector<TEintrag>& Eintraege) {
+                // Results for this file that still wait go in first, unless another running
+                // Fribo of this computer is at them.
+                for (const TEintrag& Eintrag : Eintraege)
+                    if (Eintrag.Rangliste == Neu.Rangliste &&
+                        (Eintrag.Besitzer == Neu.Besitzer || !ProzessLebt(Eintrag.Besitzer)))
+                        Reihe.push_back(Eintrag);
+                Eintraege.push_back(Neu);
+                return true;
+            });
+            Behalten = true;
         } catch (const std::exception& Fehler) {
             Ergebnis.Hinweis = Fehler.what();
-            Behaltbar = false;
+            Reihe.clear();
+        }
+        Reihe.push_back(Neu);
+    }
+    // A missing file is made by the new result, and the kept ones follow it.
+    if (Reihe.size() > 1 && !Existiert(Neu.Rangliste))
+        std::rotate(Reihe.begin(), Reihe.end() - 1, Reihe.end());
+
+    std::set<std::string> Eingetragen;
+    for (const TEintrag& Eintrag : Reihe) {
+        const bool IstNeu = Eintrag.Kennung == Neu.Kennung;
+        try {
+            if (IstNeu) {
+                // Under the name the caller knows it by, which a message then names.
+                TEintrag Wie = Eintrag;
+                Wie.Rangliste = Dateipfad;
+                TrageEin(Wie, &Datensatz);
+                Ergebnis.Gespeichert = true;
+            } else {
+                TrageEin(Eintrag, nullptr);
+            }
+            Eingetragen.insert(Eintrag.Kennung);
+        } catch (const std::exception& Fehler) {
+            // One that fails holds back the later ones, the new result too.
+            Ergebnis.Grund = Fehler.what();
+            break;
         }
     }
 
-    // Results for this file that still wait go in first, so the file gets them in the order
-    // they were made; one that fails holds this one back too.
-    bool Geaendert = false;
-    for (auto Eintrag = Eintraege.begin(); Eintrag != Eintraege.end() && Ergebnis.Grund.empty();) {
-        if (Eintrag->Rangliste != Pfad) {
-            ++Eintrag;
-            continue;
-        }
-        try {
-            TrageEin(*Eintrag);
-            Eintrag = Eintraege.erase(Eintrag);
-            Geaendert = true;
-        } catch (const std::exception& Fehler) {
-            Ergebnis.Grund = Fehler.what();
-        }
+    if (!Behalten) {
+        Ergebnis.Wartend = -1;
+        return Ergebnis;
     }
-    if (Ergebnis.Grund.empty()) {
-        try {
-            // Under the name the caller knows it by, which the message then names.
-            SpeichereZeile(Dateipfad, Datensatz, Zeile, Dezimaltrenner, false);
-            Ergebnis.Gespeichert = true;
-        } catch (const std::exception& Fehler) {
-            Ergebnis.Grund = Fehler.what();
-        }
-    }
-    if (!Ergebnis.Gespeichert && Behaltbar) {
-        Eintraege.push_back({Pfad, Zeile});
-        Geaendert = true;
-    }
-    if (Geaendert) {
-        try {
-            Schreibe(Eintraege);
-            Ergebnis.Behalten = !Ergebnis.Gespeichert;
-        } catch (const std::exception& Fehler) {
-            // Results saved above stay listed; the next round finds them in their file.
+    Ergebnis.Behalten = !Ergebnis.Gespeichert;
+    try {
+        std::string Hinweis;
+        const std::vector<TEintrag> Danach =
+            Bearbeite(Hinweis, [&](std::vector<TEintrag>& Eintraege) {
+                return std::erase_if(Eintraege, [&](const TEintrag& Eintrag) {
+                           return Eingetragen.contains(Eintrag.Kennung);
+                       }) > 0;
+            });
+        Ergebnis.Wartend = static_cast<int>(Danach.size());
+        if (!Hinweis.empty())
+            Ergebnis.Hinweis = Hinweis;
+    } catch (const std::exception& Fehler) {
+        // The saved results stay listed; the next round finds them in their file.
+        if (Ergebnis.Hinweis.empty())
             Ergebnis.Hinweis = Fehler.what();
-            if (!Ergebnis.Gespeichert)
-                Eintraege.pop_back();
-        }
+        Ergebnis.Wartend = -1;
     }
-    Ergebnis.Wartend = Behaltbar ? static_cast<int>(Eintraege.size()) : -1;
     return Ergebnis;
 }
 
@@ -264,42 +367,44 @@ TNachtragsstand TNachtrag::TrageNach() {
     // Nothing kept: nothing to lock either (and no folder made).
     if (!QFile::exists(QString::fromStdString(Datei())))
         return Stand;
-    TSperre Sperre(Ordner);
-    if (!Sperre.Gesperrt) {
-        Stand.Wartend = -1; // another Fribo of this user is at it
-        return Stand;
-    }
     std::vector<TEintrag> Eintraege;
     try {
-        RaeumeAbgebrochenesSchreibenAuf();
-        Eintraege = Lies(Stand.Hinweis);
-    } catch (const std::exception& Fehler) {
-        Stand.Hinweis = Fehler.what();
+        Eintraege = Bearbeite(Stand.Hinweis, [](std::vector<TEintrag>&) { return false; });
+    } catch (const TDateiFehler& Fehler) {
+        if (Stand.Hinweis.empty())
+            Stand.Hinweis = Fehler.what();
+        Stand.Wartend = -1;
         return Stand;
     }
+    // The saves run without the outbox's lock: another Fribo of this user may keep its
+    // results meanwhile.
     std::set<std::string> Zurueckgehalten; // files where an earlier result failed this round
-    for (auto Eintrag = Eintraege.begin(); Eintrag != Eintraege.end();) {
-        if (Zurueckgehalten.contains(Eintrag->Rangliste)) {
-            ++Eintrag;
+    std::set<std::string> Eingetragen;
+    for (const TEintrag& Eintrag : Eintraege) {
+        if (Zurueckgehalten.contains(Eintrag.Rangliste) ||
+            (Eintrag.Besitzer != DieserProzess() && ProzessLebt(Eintrag.Besitzer)))
             continue;
-        }
         try {
-            TrageEin(*Eintrag);
-            Eintrag = Eintraege.erase(Eintrag);
-            ++Stand.Gespeichert;
+            TrageEin(Eintrag, nullptr);
+            Eingetragen.insert(Eintrag.Kennung);
         } catch (const std::exception&) {
-            Zurueckgehalten.insert(Eintrag->Rangliste);
-            ++Eintrag;
+            Zurueckgehalten.insert(Eintrag.Rangliste);
         }
     }
-    if (Stand.Gespeichert > 0) {
-        try {
-            Schreibe(Eintraege);
-        } catch (const std::exception& Fehler) {
-            Stand.Hinweis = Fehler.what();
-        }
+    Stand.Gespeichert = static_cast<int>(Eingetragen.size());
+    Stand.Wartend = static_cast<int>(Eintraege.size()) - Stand.Gespeichert;
+    if (Eingetragen.empty())
+        return Stand;
+    try {
+        Stand.Wartend =
+            static_cast<int>(Bearbeite(Stand.Hinweis, [&](std::vector<TEintrag>& Aktuell) {
+                                 return std::erase_if(Aktuell, [&](const TEintrag& Eintrag) {
+                                            return Eingetragen.contains(Eintrag.Kennung);
+                                        }) > 0;
+                             }).size());
+    } catch (const TDateiFehler& Fehler) {
+        Stand.Hinweis = Fehler.what();
     }
-    Stand.Wartend = static_cast<int>(Eintraege.size());
     return Stand;
 }
 
@@ -307,18 +412,48 @@ TNachtragsstand TNachtrag::Wartende() {
     TNachtragsstand Stand;
     if (!QFile::exists(QString::fromStdString(Datei())))
         return Stand;
-    TSperre Sperre(Ordner);
-    if (!Sperre.Gesperrt) {
-        Stand.Hinweis = GesperrtHinweis();
-        Stand.Wartend = -1;
-        return Stand;
-    }
     try {
-        Stand.Wartend = static_cast<int>(Lies(Stand.Hinweis).size());
-    } catch (const std::exception& Fehler) {
-        Stand.Hinweis = Fehler.what();
+        Stand.Wartend = static_cast<int>(
+            Bearbeite(Stand.Hinweis, [](std::vector<TEintrag>&) { return false; }).size());
+    } catch (const TDateiFehler& Fehler) {
+        if (Stand.Hinweis.empty())
+            Stand.Hinweis = Fehler.what();
+        Stand.Wartend = -1;
     }
     return Stand;
+}
+
+std::vector<TWartendesErgebnis> TNachtrag::Liste() {
+    std::vector<TWartendesErgebnis> Liste;
+    if (!QFile::exists(QString::fromStdString(Datei())))
+        return Liste;
+    std::string Hinweis;
+    for (const TEintrag& Eintrag : Bearbeite(Hinweis, [](std::vector<TEintrag>&) { return false; }))
+        Liste.push_back({Eintrag.Kennung, Eintrag.Rangliste,
+                         Eintrag.Zeile.substr(0, Eintrag.Zeile.size() - 1), Eintrag.Seit});
+    return Liste;
+}
+
+void TNachtrag::LassLos(const std::string& Kennung) {
+    std::string Hinweis;
+    Bearbeite(Hinweis, [&](std::vector<TEintrag>& Eintraege) {
+        return std::erase_if(Eintraege, [&](const TEintrag& Eintrag) {
+                   return Eintrag.Kennung == Kennung;
+               }) > 0;
+    });
+}
+
+void TNachtrag::SpeichereAnderswo(const std::string& Kennung, const std::string& Dateipfad) {
+    std::string Hinweis;
+    const std::vector<TEintrag> Eintraege =
+        Bearbeite(Hinweis, [](std::vector<TEintrag>&) { return false; });
+    const auto Gefunden = std::find_if(Eintraege.begin(), Eintraege.end(),
+                                       [&](const TEintrag& E) { return E.Kennung == Kennung; });
+    if (Gefunden == Eintraege.end())
+        return; // saved or let go meanwhile
+    SpeichereZeile(Dateipfad, DatensatzAus(LiesZeile(Gefunden->Zeile, Dezimaltrenner)),
+                   Gefunden->Zeile, Dezimaltrenner, true);
+    LassLos(Kennung);
 }
 
 std::string TNachtrag::GesperrtHinweis() const {

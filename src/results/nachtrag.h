@@ -1,13 +1,18 @@
 #pragma once
-// Results whose save failed wait in an outbox, a small file in the user's own data folder, and
-// are saved later, exactly once.
+// Every competition result goes into an outbox, a small file in the user's own data folder,
+// before its save starts, and leaves it only once its line is in the ranking file.
 //
-// The outbox "nachtrag.json" keeps, per waiting result and in the order the results were
-// made, the ranking file's absolute path and the result's complete stored line with its
-// original date and time. It is replaced atomically under a lock file, so a second Fribo of
-// the same user and a crash at any moment leave it whole; a result leaves it only after its
-// save is complete. Before a kept line is merged, the ranking file is searched for exactly that
-// line: a save that succeeded although an error was seen counts as done.
+// The outbox "nachtrag.json" keeps, per result and in the order the results were made, the
+// ranking file's absolute path, the file system its folder was on when Fribo started, the
+// result's complete stored line with its original date and time, when it was made and which
+// process made it. It is replaced atomically under a lock file, held only for the moment of
+// reading or writing it, so a second Fribo of the same user never waits long and a crash at
+// any moment leaves it whole. Before a kept line is merged, the ranking file is searched for
+// exactly that line: a save that went through although an error was seen counts as done.
+//
+// A kept result goes only into the file it was made for: a retry never creates a missing
+// ranking file, and nothing is written while the folder's file system differs from the one
+// recorded (a network drive that dropped leaves its bare mount folder behind).
 
 #include "results/ranglistenzeile.h"
 
@@ -43,40 +48,72 @@ struct TNachtragsstand {
     std::string Hinweis; // about the outbox itself, as in TSpeicherergebnis
 };
 
+// A result waiting in the outbox, as the setup window lists it.
+struct TWartendesErgebnis {
+    std::string Kennung;   // identifies it in the outbox
+    std::string Rangliste; // absolute path of the ranking file it was made for
+    std::string Zeile;     // its stored line, without the carriage return
+    std::string Seit;      // when it was kept, "dd.MM.yyyy HH:mm:ss" local time; may be empty
+};
+
 class TNachtrag {
 public:
     // Ordner: the outbox folder, made when first needed. Dezimaltrenner: the user's, for
     // reading the rate of a kept line.
     TNachtrag(std::string Ordner, std::string Dezimaltrenner);
 
-    // Saves Zeile, the stored line of Datensatz with its carriage return, into the ranking file
-    // Dateipfad, as at the end of a competition: results for the same file that still wait go
-    // in first, in their order. When the save fails, for whatever reason, the line is kept in
-    // the outbox. Throws nothing but std::bad_alloc.
+    // Keeps Zeile, the stored line of Datensatz with its carriage return, in the outbox and
+    // then saves it into the ranking file Dateipfad: results for the same file that still wait
+    // go in first, in their order. Dateisystem: what DateisystemVon said of the ranking file
+    // when the program started (empty: as it is now); while the folder's file system differs,
+    // nothing is written and the result waits. Throws nothing but std::bad_alloc.
     TSpeicherergebnis Speichere(const TDatensatz& Datensatz, const std::string& Zeile,
-                                const std::string& Dateipfad);
+                                const std::string& Dateipfad, const std::string& Dateisystem = {});
 
     // One retry round over every waiting result, in order. A result whose save fails holds
     // back the later ones of the same file, so they still go in in the order they were made.
+    // Results that another running Fribo of this computer is saving are left to it.
     TNachtragsstand TrageNach();
 
     // The number of results waiting (Gespeichert stays 0).
     TNachtragsstand Wartende();
+
+    // Every waiting result, in order. Throws TDateiFehler when the outbox cannot be read.
+    std::vector<TWartendesErgebnis> Liste();
+
+    // Lets a waiting result go: it leaves the outbox unsaved. Throws TDateiFehler.
+    void LassLos(const std::string& Kennung);
+
+    // Saves a waiting result into another ranking file (made when missing), then lets it go.
+    // Throws TDateiFehler or TUngueltigeZahl; the result then still waits.
+    void SpeichereAnderswo(const std::string& Kennung, const std::string& Dateipfad);
 
     // The outbox file.
     std::string Datei() const;
 
 private:
     struct TEintrag {
-        std::string Rangliste; // absolute path
-        std::string Zeile;     // carriage return included
+        std::string Rangliste;   // absolute path
+        std::string Zeile;       // carriage return included
+        std::string Dateisystem; // of the folder when the result was made; empty: unknown
+        std::string Seit;        // when it was kept
+        std::string Besitzer;    // the process that made it (DieserProzess)
+        std::string Kennung;     // random, unique in the outbox
     };
     class TSperre;
 
+    // Reads the outbox under its lock; entries that cannot be read are set aside, the rest
+    // stay (Hinweis says so).
     std::vector<TEintrag> Lies(std::string& Hinweis) const;
     void Schreibe(const std::vector<TEintrag>& Eintraege) const;
-    // Merges a kept line, unless its file holds it already. Throws as SpeichereZeile.
-    void TrageEin(const TEintrag& Eintrag) const;
+    // Takes the outbox's lock, reads it, lets Aendere change the entries and writes them back
+    // when it returns true. Returns the entries afterwards. Throws TDateiFehler.
+    template <class F> std::vector<TEintrag> Bearbeite(std::string& Hinweis, F Aendere) const;
+    // Merges a kept line, unless its file holds it already; Neu: the record of a new result,
+    // which is merged as it is and may make a missing file. Throws as SpeichereZeile.
+    void TrageEin(const TEintrag& Eintrag, const TDatensatz* Neu) const;
+    void SetzeBeiseite(const std::string& Inhalt, const std::string& Mangel, bool Ganz,
+                       std::string& Hinweis) const;
     std::string GesperrtHinweis() const;
     void RaeumeAbgebrochenesSchreibenAuf() const;
 

@@ -28,7 +28,8 @@ bool EnthaeltZeile(std::string_view Inhalt, std::string_view Zeile) {
 }
 
 bool SpeichereZeile(const std::string& Dateipfad, const TDatensatz& Datensatz,
-                    const std::string& Zeile, const std::string& Dezimaltrenner, bool NurWennNeu) {
+                    const std::string& Zeile, const std::string& Dezimaltrenner, bool NurWennNeu,
+                    bool NurInVorhandene) {
     static constexpr char Endemarke[] = {ENDEMARKE};
     bool Neu = true;
     TZusammenfuehrung Teile;
@@ -38,12 +39,21 @@ bool SpeichereZeile(const std::string& Dateipfad, const TDatensatz& Datensatz,
                 Neu = false;
                 return {};
             }
+            if (!Vorhanden && NurInVorhandene)
+                throw TDateiFehler(RanglisteFehlt(Dateipfad));
             if (!Vorhanden)
                 return {Zeile, std::string_view(Endemarke, 1)};
             FuegeEin(Datensatz, Zeile, Inhalt, Dateipfad, Dezimaltrenner, Teile);
             return Teile.Stuecke;
         });
     return Neu;
+}
+
+std::string RanglisteFehlt(const std::string& Dateipfad) {
+    return "Die Rangliste \"" + Dateipfad +
+           "\" fehlt; Fribo legt sie nicht neu an, damit das "
+           "Ergebnis nicht in einem falschen Ordner landet (etwa einem getrennten "
+           "Netzlaufwerk).";
 }
 
 // Reasons from the system or from Qt come without a full stop; one is put before the sentence.

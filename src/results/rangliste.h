@@ -21,10 +21,15 @@ inline constexpr const char* SPALTENKOPF =
 
 // Merges Zeile, the stored line of Datensatz with its carriage return, into the ranking file
 // under an exclusive lock and replaces the file atomically. With NurWennNeu a file that holds
-// exactly this line already stays as it is, and the result is false. Throws TDateiFehler or
+// exactly this line already stays as it is, and the result is false. With NurInVorhandene a
+// missing file is not made: TDateiFehler says it is missing. Throws TDateiFehler or
 // TUngueltigeZahl; the old file then stays as it was.
 bool SpeichereZeile(const std::string& Dateipfad, const TDatensatz& Datensatz,
-                    const std::string& Zeile, const std::string& Dezimaltrenner, bool NurWennNeu);
+                    const std::string& Zeile, const std::string& Dezimaltrenner, bool NurWennNeu,
+                    bool NurInVorhandene = false);
+
+// The message that a ranking file is missing and the result waits for it.
+std::string RanglisteFehlt(const std::string& Dateipfad);
 
 // The record of a stored line: name, level, right answers, points, rate and date.
 TDatensatz DatensatzAus(const TGespeicherteZeile& Zeile);

@@ -1,30 +1,26 @@
 #include "results/ranglistendatei.h"
 
 #include "results/ranglistenzeile.h"
+#include "results/sperrdatei.h"
 #include "support/fehler.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QString>
-#include <QSysInfo>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <random>
 #include <span>
 #include <system_error>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace fribo {
@@ -33,10 +29,6 @@ namespace {
 
 // How long a save waits for another copy of the program to release the lock.
 constexpr std::chrono::milliseconds SPERRE_WARTEZEIT{5000};
-// A lock file older than this is taken over even when its owner cannot be checked (a copy on
-// another computer of a shared drive). Locks of dead processes on this computer are taken
-// over at once by QLockFile itself.
-constexpr int SPERRE_VERALTET_MS = 60'000;
 
 std::string Systemfehler(int Nummer) {
     return std::generic_category().message(Nummer);
@@ -151,7 +143,8 @@ void SynchronisiereVerzeichnis(const std::string& Dateipfad, const std::string& 
 } // namespace
 
 void SchreibeDateiSicher(const std::string& Dateipfad, std::span<const std::string_view> Inhalt,
-                         const std::string& Bezeichnung) {
+                         const std::string& Bezeichnung,
+                         const std::function<void()>& VorDemErsetzen) {
     const auto Fehler = [&](const std::string& Grund) {
         return TDateiFehler(Bezeichnung + " " + InAnfuehrung(Dateipfad) +
                             " konnte nicht geschrieben werden: " + Grund);
@@ -186,6 +179,8 @@ void SchreibeDateiSicher(const std::string& Dateipfad, std::span<const std::stri
     // A full disk may only show when the data reaches it.
     if (::fsync(Datei.handle()) != 0 && errno != EINVAL)
         throw Fehler(Systemfehler(errno));
+    if (VorDemErsetzen)
+        VorDemErsetzen(); // throws to keep the old file; QSaveFile removes the new one
     errno = 0;
     if (!Datei.commit())
         throw Fehler(Grund(Datei));
@@ -241,54 +236,20 @@ void RaeumeAbgebrochenesSpeichernAuf(const std::string& Dateipfad, std::string_v
     }
 }
 
-// Whether the lock file holds a lock of another host name that is not yet stale by its age.
-// QLockFile tells computers apart by the machine ID first, and computers set up from one disk
-// image share it: it would take such a computer's lock at once, as one left from an earlier
-// start of this computer, while the other computer may be saving right now. Such a lock is
-// left to its age, as the lock of any other computer.
-bool IstFrischeFremdeSperre(const QLockFile& Sperrdatei) {
-    qint64 Prozess = 0;
-    QString Rechner;
-    QString Programm;
-    if (!Sperrdatei.getLockInfo(&Prozess, &Rechner, &Programm) || Rechner.isEmpty() ||
-        Rechner == QSysInfo::machineHostName())
-        return false;
-    const QDateTime Geaendert = QFileInfo(Sperrdatei.fileName()).lastModified();
-    return Geaendert.isValid() &&
-           std::abs(Geaendert.msecsTo(QDateTime::currentDateTime())) <= SPERRE_VERALTET_MS;
-}
-
-// Takes the lock file beside the ranking file, polling briefly so that a waiting copy gets
-// its turn between the saves of another one. Throws TDateiFehler when it cannot be had.
-void Sperre(QLockFile& Sperrdatei, const std::string& Dateipfad) {
-    Sperrdatei.setStaleLockTime(SPERRE_VERALTET_MS);
-    std::minstd_rand Zufall(
-        static_cast<unsigned>(::getpid()) ^
-        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::uniform_int_distribution<int> Pause(2, 20);
-    const auto Frist = std::chrono::steady_clock::now() + SPERRE_WARTEZEIT;
-    for (;;) {
-        if (!IstFrischeFremdeSperre(Sperrdatei)) {
-            if (Sperrdatei.tryLock(0))
-                return;
-            if (Sperrdatei.error() != QLockFile::LockFailedError)
-                throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
-                                   " konnte nicht gesperrt werden: Die Sperrdatei " +
-                                   InAnfuehrung(Dateipfad + ".lock") +
-                                   " lässt sich nicht anlegen.");
-            // QLockFile judges an empty lock file only by its age (a minute); take it over
-            // now. removeStaleLockFile still refuses a file that a live copy holds.
-            if (IstLeereVerwaisteSperre(Dateipfad + ".lock") && Sperrdatei.removeStaleLockFile())
-                continue;
-        }
-        if (std::chrono::steady_clock::now() >= Frist)
-            throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
-                               " wird gerade von einem anderen Programm benutzt.");
-        std::this_thread::sleep_for(std::chrono::milliseconds(Pause(Zufall)));
-    }
-}
-
 } // namespace
+
+std::string DateisystemVon(const std::string& Dateipfad) {
+    std::filesystem::path Ordner = std::filesystem::path(Dateipfad).parent_path();
+    if (Ordner.empty())
+        Ordner = ".";
+    struct statfs Status {};
+    if (::statfs(Ordner.c_str(), &Status) != 0)
+        return {};
+    char Text[32] = {};
+    std::snprintf(Text, sizeof Text, "%llx",
+                  static_cast<unsigned long long>(static_cast<std::uint32_t>(Status.f_type)));
+    return Text;
+}
 
 bool IstTemporaereDatei(std::string_view Name, std::string_view Dateiname) {
     return Name.size() == Dateiname.size() + 7 && Name.starts_with(Dateiname) &&
@@ -297,20 +258,14 @@ bool IstTemporaereDatei(std::string_view Name, std::string_view Dateiname) {
                        [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
-bool IstLeereVerwaisteSperre(const std::string& Sperrpfad) {
-    struct stat Status {};
-    if (::stat(Sperrpfad.c_str(), &Status) != 0 || Status.st_size != 0)
-        return false;
-    struct timespec Jetzt {};
-    ::clock_gettime(CLOCK_REALTIME, &Jetzt);
-    const auto Alter = std::chrono::seconds(Jetzt.tv_sec - Status.st_mtim.tv_sec) +
-                       std::chrono::nanoseconds(Jetzt.tv_nsec - Status.st_mtim.tv_nsec);
-    return Alter > std::chrono::milliseconds(300);
-}
-
 void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TNeuerInhalt& NeuerInhalt) {
-    QLockFile Sperrdatei(QString::fromStdString(Dateipfad + ".lock"));
-    Sperre(Sperrdatei, Dateipfad);
+    TSperrdatei Sperre(Dateipfad + ".lock");
+    if (!Sperre.Nimm(SPERRE_WARTEZEIT)) {
+        const std::string Inhaber = Sperre.Inhaber();
+        throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
+                           " wird gerade von einem anderen Programm benutzt" +
+                           (Inhaber.empty() ? std::string() : " (Rechner " + Inhaber + ")") + ".");
+    }
     // Read again under the lock: another copy may have saved since this one last looked.
     bool Vorhanden = false;
     const std::string Inhalt = LiesRanglistendatei(Dateipfad, Vorhanden);
@@ -318,8 +273,11 @@ void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TNeuerInhalt& Neue
                                                    ? std::string_view(Inhalt)
                                                    : std::string_view(&ENDEMARKE, 1));
     const std::vector<std::string_view> Stuecke = NeuerInhalt(Inhalt, Vorhanden);
+    // The new file replaces the old one only while the lock is still this save's: a save
+    // that stalled so long that another computer took the lock over must not erase what
+    // that computer saved meanwhile.
     if (!Stuecke.empty())
-        SchreibeDateiSicher(Dateipfad, Stuecke, "Die Rangliste");
+        SchreibeDateiSicher(Dateipfad, Stuecke, "Die Rangliste", [&] { Sperre.PruefeBesitz(); });
 }
 
 } // namespace fribo

@@ -122,6 +122,8 @@ TEST(Absturz, SigkillBeimNachtragenVerliertUndDoppeltNichts) {
     const std::filesystem::path Verzeichnis = Ordner.path().toStdString();
     std::filesystem::create_directory(Verzeichnis / "echt");
     const std::filesystem::path Datei = Verzeichnis / "echt" / "sieger.txt";
+    // The class's file exists: a kept result never makes a new one.
+    SchreibeDatei(Datei, "\x01");
     TNachtrag Nachtrag((Verzeichnis / "ausgang").string(), ",");
 
     std::mt19937 Zufall(20241216);
@@ -159,9 +161,7 @@ TEST(Absturz, SigkillBeimNachtragenVerliertUndDoppeltNichts) {
         ASSERT_EQ(Stand.Wartend, 0);
         Nachgetragen += Stand.Gespeichert;
         const std::string Inhalt = LiesDatei(Datei);
-        if (!Inhalt.empty()) {
-            ASSERT_EQ(Formfehler(Inhalt), "");
-        }
+        ASSERT_EQ(Formfehler(Inhalt), "");
         std::map<std::string, int> Anzahl;
         for (const std::string& Zeile : Zeilen(Inhalt))
             ++Anzahl[Zeile.substr(0, Zeile.find(';'))];
@@ -172,21 +172,6 @@ TEST(Absturz, SigkillBeimNachtragenVerliertUndDoppeltNichts) {
     }
     std::printf("%d kills; %zu results kept, %d of them saved only at the next start\n",
                 ANZAHL_NACHTRAG_ABBRUECHE, Zugesagt.size(), Nachgetragen);
-}
-
-// A copy killed between creating its lock file and writing its process number into it
-// leaves an empty lock file. Nobody holds that lock: the next save takes it over.
-TEST(Absturz, LeereSperrdateiBlockiertNicht) {
-    QTemporaryDir Ordner;
-    ASSERT_TRUE(Ordner.isValid());
-    const std::filesystem::path Verzeichnis = Ordner.path().toStdString();
-    const std::string Pfad = (Verzeichnis / "sieger.txt").string();
-    { std::ofstream Sperre(Verzeichnis / "sieger.txt.lock"); }
-
-    TRangliste Rangliste(DeutscheUmgebung(Pfad));
-    ASSERT_NO_THROW(Rangliste.SpeichereErfolg(Ergebnis(1, 1)));
-    EXPECT_EQ(Zeilen(LiesDatei(Pfad)).size(), 1u);
-    EXPECT_EQ(Eintraege(Verzeichnis), std::vector<std::string>{"sieger.txt"});
 }
 
 // A copy killed after its new file got its name and before the rename leaves that file

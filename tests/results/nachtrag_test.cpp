@@ -4,17 +4,22 @@
 #include "gemeinsam/schreibschutz.h"
 #include "results/nachtrag.h"
 #include "results/rangliste.h"
+#include "results/ranglistendatei.h"
+#include "results/sperrdatei.h"
 #include "testhilfen.h"
 
 #include <gtest/gtest.h>
 
-#include <QLockFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -119,8 +124,8 @@ std::shared_ptr<void> Unveraenderlich(const fs::path& Pfad, const fs::path& Prob
 const TFehlerart FEHLERARTEN[] = {
     {"Sperre gehalten",
      [](const fs::path&, std::string& Pfad) -> std::shared_ptr<void> {
-         auto Sperre = std::make_shared<QLockFile>(QString::fromStdString(Pfad + ".lock"));
-         return Sperre->tryLock(0) ? Sperre : nullptr;
+         auto Sperre = std::make_shared<TSperrdatei>(Pfad + ".lock");
+         return Sperre->Nimm(std::chrono::milliseconds(0)) ? Sperre : nullptr;
      },
      std::nullopt},
     {"Ordner fehlt",
@@ -232,8 +237,9 @@ TEST(Nachtrag, ReihenfolgeBleibt) {
     EXPECT_TRUE(Nachtrag.Speichere(Gleich, Zeile(Gleich, 20), Andere).Behalten);
     EXPECT_EQ(Nachtrag.Wartende().Wartend, 4);
 
-    // The other class's folder is back: its result goes in, the others wait.
+    // The other class's folder is back with its file: its result goes in, the others wait.
     fs::create_directory(Verzeichnis / "andere");
+    SchreibeDatei(Andere, "\x01");
     TNachtragsstand Stand = Nachtrag.TrageNach();
     EXPECT_EQ(Stand.Gespeichert, 1);
     EXPECT_EQ(Stand.Wartend, 3);
@@ -295,16 +301,10 @@ TEST(Nachtrag, ZeileSchonInDerDateiZaehltAlsGespeichert) {
 // A damaged outbox is set aside under a name of its own, never dropped; the message names both
 // files, and the outbox works again at once.
 TEST(Nachtrag, BeschaedigterAusgangWirdBeiseitegelegt) {
-    const std::string Gueltig =
-        R"({"Format":"fribo-nachtrag 1","Ergebnisse":[{"Rangliste":"/tmp/sieger.txt",)";
     const std::vector<std::string> Faelle{
         "{\"Format\":\"fribo-nachtrag 1\",\"Ergebnisse\":[{\"Rangli",
         "\x01\x02 binary",
         R"({"Format":"etwas anderes","Ergebnisse":[]})",
-        Gueltig + R"("Zeile":"Lena;4;18"}]})",
-        Gueltig + R"("Zeile":"Lena;4;18;700;85,71;14.12.2024 11:13:05\r"}]})",
-        R"({"Format":"fribo-nachtrag 1","Ergebnisse":[{"Rangliste":"sieger.txt",)"
-        R"("Zeile":"Lena;4;18;700;85,71;14.12.2024 11:13:05"}]})",
     };
     for (const std::string& Inhalt : Faelle) {
         SCOPED_TRACE(Inhalt);
@@ -330,6 +330,59 @@ TEST(Nachtrag, BeschaedigterAusgangWirdBeiseitegelegt) {
     }
 }
 
+// One entry that cannot be read (an incomplete line, a line break in it, a relative path as
+// an earlier version kept when the working folder could not be named) is set aside alone: the
+// entries around it stay and are saved.
+TEST(Nachtrag, UnlesbarerEintragWirdAlleinBeiseitegelegt) {
+    const std::vector<std::pair<std::string, std::string>> Faelle{
+        {"/tmp/sieger.txt", "Lena;4;18"},
+        {"/tmp/sieger.txt", "Lena;4;18;700;85,71;14.12.2024 11:13:05\r"},
+        {"sieger.txt", "Lena;4;18;700;85,71;14.12.2024 11:13:05"},
+    };
+    for (const auto& [Rangliste, Kaputt] : Faelle) {
+        SCOPED_TRACE(Rangliste + " " + Kaputt);
+        TUmgebung Umgebung;
+        const fs::path Klasse = Umgebung.Verzeichnis.Pfad() / "klasse";
+        fs::create_directory(Klasse);
+        const std::string Pfad = (Klasse / "sieger.txt").string();
+        SchreibeDatei(Pfad, "\x01");
+        const std::string Vor = Zeile(Ergebnis("Vor", 1, 1, 10, 50.0), 1);
+        const std::string Nach = Zeile(Ergebnis("Nach", 1, 1, 5, 50.0), 2);
+        const auto Eintrag = [](const std::string& Liste, const std::string& Text) {
+            QJsonObject Objekt{{"Rangliste", QString::fromStdString(Liste)},
+                               {"Zeile", QString::fromStdString(Text)}};
+            return Objekt;
+        };
+        const QJsonObject Wurzel{
+            {"Format", "fribo-nachtrag 1"},
+            {"Ergebnisse",
+             QJsonArray{Eintrag(Pfad, Vor.substr(0, Vor.size() - 1)), Eintrag(Rangliste, Kaputt),
+                        Eintrag(Pfad, Nach.substr(0, Nach.size() - 1))}}};
+        fs::create_directory(Umgebung.Ausgang());
+        SchreibeDatei(fs::path(Umgebung.Ausgang()) / NACHTRAGSDATEI,
+                      QJsonDocument(Wurzel).toJson().toStdString());
+
+        const TNachtragsstand Stand = Umgebung.Nachtrag().TrageNach();
+        EXPECT_EQ(Stand.Gespeichert, 2);
+        EXPECT_EQ(Stand.Wartend, 0);
+        EXPECT_NE(Stand.Hinweis.find("Eintrag 2"), std::string::npos) << Stand.Hinweis;
+        EXPECT_NE(Stand.Hinweis.find("die übrigen Ergebnisse trägt Fribo nach"), std::string::npos)
+            << Stand.Hinweis;
+        EXPECT_EQ(LiesDatei(Pfad), Vor + Nach + '\x01');
+        const std::vector<std::string> Namen = Eintraege(Umgebung.Ausgang());
+        ASSERT_EQ(Namen.size(), 1u);
+        EXPECT_TRUE(Namen[0].starts_with("nachtrag-beschaedigt-")) << Namen[0];
+        const QJsonArray Beiseite =
+            QJsonDocument::fromJson(
+                QByteArray::fromStdString(LiesDatei(fs::path(Umgebung.Ausgang()) / Namen[0])))
+                .object()
+                .value("Ergebnisse")
+                .toArray();
+        ASSERT_EQ(Beiseite.size(), 1);
+        EXPECT_EQ(Beiseite[0].toObject(), Eintrag(Rangliste, Kaputt));
+    }
+}
+
 // A write of the outbox that was cut off leaves a temporary file beside it; the next round
 // removes it and the outbox still holds what it held.
 TEST(Nachtrag, AbgebrochenesSchreibenHinterlaesstNichts) {
@@ -346,6 +399,7 @@ TEST(Nachtrag, AbgebrochenesSchreibenHinterlaesstNichts) {
     EXPECT_EQ(Eintraege(Ausgang),
               (std::vector<std::string>{"nachtrag.json", "nachtrag.json.fremd"}));
     fs::create_directory(Verzeichnis / "klasse");
+    SchreibeDatei(Pfad, "\x01");
     EXPECT_EQ(Umgebung.Nachtrag().TrageNach().Gespeichert, 1);
     EXPECT_EQ(LiesDatei(Pfad), Zeile(Neu) + '\x01');
     EXPECT_EQ(Eintraege(Ausgang), std::vector<std::string>{"nachtrag.json.fremd"});
@@ -364,6 +418,128 @@ TEST(Nachtrag, AusgangNichtBeschreibbar) {
     EXPECT_NE(Ergebnis.Meldung().find("Das Ergebnis wurde nicht gespeichert."), std::string::npos)
         << Ergebnis.Meldung();
     EXPECT_NE(Ergebnis.Meldung().find(Umgebung.Ausgang()), std::string::npos) << Ergebnis.Meldung();
+}
+
+// The result is in the outbox before its save starts: a Fribo killed while its save waits for
+// another copy's lock loses nothing, and the next start saves it once.
+TEST(Nachtrag, ErgebnisIstVorDemSpeichernBehalten) {
+    TUmgebung Umgebung;
+    const fs::path Klasse = Umgebung.Verzeichnis.Pfad() / "klasse";
+    fs::create_directory(Klasse);
+    const std::string Pfad = (Klasse / "sieger.txt").string();
+    SchreibeDatei(Pfad, AlteRangliste());
+    auto Sperre = std::make_unique<TSperrdatei>(Pfad + ".lock");
+    ASSERT_TRUE(Sperre->Nimm(std::chrono::milliseconds(0)));
+    const TDatensatz Neu = Ergebnis("Lena", 4, 18, 780, 85.71);
+    const std::string NeueZeile = Zeile(Neu);
+
+    const pid_t Kind = ::fork();
+    ASSERT_GE(Kind, 0);
+    if (Kind == 0) {
+        Umgebung.Nachtrag().Speichere(Neu, NeueZeile, Pfad);
+        ::_exit(0);
+    }
+    const fs::path Ausgang = fs::path(Umgebung.Ausgang()) / NACHTRAGSDATEI;
+    const std::string Gesucht = NeueZeile.substr(0, 10);
+    bool Behalten = false;
+    for (int i = 0; i < 2000 && !Behalten; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Behalten = fs::exists(Ausgang) && LiesDatei(Ausgang).find(Gesucht) != std::string::npos;
+    }
+    ::kill(Kind, SIGKILL);
+    ::waitpid(Kind, nullptr, 0);
+    ASSERT_TRUE(Behalten) << "the result was not kept while its save waited";
+    EXPECT_EQ(LiesDatei(Pfad), AlteRangliste());
+
+    Sperre.reset();
+    const TNachtragsstand Stand = Umgebung.Nachtrag().TrageNach();
+    EXPECT_EQ(Stand.Gespeichert, 1);
+    EXPECT_EQ(Stand.Wartend, 0);
+    EXPECT_EQ(LiesDatei(Pfad), Eingefuegt(AlteRangliste(), Neu, NeueZeile));
+}
+
+// A kept result goes only into the file it was made for: not into a folder whose file system
+// is no longer the one recorded (the bare mount folder of a dropped network drive), and not
+// as a new file where its file is missing; there nothing at all is written. The next normal
+// save into a folder that is back makes the file, and the kept result follows it.
+TEST(Nachtrag, BehaltenesNurInDieEigeneDatei) {
+    struct TFall {
+        const char* Name;
+        bool DateiDa;
+        const char* Dateisystem; // nullptr: the folder's own
+    };
+    const TFall Faelle[] = {
+        {"other file system", true, "ff"},
+        {"file missing", false, nullptr},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Name);
+        TUmgebung Umgebung;
+        const fs::path Klasse = Umgebung.Verzeichnis.Pfad() / "klasse";
+        const std::string Pfad = (Klasse / "sieger.txt").string();
+        const TDatensatz Alt = Ergebnis("Alt", 4, 18, 780, 85.71);
+        const std::string AlteZeile = Zeile(Alt, 1);
+        // Kept while the folder was away.
+        ASSERT_TRUE(Umgebung.Nachtrag().Speichere(Alt, AlteZeile, Pfad, "ff").Behalten);
+        fs::create_directory(Klasse);
+        if (Fall.DateiDa)
+            SchreibeDatei(Pfad, "\x01");
+        const std::string Dateisystem = Fall.Dateisystem ? Fall.Dateisystem : DateisystemVon(Pfad);
+        // The record of the folder as the test wants it.
+        const fs::path Ausgang = fs::path(Umgebung.Ausgang()) / NACHTRAGSDATEI;
+        QJsonObject Wurzel =
+            QJsonDocument::fromJson(QByteArray::fromStdString(LiesDatei(Ausgang))).object();
+        QJsonArray Liste = Wurzel.value("Ergebnisse").toArray();
+        QJsonObject Eintrag = Liste[0].toObject();
+        Eintrag.insert("Dateisystem", QString::fromStdString(Dateisystem));
+        Liste[0] = Eintrag;
+        Wurzel.insert("Ergebnisse", Liste);
+        SchreibeDatei(Ausgang, QJsonDocument(Wurzel).toJson().toStdString());
+
+        const std::vector<std::string> Vorher = Eintraege(Klasse);
+        const TNachtragsstand Stand = Umgebung.Nachtrag().TrageNach();
+        EXPECT_EQ(Stand.Gespeichert, 0);
+        EXPECT_EQ(Stand.Wartend, 1);
+        EXPECT_EQ(Eintraege(Klasse), Vorher);
+        if (Fall.DateiDa) {
+            EXPECT_EQ(LiesDatei(Pfad), "\x01");
+        }
+        const std::vector<TWartendesErgebnis> Wartend = Umgebung.Nachtrag().Liste();
+        ASSERT_EQ(Wartend.size(), 1u);
+        EXPECT_EQ(Wartend[0].Rangliste, Pfad);
+        EXPECT_EQ(Wartend[0].Zeile + '\r', AlteZeile);
+        EXPECT_FALSE(Wartend[0].Seit.empty());
+
+        if (!Fall.DateiDa) {
+            // A new result of this folder makes the file; the kept one follows.
+            const TDatensatz Neu = Ergebnis("Neu", 4, 18, 700, 85.71);
+            const TSpeicherergebnis Ergebnis =
+                Umgebung.Nachtrag().Speichere(Neu, Zeile(Neu, 2), Pfad, Dateisystem);
+            EXPECT_TRUE(Ergebnis.Gespeichert) << Ergebnis.Grund;
+            EXPECT_EQ(Ergebnis.Wartend, 0);
+            EXPECT_EQ(LiesDatei(Pfad), AlteZeile + Zeile(Neu, 2) + '\x01');
+        }
+    }
+}
+
+// A result whose class folder stays away can be let go, or saved into a file elsewhere.
+TEST(Nachtrag, WartendesLoslassenOderAnderswoSpeichern) {
+    TUmgebung Umgebung;
+    const std::string Weg = (Umgebung.Verzeichnis.Pfad() / "weg" / "sieger.txt").string();
+    const TDatensatz Erster = Ergebnis("Erster", 4, 18, 780, 85.71);
+    const TDatensatz Zweiter = Ergebnis("Zweiter", 4, 18, 700, 85.71);
+    ASSERT_TRUE(Umgebung.Nachtrag().Speichere(Erster, Zeile(Erster), Weg).Behalten);
+    ASSERT_TRUE(Umgebung.Nachtrag().Speichere(Zweiter, Zeile(Zweiter), Weg).Behalten);
+    std::vector<TWartendesErgebnis> Liste = Umgebung.Nachtrag().Liste();
+    ASSERT_EQ(Liste.size(), 2u);
+    EXPECT_NE(Liste[0].Kennung, Liste[1].Kennung);
+
+    const std::string Anderswo = (Umgebung.Verzeichnis.Pfad() / "gerettet.txt").string();
+    Umgebung.Nachtrag().SpeichereAnderswo(Liste[0].Kennung, Anderswo);
+    EXPECT_EQ(LiesDatei(Anderswo), Zeile(Erster) + '\x01');
+    Umgebung.Nachtrag().LassLos(Liste[1].Kennung);
+    EXPECT_EQ(Umgebung.Nachtrag().Wartende().Wartend, 0);
+    EXPECT_TRUE(Umgebung.Nachtrag().Liste().empty());
 }
 
 } // namespace

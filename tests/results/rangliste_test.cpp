@@ -1,10 +1,9 @@
 // The ranking file: line format, merge at the right place, and the locked, atomic save.
 
 #include "results/rangliste.h"
+#include "results/sperrdatei.h"
 #include "support/fehler.h"
 #include "testhilfen.h"
-
-#include <QLockFile>
 
 #include <gtest/gtest.h>
 
@@ -255,8 +254,8 @@ TEST(RanglisteZeile, StringToRecordRejectsWhatIsNoNumber) {
 TEST(RanglisteSperre, HeldLockStopsTheSaveWithAClearError) {
     TTestVerzeichnis Verzeichnis;
     SchreibeDatei(Verzeichnis.Datei(), H + "\r\x01");
-    QLockFile Andere(QString::fromStdString(Verzeichnis.Datei() + ".lock"));
-    ASSERT_TRUE(Andere.tryLock(0));
+    TSperrdatei Andere(Verzeichnis.Datei() + ".lock");
+    ASSERT_TRUE(Andere.Nimm(std::chrono::milliseconds(0)));
     TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
     try {
         Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 2000, 1));
@@ -266,55 +265,6 @@ TEST(RanglisteSperre, HeldLockStopsTheSaveWithAClearError) {
         SagtNichtGespeichert(Fehler.what());
     }
     EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), H + "\r\x01");
-}
-
-TEST(RanglisteSperre, LockOfADeadProcessIsTakenOver) {
-    TTestVerzeichnis Verzeichnis;
-    const std::string Sperrdatei = Verzeichnis.Datei() + ".lock";
-    const pid_t Kind = ::fork();
-    ASSERT_GE(Kind, 0);
-    if (Kind == 0) {
-        QLockFile Sperre(QString::fromStdString(Sperrdatei));
-        ::_exit(Sperre.tryLock(0) ? 0 : 1); // dies holding the lock
-    }
-    int Status = 0;
-    ASSERT_EQ(::waitpid(Kind, &Status, 0), Kind);
-    ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
-    ASSERT_TRUE(fs::exists(Sperrdatei));
-
-    TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
-    Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 1));
-    EXPECT_EQ(Rangliste.LadeRangliste(), Neu(1, 1, 7, "1") + "\x01");
-    EXPECT_FALSE(fs::exists(Sperrdatei));
-}
-
-// Computers set up from one disk image share the machine ID by which the lock file tells
-// computers apart. A fresh lock of another host name with this machine's ID (written by
-// another computer of the same image, which may be saving right now) is held, not taken over
-// as one left from an earlier start of this computer; once stale by its age it is taken.
-TEST(RanglisteSperre, FreshLockOfAComputerFromTheSameImageIsHeld) {
-    TTestVerzeichnis Verzeichnis;
-    SchreibeDatei(Verzeichnis.Datei(), H + "\r\x01");
-    const std::string Sperrdatei = Verzeichnis.Datei() + ".lock";
-    const std::string MaschinenId = LiesDatei("/etc/machine-id");
-    ASSERT_FALSE(MaschinenId.empty());
-    SchreibeDatei(Sperrdatei, "999999\nfribo\nanderer-pc-im-raum\n" + MaschinenId +
-                                  "00000000-0000-0000-0000-000000000001\n");
-    TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
-    try {
-        Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 2000, 1));
-        ADD_FAILURE() << "the other computer's lock was taken over";
-    } catch (const TDateiFehler& Fehler) {
-        EXPECT_NE(std::string(Fehler.what()).find("benutzt"), std::string::npos) << Fehler.what();
-    }
-    EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), H + "\r\x01");
-    ASSERT_TRUE(fs::exists(Sperrdatei));
-
-    // Two minutes old: stale, as a dead computer's lock is.
-    fs::last_write_time(Sperrdatei, fs::file_time_type::clock::now() - std::chrono::minutes(2));
-    Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 2000, 1));
-    EXPECT_EQ(Rangliste.LadeRangliste(), Neu(1, 1, 2000, "1") + H + "\r\x01");
-    EXPECT_FALSE(fs::exists(Sperrdatei));
 }
 
 TEST(RanglisteDatei, DirectoryOfThatNameCountsAsNoFileAndTheSaveFails) {

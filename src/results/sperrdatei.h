@@ -1,0 +1,68 @@
+#pragma once
+// A lock file that holds between computers of a shared folder, without comparing clocks.
+//
+// The lock file names its holder: a random token, the computer's host name and this process
+// (boot ID, process ID and start time), and a counter the holder raises while it works. It is
+// made with its content in one step (a hard link of a filled file; where the file system has
+// none, an exclusive create), then read back: only the own token means the lock is held.
+//
+// Another computer's lock is stale only when this process has watched it unchanged (content,
+// size and modification time, compared for equality only) for VERALTET on its own steady
+// clock; the holder's counter changes it every ERNEUERUNG. A lock of a process of this very
+// boot that is gone is taken over at once. Taking over renames the stale lock to a name of its
+// own first and goes on only when what was renamed is what was watched, so a lock that another
+// computer took in the meantime is put back and not removed.
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace fribo {
+
+class TSperrdatei {
+public:
+    // How long another computer's lock must stay unchanged before it counts as stale.
+    static constexpr std::chrono::milliseconds VERALTET{60'000};
+    // How often a holder changes its lock file while it holds it.
+    static constexpr std::chrono::milliseconds ERNEUERUNG{2'000};
+
+    // Pfad: the lock file, for example "<sieger.txt>.lock". Nothing is taken yet. Veraltet and
+    // Erneuerung are the times above; tests shorten them.
+    explicit TSperrdatei(std::string Pfad, std::chrono::milliseconds Veraltet = VERALTET,
+                         std::chrono::milliseconds Erneuerung = ERNEUERUNG);
+    // Releases the lock when it is held.
+    ~TSperrdatei();
+    TSperrdatei(const TSperrdatei&) = delete;
+    TSperrdatei& operator=(const TSperrdatei&) = delete;
+
+    // Tries to take the lock, polling until Wartezeit has passed. True when it is held; false
+    // when another holder kept it (Inhaber() names it). Throws TDateiFehler when the lock file
+    // cannot be made at all (folder missing or write-protected, disk full).
+    bool Nimm(std::chrono::milliseconds Wartezeit);
+
+    // Throws TDateiFehler when the lock is no longer this holder's (taken over, removed): what
+    // was about to be written under it must not be.
+    void PruefeBesitz() const;
+
+    // Removes the lock file when it is still this holder's. Nothing thrown.
+    void GibFrei();
+
+    bool Gehalten() const;
+    const std::string& Pfad() const;
+    // The host name in the other holder's lock file as last read; empty when unknown.
+    std::string Inhaber() const;
+
+private:
+    struct TZustand;
+    std::unique_ptr<TZustand> Zustand;
+};
+
+// This process as the lock file and the outbox name it: boot ID, process ID and start time.
+std::string DieserProzess();
+// Whether Kennung (from DieserProzess) names a process of this boot that still runs. False for
+// a process of another computer or another boot, which cannot be checked from here.
+bool ProzessLebt(const std::string& Kennung);
+// Whether Kennung names a process of this boot of this computer (running or not).
+bool VonDiesemStart(const std::string& Kennung);
+
+} // namespace fribo

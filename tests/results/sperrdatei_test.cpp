@@ -1,0 +1,198 @@
+// The lock file that holds between computers: taken and released, another holder's lock
+// respected however its clock differs, a dead holder's lock taken over, and a save whose lock
+// was taken over leaves the file alone.
+
+#include "results/rangliste.h"
+#include "results/ranglistendatei.h"
+#include "results/sperrdatei.h"
+#include "support/fehler.h"
+#include "testhilfen.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace fribo;
+using namespace fribo::testhilfen;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// A lock file as another computer writes it: another boot, so nothing here can check whether
+// its process lives.
+std::string FremdeSperre(const std::string& Rechner = "anderer-pc", int Stand = 0) {
+    return "fribo-sperre 1\nZeichen 0123456789abcdef0123456789abcdef\nRechner " + Rechner +
+           "\nProzess 11111111-2222-3333-4444-555555555555:4242:987654\nStand " +
+           std::to_string(Stand) + "\n";
+}
+
+TEST(Sperrdatei, NehmenUndFreigeben) {
+    TTestVerzeichnis Verzeichnis;
+    const std::string Pfad = Verzeichnis.Datei() + ".lock";
+    {
+        TSperrdatei Sperre(Pfad);
+        ASSERT_TRUE(Sperre.Nimm(0ms));
+        EXPECT_NO_THROW(Sperre.PruefeBesitz());
+        const std::string Inhalt = LiesDatei(Pfad);
+        EXPECT_NE(Inhalt.find("Prozess " + DieserProzess() + "\n"), std::string::npos) << Inhalt;
+        // A second holder of this process waits: the first one lives.
+        TSperrdatei Zweite(Pfad);
+        EXPECT_FALSE(Zweite.Nimm(50ms));
+        EXPECT_FALSE(Zweite.Gehalten());
+    }
+    EXPECT_FALSE(fs::exists(Pfad));
+    EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{});
+}
+
+// The holder's lock file changes while it holds it, so that other computers see it live.
+TEST(Sperrdatei, HalterErneuertSeineSperre) {
+    TTestVerzeichnis Verzeichnis;
+    const std::string Pfad = Verzeichnis.Datei() + ".lock";
+    TSperrdatei Sperre(Pfad, TSperrdatei::VERALTET, 10ms);
+    ASSERT_TRUE(Sperre.Nimm(0ms));
+    const std::string Vorher = LiesDatei(Pfad);
+    std::string Nachher = Vorher;
+    for (int i = 0; i < 1000 && Nachher == Vorher; ++i) {
+        std::this_thread::sleep_for(10ms);
+        Nachher = LiesDatei(Pfad);
+    }
+    EXPECT_NE(Nachher, Vorher);
+    EXPECT_EQ(Nachher.size(), Vorher.size());
+    EXPECT_NO_THROW(Sperre.PruefeBesitz());
+}
+
+// A process of this boot that died holding the lock cannot refresh it: taken over at once.
+TEST(Sperrdatei, SperreEinesTotenProzessesWirdSofortUebernommen) {
+    TTestVerzeichnis Verzeichnis;
+    const std::string Pfad = Verzeichnis.Datei() + ".lock";
+    const pid_t Kind = ::fork();
+    ASSERT_GE(Kind, 0);
+    if (Kind == 0) {
+        TSperrdatei Sperre(Pfad);
+        const bool Genommen = Sperre.Nimm(0ms);
+        ::_exit(Genommen ? 0 : 1); // dies holding the lock
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Kind, &Status, 0), Kind);
+    ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+    ASSERT_TRUE(fs::exists(Pfad));
+
+    TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
+    Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 1));
+    EXPECT_EQ(Rangliste.LadeRangliste().substr(0, 4), "Neu;");
+    EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{"sieger.txt"});
+}
+
+// Another computer's lock is judged by what this process watched, never by its time stamp:
+// whether the server's time says it is hours old, fresh, or from the future, it holds until it
+// stayed unchanged for the stale time, and then it is taken over. Computers from one disk
+// image have the same host name: their lock counts as another computer's all the same.
+TEST(Sperrdatei, FremdeSperreGiltBisSieUnveraendertVeraltet) {
+    struct TFall {
+        const char* Name;
+        std::chrono::minutes Alter;
+        std::string Rechner;
+        bool Leer = false; // made by an exclusive create and not yet filled
+    };
+    char Eigener[256] = {};
+    ::gethostname(Eigener, sizeof Eigener - 1);
+    const TFall Faelle[] = {
+        {"two hours old", 120min, "anderer-pc"},
+        {"fresh", 0min, "anderer-pc"},
+        {"ten minutes in the future", -10min, "anderer-pc"},
+        {"clone of this computer", 0min, Eigener},
+        {"empty", 120min, "", true},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Name);
+        TTestVerzeichnis Verzeichnis;
+        SchreibeDatei(Verzeichnis.Datei(), "Alt;1;1;1;1;14.12.2024 11:13:05\r\x01");
+        const std::string Pfad = Verzeichnis.Datei() + ".lock";
+        SchreibeDatei(Pfad, Fall.Leer ? std::string() : FremdeSperre(Fall.Rechner));
+        fs::last_write_time(Pfad, fs::file_time_type::clock::now() - Fall.Alter);
+
+        TSperrdatei Geduldig(Pfad);
+        EXPECT_FALSE(Geduldig.Nimm(200ms));
+        EXPECT_EQ(Geduldig.Inhaber(), Fall.Rechner);
+        if (&Fall == &Faelle[0]) {
+            // A save waits its five seconds and gives up, naming the other computer.
+            TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
+            try {
+                Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 1));
+                ADD_FAILURE() << "saved under another computer's lock";
+            } catch (const TDateiFehler& Fehler) {
+                EXPECT_NE(std::string(Fehler.what()).find("benutzt (Rechner anderer-pc)"),
+                          std::string::npos)
+                    << Fehler.what();
+            }
+            EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), "Alt;1;1;1;1;14.12.2024 11:13:05\r\x01");
+        }
+
+        // Watched unchanged for the (here shortened) stale time: taken over.
+        TSperrdatei Kurz(Pfad, 300ms);
+        ASSERT_TRUE(Kurz.Nimm(10s));
+        EXPECT_EQ(LiesDatei(Pfad).find("0123456789abcdef0123456789abcdef"), std::string::npos);
+        Kurz.GibFrei();
+        EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{"sieger.txt"});
+    }
+}
+
+// A lock that keeps changing is live, however long it is watched.
+TEST(Sperrdatei, SichAendernderFremderSperreWirdNichtUebernommen) {
+    TTestVerzeichnis Verzeichnis;
+    const std::string Pfad = Verzeichnis.Datei() + ".lock";
+    SchreibeDatei(Pfad, FremdeSperre());
+    TSperrdatei Sperre(Pfad, 2s);
+    for (int Stand = 1; Stand <= 30; ++Stand) {
+        EXPECT_FALSE(Sperre.Nimm(100ms));
+        SchreibeDatei(Pfad, FremdeSperre("anderer-pc", Stand));
+    }
+    EXPECT_FALSE(Sperre.Gehalten());
+    EXPECT_EQ(LiesDatei(Pfad), FremdeSperre("anderer-pc", 30));
+}
+
+// A save that stalled until another computer took its lock over must not replace the file:
+// that computer may have saved meanwhile.
+TEST(Sperrdatei, UebernommeneSperreVerhindertDasErsetzen) {
+    TTestVerzeichnis Verzeichnis;
+    const std::string Alt = "Alt;1;1;1;1;14.12.2024 11:13:05\r\x01";
+    SchreibeDatei(Verzeichnis.Datei(), Alt);
+    const std::string Pfad = Verzeichnis.Datei() + ".lock";
+    EXPECT_THROW(ErsetzeDateiGesperrt(Verzeichnis.Datei(),
+                                      [&](std::string_view, bool) {
+                                          // Meanwhile: the lock renamed away and another one
+                                          // taken in its place.
+                                          fs::remove(Pfad);
+                                          SchreibeDatei(Pfad, FremdeSperre());
+                                          return std::vector<std::string_view>{"Neu\r\x01"};
+                                      }),
+                 TDateiFehler);
+    EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), Alt);
+    EXPECT_EQ(LiesDatei(Pfad), FremdeSperre());
+    EXPECT_EQ(Eintraege(Verzeichnis.Pfad()),
+              (std::vector<std::string>{"sieger.txt", "sieger.txt.lock"}));
+}
+
+// What killed attempts leave beside the lock file goes with the next lock taken; other files
+// stay.
+TEST(Sperrdatei, ResteAbgebrochenerVersucheVerschwinden) {
+    TTestVerzeichnis Verzeichnis;
+    const std::string Pfad = Verzeichnis.Datei() + ".lock";
+    SchreibeDatei(Pfad + ".00112233445566778899aabbccddeeff", FremdeSperre());
+    SchreibeDatei(Pfad + ".veraltet.00112233445566778899aabbccddeeff", FremdeSperre());
+    SchreibeDatei(Pfad + ".kopie", "bleibt");
+    TSperrdatei Sperre(Pfad);
+    ASSERT_TRUE(Sperre.Nimm(0ms));
+    Sperre.GibFrei();
+    EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{"sieger.txt.lock.kopie"});
+}
+
+} // namespace
