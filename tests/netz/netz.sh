@@ -2,7 +2,7 @@
 # Sourced by the network tests and benchmarks: a class share on this machine. It starts an sshd
 # on a free loopback port with its own keys and configuration in a temporary folder, mounts
 # that folder's "server" through sshfs at "einhaengepunkt" (attributes cached for a second,
-# as an SMB share does), and runs programs under another host name in a UTS namespace.
+# as an SMB share does), and runs programs as other computers of the class (netz_als_rechner).
 # Everything it starts goes when the script ends, also on failure or interruption.
 #
 # After netz_starte:
@@ -21,6 +21,7 @@ netz_pids=() # background processes of the test, ended at the end
 sshd_pid=""
 sshfs_pid=""
 sshd_port=""
+sshd_angehalten=0
 
 netz_fehler() {
   echo "$netz_name: FAILED: $*" >&2
@@ -53,6 +54,8 @@ netz_oberste_einhaengung() {
 
 netz_aufraeumen() {
   local pid
+  # A stopped server first goes on, so that the mount's client can end cleanly.
+  if [ "$sshd_angehalten" -eq 1 ]; then netz_lass_sshd_weiter; fi
   for pid in "${netz_pids[@]}"; do netz_beende "$pid" KILL; done
   if [ -n "$sshfs_pid" ]; then netz_beende "$sshfs_pid"; fi
   # The mounts at the mount point, the top one first: sshfs, then the empty layer below it.
@@ -163,6 +166,25 @@ netz_stoppe_sshd() {
   sshd_pid=""
 }
 
+# Stops the server without ending it (SIGSTOP to sshd and the sessions that serve the
+# mount): every access through the mount hangs, as on a file server that stopped answering.
+netz_halte_sshd_an() {
+  local alle
+  alle="$(netz_nachkommen "$sshd_pid") $sshd_pid"
+  # shellcheck disable=SC2086
+  kill -STOP $alle
+  sshd_angehalten=1
+}
+
+# Lets the stopped server go on.
+netz_lass_sshd_weiter() {
+  local alle
+  alle="$(netz_nachkommen "$sshd_pid") $sshd_pid"
+  # shellcheck disable=SC2086
+  kill -CONT $alle 2>/dev/null
+  sshd_angehalten=0
+}
+
 # Mounts $server at $einhaengepunkt. Attributes and names are cached for one second, like
 # an SMB share's; a dropped connection is made again on the next access.
 netz_haenge_ein() {
@@ -211,34 +233,177 @@ netz_starte() {
   rm -f "$server/.probe"
 }
 
-# netz_starte_auf_anderem_rechner PROTOKOLL BEFEHL...: starts the command in the background as
-# a program on another computer of the class: in UTS and mount namespaces of its own, with the
-# host name "anderer-pc" and a machine ID and boot ID of its own (QLockFile tells computers
-# apart by these IDs first, by the host name only where they are missing). Its output goes to
-# PROTOKOLL; anderer_pid is the program's own pid (unshare and the shell exec it), so a
-# signal to it reaches the program itself. Without root, a user namespace grants the rights.
-netz_starte_auf_anderem_rechner() {
-  local protokoll="$1" unshare_optionen=(-u -m) ids="$netz/anderer-pc"
-  shift
-  [ "$(id -u)" -eq 0 ] || unshare_optionen=(-u -m -r)
-  mkdir -p "$ids"
-  od -An -tx1 -N16 /dev/urandom | tr -d ' \n' >"$ids/machine-id"
-  echo >>"$ids/machine-id"
-  od -An -tx1 -N16 /dev/urandom | tr -d ' \n' |
-    sed 's/^\(.\{8\}\)\(.\{4\}\)\(.\{4\}\)\(.\{4\}\)/\1-\2-\3-\4-/' >"$ids/boot_id"
-  echo >>"$ids/boot_id"
+# Another computer of the class is a set of namespaces: UTS (its host name), mount (its
+# /etc/machine-id and /proc/sys/kernel/random/boot_id, bind-mounted over with files of its
+# own) and PID (this computer's processes are not there, as they are not on another computer;
+# a check of whether a lock's process still runs must not find them). Optionally its clock
+# runs ahead or behind through libfaketime. Each computer keeps its IDs for the whole test.
+#
+# netz_als_rechner [-n NAME] [-k] [-u VERSATZ] [--] BEFEHL...: runs the command as that
+# computer and returns its exit status.
+#   -n NAME     the host name (default anderer-pc)
+#   -k          a clone of this computer, set up from the same disk image: this host name and
+#               machine ID, but a boot ID of its own
+#   -u VERSATZ  its wall clock differs from this one's by VERSATZ ("+10m", "-600", "+1h");
+#               the steady clock is left alone, as on a real computer
+# Inside, a shell is process 1 of the namespace: it passes TERM and HUP on to the command and
+# ends with it, and with it everything the command left.
+netz_als_rechner() {
+  local name=anderer-pc klon=0 versatz="" schluessel ids
+  local unshare_optionen=(-u -m -p -f --mount-proc) umgebung=()
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      -n) name="$2"; shift 2 ;;
+      -k) klon=1; shift ;;
+      -u) versatz="$2"; shift 2 ;;
+      --) shift; break ;;
+      *) break ;;
+    esac
+  done
+  [ $# -gt 0 ] || netz_fehler "netz_als_rechner: no command"
+  [ "$(id -u)" -eq 0 ] || unshare_optionen+=(-r)
+  if [ "$klon" -eq 1 ]; then
+    name="$(hostname)"
+    schluessel=klon
+  else
+    schluessel="$name"
+  fi
+  ids="$netz/rechner/$schluessel"
+  if [ ! -f "$ids/boot_id" ]; then
+    mkdir -p "$ids"
+    if [ "$klon" -eq 1 ]; then
+      cp /etc/machine-id "$ids/machine-id"
+    else
+      od -An -tx1 -N16 /dev/urandom | tr -d ' \n' >"$ids/machine-id"
+      echo >>"$ids/machine-id"
+    fi
+    od -An -tx1 -N16 /dev/urandom | tr -d ' \n' |
+      sed 's/^\(.\{8\}\)\(.\{4\}\)\(.\{4\}\)\(.\{4\}\)/\1-\2-\3-\4-/' >"$ids/boot_id"
+    echo >>"$ids/boot_id"
+  fi
+  if [ -n "$versatz" ]; then
+    [ "$(netz_sekunden "$versatz")" != "" ] || netz_fehler "netz_als_rechner: bad clock offset \"$versatz\""
+    # The wall clock only: FAKETIME_DONT_FAKE_MONOTONIC keeps the steady clock true (without
+    # it, libfaketime makes CLOCK_MONOTONIC follow the faked wall clock); NO_FAKE_STAT keeps
+    # the file times the server set, which another computer sees unchanged.
+    umgebung=(env "LD_PRELOAD=$(netz_faketime_bibliothek)" "FAKETIME=$versatz"
+      FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1)
+  fi
   # shellcheck disable=SC2016
-  unshare "${unshare_optionen[@]}" sh -c '
+  ${netz_ersetzen:+exec} unshare "${unshare_optionen[@]}" sh -c '
     ids="$1"
-    shift
-    hostname anderer-pc || exit 1
+    hostname "$2" || exit 1
+    shift 2
     for datei in /etc/machine-id /var/lib/dbus/machine-id; do
       [ ! -e "$datei" ] || mount --bind "$ids/machine-id" "$datei" || exit 1
     done
     mount --bind "$ids/boot_id" /proc/sys/kernel/random/boot_id || exit 1
-    exec "$@"' sh "$ids" "$@" >"$protokoll" 2>&1 &
-  anderer_pid=$!
-  netz_pids+=("$anderer_pid")
+    "$@" &
+    kind=$!
+    trap "kill -TERM $kind 2>/dev/null" TERM
+    trap "kill -HUP $kind 2>/dev/null" HUP
+    while :; do
+      wait "$kind"
+      status=$?
+      kill -0 "$kind" 2>/dev/null || exit "$status"
+    done' sh "$ids" "$name" "${umgebung[@]}" "$@"
+}
+
+# The seconds of a clock offset like "+10m", "-600" or "+1h"; nothing when it is not one.
+netz_sekunden() {
+  local zahl faktor=1
+  case "$1" in
+    *s) zahl="${1%s}" ;;
+    *m) zahl="${1%m}"; faktor=60 ;;
+    *h) zahl="${1%h}"; faktor=3600 ;;
+    *d) zahl="${1%d}"; faktor=86400 ;;
+    *) zahl="$1" ;;
+  esac
+  [[ "$zahl" =~ ^[+-]?[0-9]+$ ]] && echo $((zahl * faktor))
+}
+
+netz_faketime_bibliothek() {
+  local bibliothek
+  for bibliothek in /usr/lib/*/faketime/libfaketimeMT.so.1 /usr/lib/faketime/libfaketimeMT.so.1; do
+    [ -f "$bibliothek" ] && { echo "$bibliothek"; return; }
+  done
+  netz_fehler "libfaketime is not installed: another computer's clock cannot be set (scripts/install-deps.sh installs faketime)"
+}
+
+# netz_starte_auf_anderem_rechner PROTOKOLL [OPTIONEN] BEFEHL...: starts the command in the
+# background as netz_als_rechner does (same options), its output to PROTOKOLL. anderer_pid is
+# the command's own process as this computer sees it, so a signal to it reaches the program
+# itself; the namespace ends with it.
+netz_starte_auf_anderem_rechner() {
+  local protokoll="$1" huelle="" programm="" _
+  shift
+  (netz_ersetzen=1 netz_als_rechner "$@") >"$protokoll" 2>&1 &
+  local unshare_pid=$!
+  netz_pids+=("$unshare_pid")
+  # unshare, below it the namespace's process 1 (the shell), below that the command.
+  for _ in $(seq 200); do
+    huelle="$(ps -o pid= --ppid "$unshare_pid" 2>/dev/null | head -n 1 | tr -d ' ')"
+    [ -z "$huelle" ] || programm="$(ps -o pid= --ppid "$huelle" 2>/dev/null | head -n 1 | tr -d ' ')"
+    [ -n "$programm" ] && break
+    kill -0 "$unshare_pid" 2>/dev/null || break
+    sleep 0.02
+  done
+  [ -n "$programm" ] || { cat "$protokoll" >&2; netz_fehler "the command did not start on the other computer"; }
+  anderer_pid="$programm"
+}
+
+# netz_warte_auf_ende PID SEKUNDEN: waits until the process (not necessarily a child of this
+# shell) is gone; fails the test after the given seconds.
+netz_warte_auf_ende() {
+  local pid="$1"
+  weg() { ! kill -0 "$pid" 2>/dev/null; }
+  netz_warte_bis "$2" "the end of process $pid" weg
+}
+
+# netz_pruefe_rechner [OPTIONEN]: fails unless a computer started with these options of
+# netz_als_rechner really is another one: its own host name, machine ID and boot ID (a clone:
+# this host name and machine ID, its own boot ID), none of this computer's processes in
+# sight, and a wall clock off by the given offset while its steady clock is this one's
+# (checked with $NETZ_WERKZEUG uhren, when it is set). A setup that silently lost one of
+# these would test nothing.
+netz_pruefe_rechner() {
+  local klon=0 versatz=0 optionen=("$@") innen hier=() dort=() wand_hier stetig_hier wand_dort stetig_dort
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      -k) klon=1; shift ;;
+      -u) versatz="$(netz_sekunden "$2")"; shift 2 ;;
+      -n) shift 2 ;;
+      *) shift ;;
+    esac
+  done
+  # shellcheck disable=SC2016
+  innen="$(netz_als_rechner "${optionen[@]}" -- sh -c 'hostname; cat /etc/machine-id
+    cat /proc/sys/kernel/random/boot_id; if [ -e "/proc/$1" ]; then echo sieht; else echo fremd; fi' sh $$)" ||
+    netz_fehler "the other computer could not be started: $innen"
+  mapfile -t dort <<<"$innen"
+  hier=("$(hostname)" "$(cat /etc/machine-id)" "$(cat /proc/sys/kernel/random/boot_id)")
+  [ "${#dort[@]}" -eq 4 ] || netz_fehler "the other computer answered \"$innen\""
+  if [ "$klon" -eq 1 ]; then
+    [ "${dort[0]}" = "${hier[0]}" ] || netz_fehler "the clone's host name is \"${dort[0]}\", not \"${hier[0]}\""
+    [ "${dort[1]}" = "${hier[1]}" ] || netz_fehler "the clone's machine ID differs from this computer's"
+  else
+    [ "${dort[0]}" != "${hier[0]}" ] || netz_fehler "the other computer has this computer's host name"
+    [ "${dort[1]}" != "${hier[1]}" ] || netz_fehler "the other computer has this computer's machine ID"
+  fi
+  [ "${dort[2]}" != "${hier[2]}" ] || netz_fehler "the other computer has this computer's boot ID"
+  [ "${dort[3]}" = fremd ] || netz_fehler "the other computer sees this computer's processes"
+  if [ -n "${NETZ_WERKZEUG:-}" ]; then
+    read -r _ wand_hier _ stetig_hier < <("$NETZ_WERKZEUG" uhren)
+    read -r _ wand_dort _ stetig_dort < <(netz_als_rechner "${optionen[@]}" -- "$NETZ_WERKZEUG" uhren)
+    local abweichung=$(((wand_dort - wand_hier) / 1000 - versatz))
+    local gleichlauf=$(((stetig_dort - stetig_hier) / 1000))
+    [ "${abweichung#-}" -le 5 ] ||
+      netz_fehler "the other computer's wall clock is off by $(((wand_dort - wand_hier) / 1000)) s, not $versatz s"
+    [ "${gleichlauf#-}" -le 5 ] ||
+      netz_fehler "the other computer's steady clock is off by $gleichlauf s; it must be this one's"
+  fi
+  echo "$netz_name: the other computer (${optionen[*]:-no options}) is one: host ${dort[0]}," \
+    "$([ "$klon" -eq 1 ] && echo "this machine ID" || echo "its own machine ID"), its own boot ID, wall clock off by $versatz s"
 }
 
 # The number of lines of ranking file $2 whose name (first field) is $1.

@@ -10,6 +10,19 @@
 //       One retry round. Prints "gespeichert: <n>, wartend: <m>".
 //   fribo_nachtrag_werkzeug warte <outbox folder>
 //       Prints the number of results waiting.
+//   fribo_nachtrag_werkzeug reihe <sieger.txt> <outbox folder> <prefix> <count>
+//       Saves <count> results one after the other, as fast as it can, as one Fribo whose
+//       pupils finish competitions in a row: named <prefix>001, <prefix>002, ... One line per
+//       result ("<name>: " and the answer of speichere), then "gespeichert: <a>, behalten:
+//       <b>, nicht gespeichert: <c>". Exit code 3 when one was neither saved nor kept.
+//   fribo_nachtrag_werkzeug nachtragen-bis <outbox folder> <seconds>
+//       Retry rounds in this one process, one a second, until nothing waits or the seconds
+//       (on the steady clock) have passed. Prints "gespeichert: <n>, wartend: <m>, runden:
+//       <r>"; exit code 4 when results still wait. One process, because another computer's
+//       lock counts as stale only once a process has watched it unchanged for a minute.
+//   fribo_nachtrag_werkzeug uhren
+//       Prints "system <ms> steady <ms>": the wall clock since 1970 and the steady clock, as
+//       this process sees them (the network tests check a computer's faked clock with it).
 //
 // Notes about the outbox itself (a damaged one set aside) go to standard error. Exit code 1
 // on a usage error.
@@ -18,10 +31,13 @@
 #include "support/fehler.h"
 #include "support/regional.h"
 
+#include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -34,8 +50,77 @@ int Gebrauch() {
     std::cerr << "usage: fribo_nachtrag_werkzeug speichere <sieger.txt> <outbox folder> <name> "
                  "<level> <right> <points> <rate>\n"
                  "       fribo_nachtrag_werkzeug nachtragen <outbox folder>\n"
-                 "       fribo_nachtrag_werkzeug warte <outbox folder>\n";
+                 "       fribo_nachtrag_werkzeug warte <outbox folder>\n"
+                 "       fribo_nachtrag_werkzeug reihe <sieger.txt> <outbox folder> <prefix> "
+                 "<count>\n"
+                 "       fribo_nachtrag_werkzeug nachtragen-bis <outbox folder> <seconds>\n"
+                 "       fribo_nachtrag_werkzeug uhren\n";
     return 1;
+}
+
+// The answer of one save as speichere prints it; Ergebnis's exit code in Code.
+std::string Antwort(const fribo::TSpeicherergebnis& Ergebnis, int& Code) {
+    Code = 0;
+    if (Ergebnis.Gespeichert)
+        return "gespeichert";
+    if (Ergebnis.Behalten)
+        return "behalten: " + Ergebnis.Grund;
+    Code = 3;
+    return "nicht gespeichert: " + Ergebnis.Meldung();
+}
+
+// Saves Anzahl results named Praefix and a three-digit number, as one Fribo would.
+int SpeichereReihe(const std::string& Datei, const std::string& Ordner, const std::string& Praefix,
+                   int Anzahl, const fribo::TRegionaleEinstellungen& Regional) {
+    using namespace fribo;
+    TNachtrag Nachtrag(Ordner, Regional.Dezimaltrenner);
+    int Gespeichert = 0;
+    int Behalten = 0;
+    int Verloren = 0;
+    for (int Nummer = 1; Nummer <= Anzahl; ++Nummer) {
+        char Name[32];
+        std::snprintf(Name, sizeof Name, "%s%03d", Praefix.c_str(), Nummer);
+        TDatensatz Datensatz;
+        Datensatz.Teilnehmer = Name;
+        Datensatz.Stufe = 1 + Nummer % 10;
+        Datensatz.AnzahlRichtige = Nummer % 40;
+        // Points spread over the list, so the lines land everywhere in it, not only at the end.
+        Datensatz.Erfolgszahl = (Nummer * 37) % 1000;
+        Datensatz.Quote = 75;
+        const TSpeicherergebnis Ergebnis =
+            Nachtrag.Speichere(Datensatz, ErstelleZeile(Datensatz, JetztLokal(), Regional), Datei);
+        int Code = 0;
+        std::cout << Name << ": " << Antwort(Ergebnis, Code) << '\n';
+        Hinweis(Ergebnis.Hinweis);
+        (Ergebnis.Gespeichert ? Gespeichert : Ergebnis.Behalten ? Behalten : Verloren) += 1;
+    }
+    std::cout << "gespeichert: " << Gespeichert << ", behalten: " << Behalten
+              << ", nicht gespeichert: " << Verloren << '\n';
+    return Verloren > 0 ? 3 : 0;
+}
+
+// Retry rounds, one a second, until nothing waits or Sekunden have passed.
+int TrageNachBis(const std::string& Ordner, int Sekunden,
+                 const fribo::TRegionaleEinstellungen& Regional) {
+    using Uhr = std::chrono::steady_clock;
+    const Uhr::time_point Ende = Uhr::now() + std::chrono::seconds(Sekunden);
+    fribo::TNachtrag Nachtrag(Ordner, Regional.Dezimaltrenner);
+    int Gespeichert = 0;
+    int Runden = 0;
+    fribo::TNachtragsstand Stand;
+    for (;;) {
+        const Uhr::time_point Beginn = Uhr::now();
+        Stand = Nachtrag.TrageNach();
+        ++Runden;
+        Gespeichert += Stand.Gespeichert;
+        Hinweis(Stand.Hinweis);
+        if (Stand.Wartend == 0 || Uhr::now() >= Ende)
+            break;
+        std::this_thread::sleep_until(Beginn + std::chrono::seconds(1));
+    }
+    std::cout << "gespeichert: " << Gespeichert << ", wartend: " << Stand.Wartend
+              << ", runden: " << Runden << '\n';
+    return Stand.Wartend == 0 ? 0 : 4;
 }
 
 } // namespace
@@ -64,18 +149,33 @@ int main(int argc, char** argv) {
         TNachtrag Nachtrag(argv[3], Regional.Dezimaltrenner);
         const TSpeicherergebnis Ergebnis = Nachtrag.Speichere(
             Datensatz, ErstelleZeile(Datensatz, JetztLokal(), Regional), argv[2]);
-        if (Ergebnis.Gespeichert) {
-            std::cout << "gespeichert\n";
+        int Code = 0;
+        std::cout << Antwort(Ergebnis, Code) << '\n';
+        if (Code == 0)
             Hinweis(Ergebnis.Hinweis);
-            return 0;
+        return Code;
+    }
+    if ((Befehl == "reihe" && argc == 6) || (Befehl == "nachtragen-bis" && argc == 4)) {
+        int Zahl = 0;
+        try {
+            Zahl = LiesGanzzahl(argv[argc - 1]);
+        } catch (const TFehler& Fehler) {
+            std::cerr << Fehler.what() << '\n';
+            return Gebrauch();
         }
-        if (Ergebnis.Behalten) {
-            std::cout << "behalten: " << Ergebnis.Grund << '\n';
-            Hinweis(Ergebnis.Hinweis);
-            return 0;
-        }
-        std::cout << "nicht gespeichert: " << Ergebnis.Meldung() << '\n';
-        return 3;
+        if (Zahl < 0 || (Befehl == "reihe" && Zahl > 999))
+            return Gebrauch();
+        return Befehl == "reihe" ? SpeichereReihe(argv[2], argv[3], argv[4], Zahl, Regional)
+                                 : TrageNachBis(argv[2], Zahl, Regional);
+    }
+    if (Befehl == "uhren" && argc == 2) {
+        using namespace std::chrono;
+        std::cout << "system "
+                  << duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count()
+                  << " steady "
+                  << duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()
+                  << '\n';
+        return 0;
     }
     if (Befehl == "nachtragen" && argc == 3) {
         const TNachtragsstand Stand = TNachtrag(argv[2], Regional.Dezimaltrenner).TrageNach();
