@@ -9,11 +9,21 @@ namespace fribo {
 
 namespace {
 
-// A spreadsheet runs a cell that begins with one of these as a formula (or, after a tab or a
-// carriage return, may strip it and run the rest).
+// A spreadsheet runs a cell as a formula when it begins with one of "=+-@", and some strip
+// leading white space first: a space, a no-break space (U+00A0, C2 A0 in UTF-8), a tab, CR or
+// LF. A tab or CR before other text is harmless and stays as it is.
 bool IstFormelanfang(std::string_view Feld) {
-    return !Feld.empty() &&
-           std::string_view("=+-@\t\r").find(Feld.front()) != std::string_view::npos;
+    constexpr std::string_view GESCHUETZTES_LEERZEICHEN = "\xC2\xA0";
+    for (;;) {
+        if (Feld.starts_with(GESCHUETZTES_LEERZEICHEN))
+            Feld.remove_prefix(GESCHUETZTES_LEERZEICHEN.size());
+        else if (!Feld.empty() &&
+                 std::string_view(" \t\r\n").find(Feld.front()) != std::string_view::npos)
+            Feld.remove_prefix(1);
+        else
+            break;
+    }
+    return !Feld.empty() && std::string_view("=+-@").find(Feld.front()) != std::string_view::npos;
 }
 
 void HaengeFeldAn(std::string& Ziel, std::string_view Feld, bool IstZahl) {

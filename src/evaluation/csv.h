@@ -2,9 +2,10 @@
 // The results as CSV in the form German spreadsheets open directly: UTF-8 with a byte order
 // mark, ";" between the fields, CR LF after every row, RFC 4180 quotes where a field needs
 // them. After the rank come the six fields as stored, so that the rate keeps its decimal comma
-// and the date its text; a text field that a spreadsheet would run as a formula (it begins with
-// "=", "+", "-", "@", a tab or a carriage return) gets a leading apostrophe. Numbers, negative
-// ones included, stay as they are.
+// and the date its text; a text field that a spreadsheet would run as a formula (its first
+// character after any leading space, no-break space, tab, CR or LF is "=", "+", "-" or "@")
+// gets a leading apostrophe, the date included. Numbers, negative ones included, stay as they
+// are.
 
 #include "results/ranglistenzeile.h"
 
