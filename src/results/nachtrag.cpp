@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -52,6 +53,28 @@ QString Text(const std::string& Wert) {
 
 std::string Wert(const QJsonObject& Objekt, const char* Schluessel) {
     return Objekt.value(QLatin1String(Schluessel)).toString().toStdString();
+}
+
+// New results of this process that are kept and whose first save has not ended yet. That save
+// merges the result as it is; a retry in between would bring it in too, twice then.
+std::mutex ErsterVersuchSperre;
+std::set<std::string> ErsterVersuchOffen;
+
+void SetzeErstenVersuch(const std::string& Kennung, bool Offen) {
+    const std::lock_guard Gesperrt(ErsterVersuchSperre);
+    if (Offen)
+        ErsterVersuchOffen.insert(Kennung);
+    else
+        ErsterVersuchOffen.erase(Kennung);
+}
+
+// Whether a retry of this process may take Eintrag: not while another running Fribo of this
+// computer has it, nor while its own first save is still to come.
+bool Nachtragbar(const TNachtragseintrag& Eintrag) {
+    if (Eintrag.Besitzer != DieserProzess())
+        return !ProzessLebt(Eintrag.Besitzer);
+    const std::lock_guard Gesperrt(ErsterVersuchSperre);
+    return !ErsterVersuchOffen.contains(Eintrag.Kennung);
 }
 
 bool Existiert(const std::string& Pfad) {
@@ -268,62 +291,73 @@ void TNachtrag::TrageEin(const TEintrag& Eintrag, const TDatensatz* Neu) const {
                    Eintrag.Zeile, Dezimaltrenner, !Neu, !Neu);
 }
 
-TSpeicherergebnis TNachtrag::Speichere(const TDatensatz& Datensatz, const std::string& Zeile,
-                                       const std::string& Dateipfad,
-                                       const std::string& Dateisystem) {
-    TSpeicherergebnis Ergebnis;
-    TEintrag Neu{
+TBehaltenes TNachtrag::Behalte(const std::string& Zeile, const std::string& Dateipfad,
+                               const std::string& Dateisystem) {
+    TBehaltenes Neu;
+    Neu.Eintrag = {
         AbsoluterPfad(Dateipfad),
         Zeile,
         Dateisystem,
         QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString(),
         DieserProzess(),
         QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()};
-    if (Neu.Rangliste.empty())
-        Neu.Rangliste = Dateipfad;
-    if (Neu.Dateisystem.empty())
-        Neu.Dateisystem = DateisystemVon(Neu.Rangliste);
-
-    // Kept first: from here on a kill, a logout or a power cut loses nothing.
-    std::vector<TEintrag> Reihe; // what this save brings in, in order
-    bool Behalten = false;
-    if (!std::filesystem::path(Neu.Rangliste).is_absolute()) {
-        Ergebnis.Hinweis = BEZEICHNUNG +
-                           " kann das Ergebnis nicht aufnehmen: Der Ordner der "
-                           "Rangliste " +
-                           InAnfuehrung(Dateipfad) + " lässt sich nicht mehr benennen.";
-        Reihe.push_back(Neu);
-    } else {
-        try {
-            Bearbeite(Ergebnis.Hinweis, [&](std::vector<TEintrag>& Eintraege) {
-                // Results for this file that still wait go in first, unless another running
-                // Fribo of this computer is at them.
-                for (const TEintrag& Eintrag : Eintraege)
-                    if (Eintrag.Rangliste == Neu.Rangliste &&
-                        (Eintrag.Besitzer == Neu.Besitzer || !ProzessLebt(Eintrag.Besitzer)))
-                        Reihe.push_back(Eintrag);
-                Eintraege.push_back(Neu);
-                return true;
-            });
-            Behalten = true;
-        } catch (const std::exception& Fehler) {
-            Ergebnis.Hinweis = Fehler.what();
-            Reihe.clear();
-        }
-        Reihe.push_back(Neu);
+    Neu.Dateipfad = Dateipfad;
+    TEintrag& Eintrag = Neu.Eintrag;
+    if (Eintrag.Rangliste.empty()) {
+        Neu.Hinweis = BEZEICHNUNG +
+                      " kann das Ergebnis nicht aufnehmen: Der Ordner der Rangliste " +
+                      InAnfuehrung(Dateipfad) + " lässt sich nicht mehr benennen.";
+        Eintrag.Rangliste = Dateipfad;
+        return Neu;
     }
+    SetzeErstenVersuch(Eintrag.Kennung, true);
+    try {
+        Bearbeite(Neu.Hinweis, [&](std::vector<TEintrag>& Eintraege) {
+            Eintraege.push_back(Eintrag);
+            return true;
+        });
+        Neu.Behalten = true;
+    } catch (const std::exception& Fehler) {
+        Neu.Hinweis = Fehler.what();
+    }
+    return Neu;
+}
+
+TSpeicherergebnis TNachtrag::SpeichereBehaltenes(const TBehaltenes& Neu,
+                                                 const TDatensatz& Datensatz) {
+    TSpeicherergebnis Ergebnis;
+    Ergebnis.Hinweis = Neu.Hinweis;
+    // Results for this file that wait from before go in first, unless another running Fribo
+    // of this computer is at them.
+    std::vector<TEintrag> Reihe;
+    if (Neu.Behalten) {
+        try {
+            std::string Hinweis;
+            for (const TEintrag& Eintrag :
+                 Bearbeite(Hinweis, [](std::vector<TEintrag>&) { return false; })) {
+                if (Eintrag.Kennung == Neu.Eintrag.Kennung)
+                    break;
+                if (Eintrag.Rangliste == Neu.Eintrag.Rangliste && Nachtragbar(Eintrag))
+                    Reihe.push_back(Eintrag);
+            }
+            if (!Hinweis.empty())
+                Ergebnis.Hinweis = Hinweis;
+        } catch (const std::exception&) {
+            Reihe.clear(); // they wait for the next round
+        }
+    }
+    Reihe.push_back(Neu.Eintrag);
     // A missing file is made by the new result, and the kept ones follow it.
-    if (Reihe.size() > 1 && !Existiert(Neu.Rangliste))
+    if (Reihe.size() > 1 && !Existiert(Neu.Eintrag.Rangliste))
         std::rotate(Reihe.begin(), Reihe.end() - 1, Reihe.end());
 
     std::set<std::string> Eingetragen;
     for (const TEintrag& Eintrag : Reihe) {
-        const bool IstNeu = Eintrag.Kennung == Neu.Kennung;
         try {
-            if (IstNeu) {
+            if (Eintrag.Kennung == Neu.Eintrag.Kennung) {
                 // Under the name the caller knows it by, which a message then names.
                 TEintrag Wie = Eintrag;
-                Wie.Rangliste = Dateipfad;
+                Wie.Rangliste = Neu.Dateipfad;
                 TrageEin(Wie, &Datensatz);
                 Ergebnis.Gespeichert = true;
             } else {
@@ -337,7 +371,9 @@ TSpeicherergebnis TNachtrag::Speichere(const TDatensatz& Datensatz, const std::s
         }
     }
 
-    if (!Behalten) {
+    // From here on a retry may take it: it is in the file or failed its first save.
+    SetzeErstenVersuch(Neu.Eintrag.Kennung, false);
+    if (!Neu.Behalten) {
         Ergebnis.Wartend = -1;
         return Ergebnis;
     }
@@ -362,6 +398,15 @@ TSpeicherergebnis TNachtrag::Speichere(const TDatensatz& Datensatz, const std::s
     return Ergebnis;
 }
 
+TSpeicherergebnis TNachtrag::Speichere(const TDatensatz& Datensatz, const std::string& Zeile,
+                                       const std::string& Dateipfad,
+                                       const std::string& Dateisystem) {
+    const std::string Absolut = AbsoluterPfad(Dateipfad);
+    return SpeichereBehaltenes(
+        Behalte(Zeile, Dateipfad, Dateisystem.empty() ? DateisystemVon(Absolut) : Dateisystem),
+        Datensatz);
+}
+
 TNachtragsstand TNachtrag::TrageNach() {
     TNachtragsstand Stand;
     // Nothing kept: nothing to lock either (and no folder made).
@@ -381,8 +426,7 @@ TNachtragsstand TNachtrag::TrageNach() {
     std::set<std::string> Zurueckgehalten; // files where an earlier result failed this round
     std::set<std::string> Eingetragen;
     for (const TEintrag& Eintrag : Eintraege) {
-        if (Zurueckgehalten.contains(Eintrag.Rangliste) ||
-            (Eintrag.Besitzer != DieserProzess() && ProzessLebt(Eintrag.Besitzer)))
+        if (Zurueckgehalten.contains(Eintrag.Rangliste) || !Nachtragbar(Eintrag))
             continue;
         try {
             TrageEin(Eintrag, nullptr);

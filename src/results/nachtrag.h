@@ -56,23 +56,52 @@ struct TWartendesErgebnis {
     std::string Seit;      // when it was kept, "dd.MM.yyyy HH:mm:ss" local time; may be empty
 };
 
+// One result in the outbox.
+struct TNachtragseintrag {
+    std::string Rangliste;   // absolute path
+    std::string Zeile;       // carriage return included
+    std::string Dateisystem; // of the folder when the result was made; empty: unknown
+    std::string Seit;        // when it was kept
+    std::string Besitzer;    // the process that made it (DieserProzess)
+    std::string Kennung;     // random, unique in the outbox
+};
+
+// A new result as TNachtrag::Behalte kept it, for the save that follows.
+struct TBehaltenes {
+    TNachtragseintrag Eintrag;
+    std::string Dateipfad; // the ranking file as the caller named it
+    bool Behalten = false; // it is in the outbox
+    std::string Hinweis;   // why it is not, or about the outbox itself
+};
+
 class TNachtrag {
 public:
     // Ordner: the outbox folder, made when first needed. Dezimaltrenner: the user's, for
     // reading the rate of a kept line.
     TNachtrag(std::string Ordner, std::string Dezimaltrenner);
 
-    // Keeps Zeile, the stored line of Datensatz with its carriage return, in the outbox and
-    // then saves it into the ranking file Dateipfad: results for the same file that still wait
-    // go in first, in their order. Dateisystem: what DateisystemVon said of the ranking file
-    // when the program started (empty: as it is now); while the folder's file system differs,
-    // nothing is written and the result waits. Throws nothing but std::bad_alloc.
+    // Behalte, then SpeichereBehaltenes; an empty Dateisystem is read from the folder now.
     TSpeicherergebnis Speichere(const TDatensatz& Datensatz, const std::string& Zeile,
                                 const std::string& Dateipfad, const std::string& Dateisystem = {});
 
+    // Keeps Zeile, the stored line of a new result with its carriage return, in the outbox,
+    // synced, before anything else happens to it; a kill, a logout or a power cut from then on
+    // loses nothing. Dateisystem: what DateisystemVon said of the ranking file when the
+    // program started; empty when unknown (the folder then is not checked, only that the file
+    // exists). Touches nothing but the outbox. Throws nothing but std::bad_alloc.
+    TBehaltenes Behalte(const std::string& Zeile, const std::string& Dateipfad,
+                        const std::string& Dateisystem = {});
+
+    // Saves a result that Behalte kept (Datensatz: its record) into its ranking file: results
+    // for the same file that still wait go in first, in their order. While the folder's file
+    // system differs from the one recorded, nothing is written and the result waits. Once saved
+    // it leaves the outbox. Throws nothing but std::bad_alloc.
+    TSpeicherergebnis SpeichereBehaltenes(const TBehaltenes& Neu, const TDatensatz& Datensatz);
+
     // One retry round over every waiting result, in order. A result whose save fails holds
     // back the later ones of the same file, so they still go in in the order they were made.
-    // Results that another running Fribo of this computer is saving are left to it.
+    // Results that another running Fribo of this computer made are left to it, and so are new
+    // results of this one whose first save has not been tried yet.
     TNachtragsstand TrageNach();
 
     // The number of results waiting (Gespeichert stays 0).
@@ -92,14 +121,7 @@ public:
     std::string Datei() const;
 
 private:
-    struct TEintrag {
-        std::string Rangliste;   // absolute path
-        std::string Zeile;       // carriage return included
-        std::string Dateisystem; // of the folder when the result was made; empty: unknown
-        std::string Seit;        // when it was kept
-        std::string Besitzer;    // the process that made it (DieserProzess)
-        std::string Kennung;     // random, unique in the outbox
-    };
+    using TEintrag = TNachtragseintrag;
     class TSperre;
 
     // Reads the outbox under its lock; entries that cannot be read are set aside, the rest

@@ -5,11 +5,25 @@
 #include "ui/anwendung.h"
 #include "ui/programm.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char** argv) {
     fribo::TFriboAnwendung Anwendung(argc, argv);
     // The regional number and date formats, read once from the process's locale.
     const fribo::TRegionaleEinstellungen Regional = fribo::TRegionaleEinstellungen::AusLocale();
-    fribo::TProgramm Programm(Regional);
-    Programm.Starte();
-    return fribo::TFriboAnwendung::exec();
+    int Status = 0;
+    {
+        fribo::TProgramm Programm(Regional);
+        Programm.Starte();
+        Status = fribo::TFriboAnwendung::exec();
+    }
+    // A save that hangs on a network drive that went away is not waited for: its result is in
+    // the outbox, and the next start brings it in. The ordinary end would destroy static
+    // objects that the save still uses, so the process ends here at once.
+    if (fribo::TSpeicherdienst::ArbeitLaeuft()) {
+        std::fflush(nullptr);
+        std::_Exit(Status);
+    }
+    return Status;
 }

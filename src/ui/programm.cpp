@@ -1,10 +1,19 @@
 #include "ui/programm.h"
 
+#include "results/rangliste.h"
+
+#include <QDir>
 #include <QStandardPaths>
 
 namespace fribo {
 
 namespace {
+
+// Fixed at the start: the folder Fribo was started in is the class's, even when the working
+// folder later cannot be named (deleted and made again, a share unmounted).
+std::string Ranglistenpfad() {
+    return QDir::current().absoluteFilePath(QLatin1String(Dateiname)).toStdString();
+}
 
 TErgebnisUmgebung Umgebung(TErgebnisAnzeige& Anzeige, TErgebnisSpeicher& Speicher,
                            const TRegionaleEinstellungen& Regional) {
@@ -12,6 +21,7 @@ TErgebnisUmgebung Umgebung(TErgebnisAnzeige& Anzeige, TErgebnisSpeicher& Speiche
     Ergebnis.Anzeige = &Anzeige;
     Ergebnis.Speicher = &Speicher;
     Ergebnis.Regional = Regional;
+    Ergebnis.Dateipfad = Ranglistenpfad();
     return Ergebnis;
 }
 
@@ -29,6 +39,8 @@ TProgramm::TProgramm(const TRegionaleEinstellungen& Regional, const QString& Nac
     FormSetup.Verbinde(FormInfo, FormHilfe, FormRechentrainer);
     QObject::connect(&Speicherdienst, &TSpeicherdienst::WartendeGeaendert, &FormSetup,
                      &TFormSetup::ZeigeWartende);
+    Speicherdienst.SetzeUebungLaeuft([this] { return FormRechentrainer.isVisible(); });
+    Speicherdienst.MerkeRangliste(Ranglistenpfad());
 }
 
 void TProgramm::Starte() {

@@ -2,13 +2,12 @@
 
 #include "results/rangliste.h"
 #include "results/ranglistendatei.h"
-#include "widgets/abgesichert.h"
 #include "widgets/anwendung.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
+#include <QFutureWatcher>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
-#include <atomic>
 #include <exception>
 #include <mutex>
 #include <utility>
@@ -17,56 +16,48 @@ namespace fribo {
 
 namespace {
 
-// How long the end of the program waits for the worker. A save waits at most five seconds
-// for a lock; only a write that hangs on an unreachable drive takes longer.
-constexpr int ENDE_WARTEZEIT_MS = 30'000;
+// How long the end of the program waits for results still being written into the outbox,
+// a small file on the local disk.
+constexpr int BEHALTEN_WARTEZEIT_MS = 800;
+
+// One thread each, so work runs in the order asked. Made on first use and never destroyed:
+// QThreadPool's destructor waits for its threads, and one may hang in a write to a network
+// drive that has gone away.
+QThreadPool& Pool(const char* Name) {
+    auto* Neu = new QThreadPool;
+    Neu->setObjectName(QLatin1String(Name));
+    Neu->setMaxThreadCount(1);
+    Neu->setExpiryTimeout(-1);
+    return *Neu;
+}
+
+// Keeps new results in the outbox; never waits for a ranking file.
+QThreadPool& Ausgangsarbeit() {
+    static QThreadPool& Einzig = Pool("Behalten");
+    return Einzig;
+}
+
+// Saves into ranking files and retries.
+QThreadPool& Speicherarbeit() {
+    static QThreadPool& Einzig = Pool("Speichern");
+    return Einzig;
+}
+
+// The file system recorded at the start, guarded: written by the save worker, read by the
+// outbox worker.
+std::mutex DateisystemSperre;
+
+std::string Lies(const std::shared_ptr<std::string>& Wert) {
+    const std::lock_guard Gesperrt(DateisystemSperre);
+    return *Wert;
+}
 
 } // namespace
 
-// The way back from the worker to the service, closed when the service goes.
-struct TSpeicherdienst::TVerbindung {
-    std::mutex Sperre;
-    TSpeicherdienst* Dienst = nullptr;
-    std::atomic<bool> Endet{false};
-
-    void Antworte(TAntwort Antwort) {
-        const std::lock_guard Gesperrt(Sperre);
-        if (!Dienst)
-            return;
-        QMetaObject::invokeMethod(
-            Dienst,
-            [Dienst = Dienst, Antwort = std::move(Antwort)] {
-                FuehreAbgesichertAus([&] { Antwort(*Dienst); });
-                --Dienst->OffeneAuftraege;
-                emit Dienst->Erledigt();
-            },
-            Qt::QueuedConnection);
-    }
-};
-
 TSpeicherdienst::TSpeicherdienst(const QString& Ordner, TErgebnisAnzeige& Anzeige,
-                                 const TRegionaleEinstellungen& Regional, unsigned Stapelgroesse,
-                                 QObject* Eltern)
-    : QObject(Eltern), Nachtrag(Ordner.toStdString(), Regional.Dezimaltrenner), Anzeige(Anzeige),
-      Verbindung(std::make_shared<TVerbindung>()), Arbeiter(new QObject) {
-    Verbindung->Dienst = this;
-    auto* Neu = new QThread;
-    Neu->setObjectName(QStringLiteral("Speichern"));
-    if (Stapelgroesse > 0)
-        Neu->setStackSize(Stapelgroesse);
-    Neu->start();
-    if (Neu->isRunning()) {
-        Faden = Neu;
-        Arbeiter->moveToThread(Faden);
-    } else {
-        delete Neu;
-        // Saving still works, as before there was a worker: on the window's thread.
-        QTimer::singleShot(0, this, [] {
-            TAnwendung::MeldeFehler(QStringLiteral(
-                "Fribo konnte keinen eigenen Thread zum Speichern starten. Ergebnisse werden "
-                "trotzdem gespeichert, doch die Fenster können dabei kurz stehen bleiben."));
-        });
-    }
+                                 const TRegionaleEinstellungen& Regional, QObject* Eltern)
+    : QObject(Eltern), Ausgang(Ordner.toStdString(), Regional.Dezimaltrenner), Anzeige(Anzeige),
+      Startdateisystem(std::make_shared<std::string>()) {
     Wiederholung.setInterval(WIEDERHOLUNG_MS);
     // A round queued behind a save that still waits (for a lock, for a slow drive) would only
     // wait too: the save brings in its own file's kept results first, the next tick the rest.
@@ -75,90 +66,111 @@ TSpeicherdienst::TSpeicherdienst(const QString& Ordner, TErgebnisAnzeige& Anzeig
             TrageNach();
     });
     Wiederholung.start();
+    Meldungszeit.setInterval(300);
+    connect(&Meldungszeit, &QTimer::timeout, this, &TSpeicherdienst::ZeigeMeldungen);
 }
 
 TSpeicherdienst::~TSpeicherdienst() {
-    Verbindung->Endet = true;
-    bool Beendet = true;
-    if (Faden) {
-        // Queued behind every save asked for, so each of them still ends saved or kept.
-        QMetaObject::invokeMethod(
-            Arbeiter, [Faden = Faden] { Faden->quit(); }, Qt::QueuedConnection);
-        Beendet = Faden->wait(QDeadlineTimer(ENDE_WARTEZEIT_MS));
-    }
-    {
-        const std::lock_guard Gesperrt(Verbindung->Sperre);
-        Verbindung->Dienst = nullptr;
-    }
-    // A thread that still hangs in a write is left to the end of the process.
-    if (Beendet) {
-        delete Arbeiter;
-        delete Faden;
-    }
+    Wiederholung.stop();
+    // Saves and retries not yet begun are not needed: their results are in the outbox.
+    Speicherarbeit().clear();
+    Ausgangsarbeit().waitForDone(BEHALTEN_WARTEZEIT_MS);
+}
+
+bool TSpeicherdienst::ArbeitLaeuft() {
+    return Speicherarbeit().activeThreadCount() > 0 || Ausgangsarbeit().activeThreadCount() > 0;
+}
+
+void TSpeicherdienst::MerkeRangliste(const std::string& Dateipfad) {
+    // Nothing to wait for: the keeping reads the value when it is there.
+    (void)QtConcurrent::run(&Speicherarbeit(), [Dateipfad, Ziel = Startdateisystem] {
+        std::string Art = DateisystemVon(Dateipfad);
+        const std::lock_guard Gesperrt(DateisystemSperre);
+        *Ziel = std::move(Art);
+    });
+}
+
+void TSpeicherdienst::SetzeUebungLaeuft(std::function<bool()> Pruefung) {
+    UebungLaeuft = std::move(Pruefung);
 }
 
 void TSpeicherdienst::Beauftrage(std::function<TAntwort()> Auftrag) {
     ++OffeneAuftraege;
-    auto Lauf = [Verbindung = Verbindung, Auftrag = std::move(Auftrag)] {
-        TAntwort Antwort;
+    auto* Beobachter = new QFutureWatcher<TAntwort>(this);
+    connect(Beobachter, &QFutureWatcherBase::finished, this, [this, Beobachter] {
+        TAntwort Antwort = Beobachter->result();
+        Beobachter->deleteLater();
+        --OffeneAuftraege;
+        Antwort(*this);
+        emit Erledigt();
+    });
+    Beobachter->setFuture(QtConcurrent::run(&Speicherarbeit(), [Auftrag = std::move(Auftrag)] {
         try {
-            Antwort = Auftrag();
+            return Auftrag();
         } catch (const std::exception& Fehler) {
-            Antwort = [Meldung = QString::fromUtf8(Fehler.what())](TSpeicherdienst&) {
-                TAnwendung::MeldeFehler(Meldung);
-            };
+            return TAntwort([Meldung = std::string(Fehler.what())](TSpeicherdienst& Dienst) {
+                Dienst.Melde(Meldung);
+            });
         }
-        Verbindung->Antworte(std::move(Antwort));
-    };
-    if (Faden)
-        QMetaObject::invokeMethod(Arbeiter, std::move(Lauf), Qt::QueuedConnection);
-    else
-        Lauf();
+    }));
 }
 
 void TSpeicherdienst::SpeichereErfolg(const TDatensatz& Datensatz, const std::string& Zeile,
                                       const std::string& Dateipfad) {
-    Beauftrage([Nachtrag = Nachtrag, Datensatz, Zeile, Dateipfad]() mutable -> TAntwort {
-        const TSpeicherergebnis Ergebnis = Nachtrag.Speichere(Datensatz, Zeile, Dateipfad);
-        // The ranking window's text is read here too: the file may sit on a slow drive.
-        std::string Siegeranzeige;
-        std::string Lesefehler;
-        if (Ergebnis.Gespeichert) {
-            try {
-                bool Vorhanden = false;
-                Siegeranzeige = TRangliste::FormatiereSieger(
-                    LiesRanglistendatei(Dateipfad, Vorhanden, ANZAHL_ANGEZEIGTE));
-            } catch (const std::exception& Fehler) {
-                Lesefehler = Fehler.what();
+    // First into the outbox, on a worker that never waits for a ranking file; the save
+    // follows once the result is kept there.
+    ++OffeneAuftraege;
+    auto* Beobachter = new QFutureWatcher<TBehaltenes>(this);
+    connect(Beobachter, &QFutureWatcherBase::finished, this, [this, Beobachter, Datensatz] {
+        const TBehaltenes Behalten = Beobachter->result();
+        Beobachter->deleteLater();
+        --OffeneAuftraege;
+        if (Behalten.Behalten)
+            SetzeWartend(Wartend + 1);
+        Beauftrage([Nachtrag = Ausgang, Behalten, Datensatz]() mutable -> TAntwort {
+            const TSpeicherergebnis Ergebnis = Nachtrag.SpeichereBehaltenes(Behalten, Datensatz);
+            // The ranking window's text is read here too: the file may sit on a slow drive.
+            std::string Siegeranzeige;
+            std::string Lesefehler;
+            if (Ergebnis.Gespeichert) {
+                try {
+                    bool Vorhanden = false;
+                    Siegeranzeige = TRangliste::FormatiereSieger(
+                        LiesRanglistendatei(Behalten.Dateipfad, Vorhanden, ANZAHL_ANGEZEIGTE));
+                } catch (const std::exception& Fehler) {
+                    Lesefehler = Fehler.what();
+                }
             }
-        }
-        return [Ergebnis, Siegeranzeige, Lesefehler](TSpeicherdienst& Dienst) {
-            Dienst.SetzeWartend(Ergebnis.Wartend);
-            if (!Ergebnis.Gespeichert) {
-                // No ranking window for a result that was not saved.
-                TAnwendung::MeldeFehler(QString::fromStdString(Ergebnis.Meldung()));
-                return;
-            }
-            if (!Lesefehler.empty()) {
-                TAnwendung::MeldeFehler(QString::fromStdString(Lesefehler));
-                return;
-            }
-            Dienst.Anzeige.ZeigeRangliste(Siegeranzeige);
-            Dienst.MeldeHinweis(Ergebnis.Hinweis);
-        };
+            return [Ergebnis, Siegeranzeige, Lesefehler](TSpeicherdienst& Dienst) {
+                Dienst.SetzeWartend(Ergebnis.Wartend);
+                if (!Ergebnis.Gespeichert) {
+                    // No ranking window for a result that was not saved.
+                    Dienst.Melde(Ergebnis.Meldung(), Ergebnis.Behalten);
+                    return;
+                }
+                if (!Lesefehler.empty()) {
+                    Dienst.Melde(Lesefehler);
+                    return;
+                }
+                // Only a result saved right away shows the ranking; the exercise is over.
+                Dienst.Anzeige.ZeigeRangliste(Siegeranzeige);
+                Dienst.MeldeHinweis(Ergebnis.Hinweis);
+            };
+        });
     });
+    Beobachter->setFuture(
+        QtConcurrent::run(&Ausgangsarbeit(), [Nachtrag = Ausgang, Zeile, Dateipfad,
+                                              Dateisystem = Startdateisystem]() mutable {
+            return Nachtrag.Behalte(Zeile, Dateipfad, Lies(Dateisystem));
+        }));
 }
 
 void TSpeicherdienst::TrageNach() {
     if (NachtragAngefragt)
         return;
     NachtragAngefragt = true;
-    Beauftrage([Nachtrag = Nachtrag, Verbindung = Verbindung]() mutable -> TAntwort {
-        TNachtragsstand Stand;
-        Stand.Wartend = -1;
-        // At the end of the program only the saves asked for still run.
-        if (!Verbindung->Endet)
-            Stand = Nachtrag.TrageNach();
+    Beauftrage([Nachtrag = Ausgang]() mutable -> TAntwort {
+        const TNachtragsstand Stand = Nachtrag.TrageNach();
         return [Stand](TSpeicherdienst& Dienst) {
             Dienst.NachtragAngefragt = false;
             Dienst.SetzeWartend(Stand.Wartend);
@@ -171,7 +183,15 @@ void TSpeicherdienst::SetzeWartend(int Anzahl) {
     if (Anzahl < 0 || Anzahl == Wartend)
         return;
     Wartend = Anzahl;
+    if (Wartend == 0)
+        Meldungen.removeIf([](const TMeldung& Meldung) { return Meldung.UeberBehaltenes; });
     emit WartendeGeaendert(Wartend);
+}
+
+// A message never interrupts an exercise: it waits until none runs.
+void TSpeicherdienst::Melde(const std::string& Meldung, bool UeberBehaltenes) {
+    Meldungen.append({QString::fromStdString(Meldung), UeberBehaltenes});
+    ZeigeMeldungen();
 }
 
 // A note about the outbox itself is shown once, not at every retry.
@@ -179,7 +199,23 @@ void TSpeicherdienst::MeldeHinweis(const std::string& Hinweis) {
     if (Hinweis.empty() || Hinweis == LetzterHinweis)
         return;
     LetzterHinweis = Hinweis;
-    TAnwendung::MeldeFehler(QString::fromStdString(Hinweis));
+    Melde(Hinweis);
+}
+
+void TSpeicherdienst::ZeigeMeldungen() {
+    if (MeldetGerade)
+        return; // a box is open; its nested event loop keeps the work going meanwhile
+    if (UebungLaeuft && UebungLaeuft()) {
+        Meldungszeit.start();
+        return;
+    }
+    Meldungszeit.stop();
+    MeldetGerade = true;
+    while (!Meldungen.isEmpty() && !(UebungLaeuft && UebungLaeuft()))
+        TAnwendung::MeldeFehler(Meldungen.takeFirst().Text);
+    MeldetGerade = false;
+    if (!Meldungen.isEmpty())
+        Meldungszeit.start();
 }
 
 } // namespace fribo

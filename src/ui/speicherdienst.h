@@ -1,11 +1,13 @@
 #pragma once
-// Saving competition results without holding up a window: every save and every retry of the
-// outbox runs on one worker thread, in the order asked, and its outcome comes back to the
-// window's thread, which shows the ranking or the error.
+// Saving competition results without holding up a window. A new result is first kept in the
+// outbox (a local file, on a worker of its own), then saved into the ranking file; every save
+// and retry runs on one worker, in the order asked. Outcomes come back to the window's thread
+// through QFutureWatcher; messages wait until no exercise runs.
 
 #include "results/anzeige.h"
 #include "results/nachtrag.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -13,8 +15,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-class QThread;
 
 namespace fribo {
 
@@ -25,13 +25,16 @@ public:
     static constexpr int WIEDERHOLUNG_MS = 10'000;
 
     // Ordner: the outbox folder. Anzeige shows the ranking after a save and must outlive the
-    // service. Stapelgroesse: the worker thread's stack in bytes, 0 for the system's default.
+    // service.
     TSpeicherdienst(const QString& Ordner, TErgebnisAnzeige& Anzeige,
-                    const TRegionaleEinstellungen& Regional, unsigned Stapelgroesse = 0,
-                    QObject* Eltern = nullptr);
-    // Lets the saves already asked for finish (a kept result is safe in the outbox), skips
-    // retries, and waits a bounded time for a write that hangs on an unreachable drive.
+                    const TRegionaleEinstellungen& Regional, QObject* Eltern = nullptr);
+    // Waits a moment for results still being kept in the outbox, never for a save: a save
+    // that hangs on an unreachable drive is left behind (its result is in the outbox).
     ~TSpeicherdienst() override;
+
+    // Records the file system of the ranking file's folder now, at the program's start: a
+    // kept result is later written only while its folder is on that kind of drive.
+    void MerkeRangliste(const std::string& Dateipfad);
 
     void SpeichereErfolg(const TDatensatz& Datensatz, const std::string& Zeile,
                          const std::string& Dateipfad) override;
@@ -39,12 +42,21 @@ public:
     // A retry round of the outbox, unless one is under way already.
     void TrageNach();
 
+    // Whether an exercise runs now: messages wait until it does not.
+    void SetzeUebungLaeuft(std::function<bool()> Pruefung);
+
+    // The outbox itself, for the list of waiting results.
+    const TNachtrag& Nachtrag() const { return Ausgang; }
+
     // Results waiting in the outbox, as last seen.
     int Wartende() const { return Wartend; }
     // Saves and retries asked for whose outcome has not been handled yet.
     int Offen() const { return OffeneAuftraege; }
-    // False when the worker thread could not start: the work then runs on the window's thread.
-    bool HatEigenenThread() const { return Faden != nullptr; }
+    // Messages waiting for the end of an exercise.
+    int WartendeMeldungen() const { return static_cast<int>(Meldungen.size()); }
+
+    // Whether a save or retry still runs beside the windows (for the end of the program).
+    static bool ArbeitLaeuft();
 
 signals:
     void WartendeGeaendert(int Anzahl);
@@ -52,24 +64,34 @@ signals:
     void Erledigt();
 
 private:
-    struct TVerbindung;
     // What the window's thread does with the outcome of a piece of work.
     using TAntwort = std::function<void(TSpeicherdienst& Dienst)>;
 
-    // Runs Auftrag on the worker, then the answer it returns on the window's thread.
+    // Runs Auftrag on the save worker, then the answer it returns on the window's thread.
     void Beauftrage(std::function<TAntwort()> Auftrag);
     void SetzeWartend(int Anzahl);
+    // UeberBehaltenes: the message is about a result kept in the outbox; once nothing waits
+    // any more, it is dropped unshown.
+    void Melde(const std::string& Meldung, bool UeberBehaltenes = false);
     void MeldeHinweis(const std::string& Hinweis);
+    void ZeigeMeldungen();
 
-    TNachtrag Nachtrag;
+    TNachtrag Ausgang;
     TErgebnisAnzeige& Anzeige;
-    std::shared_ptr<TVerbindung> Verbindung;
-    QThread* Faden = nullptr;
-    QObject* Arbeiter = nullptr;
+    // The file system of the ranking file's folder at the start; read beside the windows.
+    std::shared_ptr<std::string> Startdateisystem;
     QTimer Wiederholung;
+    QTimer Meldungszeit;
+    struct TMeldung {
+        QString Text;
+        bool UeberBehaltenes;
+    };
+    QList<TMeldung> Meldungen;
+    std::function<bool()> UebungLaeuft;
     int Wartend = 0;
     int OffeneAuftraege = 0;
     bool NachtragAngefragt = false;
+    bool MeldetGerade = false;
     std::string LetzterHinweis;
 };
 

@@ -4,6 +4,7 @@
 #include "fensterbedienung.h"
 #include "gemeinsam/programm_im_ordner.h"
 #include "results/rangliste.h"
+#include "results/sperrdatei.h"
 #include "support/regional.h"
 #include "ui/anwendung.h"
 #include "ui/formbericht.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLockFile>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -430,7 +430,12 @@ private slots:
         QVERIFY(Wartezeile->isVisible());
         QCOMPARE(Wartezeile->text(), QStringLiteral("1 Ergebnis wartet auf das Speichern."));
 
+        // The class's file is back (a retry never makes a new one).
         QVERIFY(QDir().rmdir(QStringLiteral("sieger.txt")));
+        {
+            QFile Zurueck(QStringLiteral("sieger.txt"));
+            QVERIFY(Zurueck.open(QIODevice::WriteOnly) && Zurueck.write("\x01", 1) == 1);
+        }
         Programm->Speicherdienst.TrageNach();
         QVERIFY(WarteAufSpeichern(*Programm));
         QCOMPARE(Fehler.size(), 1);
@@ -445,8 +450,8 @@ private slots:
     // While a save waits for a lock that another copy holds, the windows keep answering;
     // once the lock is free the result is saved and the ranking shows.
     void FensterAntwortenWaehrendSpeichernWartet() {
-        QLockFile Sperre(QStringLiteral("sieger.txt.lock"));
-        QVERIFY(Sperre.tryLock(0));
+        TSperrdatei Sperre("sieger.txt.lock");
+        QVERIFY(Sperre.Nimm(std::chrono::milliseconds(0)));
         StarteUebung(QStringLiteral("Ada"), QStringLiteral("30"), true);
         for (int i = 0; i < 120; ++i)
             Tick();
@@ -468,36 +473,69 @@ private slots:
         QCOMPARE(Programm->Speicherdienst.Offen(), 1);
         QVERIFY(!Programm->Anzeige.FormRangliste());
 
-        Sperre.unlock();
+        Sperre.GibFrei();
         QVERIFY(WarteAufSpeichern(*Programm));
         QVERIFY2(Fehler.isEmpty(), qPrintable(Fehler.join(QLatin1Char('\n'))));
         QVERIFY(Programm->Anzeige.FormRangliste() &&
                 Programm->Anzeige.FormRangliste()->isVisible());
     }
 
-    // A worker thread that cannot start (here: a stack too small for the system) gives a
-    // message, and results are still saved, on the window's thread.
-    void OhneThreadWirdTrotzdemGespeichert() {
-        TFensterAnzeige Anzeige;
-        TSpeicherdienst Dienst(QStringLiteral("ausgang"), Anzeige,
-                               TRegionaleEinstellungen::Deutsch(), 1);
-        QVERIFY(!Dienst.HatEigenenThread());
+    // A competition whose save waits for another copy's lock, and the next exercise started
+    // while it waits. Returns the setup window's line about waiting results.
+    QLabel* WettbewerbUndNaechsteUebung(TSperrdatei& Sperre) {
+        if (!Sperre.Nimm(std::chrono::milliseconds(0)))
+            return nullptr;
+        StarteUebung(QStringLiteral("Ada"), QStringLiteral("30"), true);
+        for (int i = 0; i < 120; ++i)
+            Tick();
+        StarteUebung(QStringLiteral("Ada"), QStringLiteral("30"), false);
+        if (!Uebung().isVisible() || !WarteAufSpeichern(*Programm))
+            return nullptr;
+        return Control<QLabel>(Setup(), "Label12");
+    }
+
+    // A save that fails while the next exercise runs does not interrupt it: the setup window's
+    // line says at once that the result waits, and the message comes once the exercise ends.
+    void MeldungWartetBisZumEndeDerUebung() {
+        TSperrdatei Sperre("sieger.txt.lock");
+        QLabel* Wartezeile = WettbewerbUndNaechsteUebung(Sperre);
+        QVERIFY(Wartezeile);
+        QVERIFY2(Fehler.isEmpty(), qPrintable(Fehler.join(QLatin1Char('\n'))));
+        QCOMPARE(Programm->Speicherdienst.WartendeMeldungen(), 1);
+        QVERIFY(Wartezeile->isVisible());
+        QCOMPARE(Wartezeile->text(), QStringLiteral("1 Ergebnis wartet auf das Speichern."));
+
+        Uebung().close();
         QVERIFY(QTest::qWaitFor([&] { return !Fehler.isEmpty(); }));
         QCOMPARE(Fehler.size(), 1);
-        QVERIFY2(Fehler[0].startsWith(QStringLiteral("Fribo konnte keinen eigenen Thread")),
-                 qPrintable(Fehler[0]));
+        QVERIFY2(Fehler[0].contains(QStringLiteral("benutzt")), qPrintable(Fehler[0]));
+        QCOMPARE(Programm->Speicherdienst.WartendeMeldungen(), 0);
+    }
 
-        TDatensatz Datensatz;
-        Datensatz.Teilnehmer = "Ida";
-        Datensatz.Erfolgszahl = 40;
-        const std::string Zeile = "Ida;1;2;40;50;14.12.2024 11:13:05\r";
-        Dienst.SpeichereErfolg(Datensatz, Zeile, "sieger.txt");
-        QVERIFY(QTest::qWaitFor([&] { return Dienst.Offen() == 0; }));
-        QCOMPARE(Fehler.size(), 1);
-        QVERIFY(Anzeige.FormRangliste() && Anzeige.FormRangliste()->isVisible());
+    // Retries go on while such a message waits; once one saves the result, the message is not
+    // needed any more.
+    void GespeichertesBrauchtKeineMeldung() {
+        TSperrdatei Sperre("sieger.txt.lock");
+        QLabel* Wartezeile = WettbewerbUndNaechsteUebung(Sperre);
+        QVERIFY(Wartezeile);
+        QCOMPARE(Programm->Speicherdienst.WartendeMeldungen(), 1);
+        // The other copy saved its result and let go of the lock.
+        {
+            QFile Andere(QStringLiteral("sieger.txt"));
+            QVERIFY(Andere.open(QIODevice::WriteOnly));
+            QVERIFY(Andere.write("Bo;1;0;0;0;14.12.2024 11:13:05\r\x01") > 0);
+        }
+        Sperre.GibFrei();
+        Programm->Speicherdienst.TrageNach();
+        QVERIFY(WarteAufSpeichern(*Programm));
+        QVERIFY(!Wartezeile->isVisible());
+        QCOMPARE(Programm->Speicherdienst.WartendeMeldungen(), 0);
+        Uebung().close();
+        QTest::qWait(400);
+        QVERIFY2(Fehler.isEmpty(), qPrintable(Fehler.join(QLatin1Char('\n'))));
         QFile Datei(QStringLiteral("sieger.txt"));
         QVERIFY(Datei.open(QIODevice::ReadOnly));
-        QCOMPARE(Datei.readAll(), QByteArray::fromStdString(Zeile + '\x01'));
+        QCOMPARE(Datei.readAll().count("Ada;"), 1);
     }
 
     // The report window grows with its list, keeps its button 30 pixels below it, and
