@@ -10,7 +10,8 @@
 #   $server        the shared folder as the server sees it (saves here are "behind the mount")
 #   $einhaengepunkt the same folder through the sshfs mount
 #
-# Messages are prefixed with $netz_name (set it before sourcing).
+# Messages are prefixed with $netz_name (set it before sourcing). With NETZ_BEHALTEN set, the
+# temporary folder stays for a look after the test.
 
 netz_name="${netz_name:-netz}"
 netz="$(mktemp -d "${TMPDIR:-/tmp}/fribo-netz.XXXXXX")"
@@ -22,6 +23,9 @@ sshd_pid=""
 sshfs_pid=""
 sshd_port=""
 sshd_angehalten=0
+# Seconds between the mount client's signs of life to the server; after three unanswered ones
+# it drops the connection (and sshfs makes a new one). Set before netz_starte.
+netz_lebenszeichen=1
 
 netz_fehler() {
   echo "$netz_name: FAILED: $*" >&2
@@ -72,6 +76,8 @@ netz_aufraeumen() {
   # Never delete through a mount that is still there.
   if grep -qF " $einhaengepunkt " /proc/mounts; then
     echo "$netz_name: $einhaengepunkt is still mounted; $netz left in place" >&2
+  elif [ -n "${NETZ_BEHALTEN:-}" ]; then
+    echo "$netz_name: NETZ_BEHALTEN is set; $netz left in place" >&2
   else
     rm -rf "$netz"
   fi
@@ -153,7 +159,7 @@ Host klassenserver
   StrictHostKeyChecking no
   UserKnownHostsFile /dev/null
   LogLevel ERROR
-  ServerAliveInterval 1
+  ServerAliveInterval $netz_lebenszeichen
   ServerAliveCountMax 3
   ConnectTimeout 5
 EOF
@@ -404,6 +410,27 @@ netz_pruefe_rechner() {
   fi
   echo "$netz_name: the other computer (${optionen[*]:-no options}) is one: host ${dort[0]}," \
     "$([ "$klon" -eq 1 ] && echo "this machine ID" || echo "its own machine ID"), its own boot ID, wall clock off by $versatz s"
+}
+
+# netz_faden_in PID NAME WARTESTELLE: whether a thread of the process (the one named NAME, any
+# when empty) waits in the kernel at WARTESTELLE: request_wait_answer for an answer of the
+# mount (a FUSE request), hrtimer_nanosleep between two attempts to take a lock.
+netz_faden_in() {
+  local faden
+  for faden in /proc/"$1"/task/*; do
+    [ -z "$2" ] || [ "$(cat "$faden/comm" 2>/dev/null)" = "$2" ] || continue
+    [ "$(cat "$faden/wchan" 2>/dev/null)" = "$3" ] && return 0
+  done
+  return 1
+}
+
+# netz_faden_ruht PID NAME: whether the thread waits for neither, at three looks 0.1 s apart.
+netz_faden_ruht() {
+  local _
+  for _ in 1 2 3; do
+    ! netz_faden_in "$1" "$2" hrtimer_nanosleep && ! netz_faden_in "$1" "$2" request_wait_answer || return 1
+    sleep 0.1
+  done
 }
 
 # The number of lines of ranking file $2 whose name (first field) is $1.

@@ -1,34 +1,46 @@
 #!/usr/bin/env bash
-# Two computers of the class save into one ranking file at the same time: computer A (this
-# one) straight into the server's folder, computer B (another one) through the sshfs mount,
-# 150 results each, as fast as they can, each with its own outbox. After both are done and
-# their retries have run, the file holds all 300 results exactly once and both outboxes are
-# empty. Runs several times in a row per variant of computer B:
-#   zwei_rechner_test.sh gleich        another computer (10 runs)
-#   zwei_rechner_test.sh vorgestellt   its clock 10 minutes ahead
-#   zwei_rechner_test.sh nachgestellt  its clock 10 minutes behind
-#   zwei_rechner_test.sh klon          a clone of this one: same host name and machine ID,
-#                                      its own boot ID
-# Every run is counted (lost and doubled results, results still waiting) before the test
-# judges, so a failing variant shows how often and how much it loses.
+# Two copies of Fribo save into one ranking file at the same time, as fast as they can, then
+# retry what they kept until nothing waits; the file must then hold every result exactly once
+# and no outbox may hold anything. Several runs in a row per variant:
+#   zwei_rechner_test.sh gleich        computer A (this one) saves 150 results straight into
+#                                      the server's folder, computer B (another one) 150
+#                                      through the sshfs mount, each with its own outbox
+#                                      (10 runs)
+#   zwei_rechner_test.sh vorgestellt   the same, B's clock 10 minutes ahead
+#   zwei_rechner_test.sh nachgestellt  the same, B's clock 10 minutes behind
+#   zwei_rechner_test.sh klon          the same, B a clone of this computer: same host name
+#                                      and machine ID, its own boot ID
+#   zwei_rechner_test.sh zweites_fribo a second Fribo of the same user on this computer:
+#                                      two processes with one outbox, 50 results each, both
+#                                      through the mount
+# Every run is counted (missing, doubled and damaged lines, results still waiting) before the
+# test judges, so a failing variant shows how often and how much it loses.
 set -u
 variante="${1:-}"
 netz_name="zwei_rechner_$variante"
 . "$(dirname "$0")/netz.sh"
-
-# variant: runs, options of netz_als_rechner for computer B
-case "$variante" in
-  gleich) laeufe=10 rechner_b=() ;;
-  vorgestellt) laeufe=3 rechner_b=(-u +10m) ;;
-  nachgestellt) laeufe=3 rechner_b=(-u -10m) ;;
-  klon) laeufe=3 rechner_b=(-k) ;;
-  *) netz_fehler "usage: $0 gleich|vorgestellt|nachgestellt|klon" ;;
-esac
-anzahl="${NETZ_ANZAHL:-150}"
-laeufe="${NETZ_LAEUFE:-$laeufe}"
 netz_braucht NETZ_WERKZEUG
 netz_starte
-netz_pruefe_rechner "${rechner_b[@]}"
+
+# variant: runs, results per copy, options of netz_als_rechner for B (none: this computer),
+# the folder through which A saves, B's outbox
+anzahl=150 rechner_b=(-n anderer-pc) ordner_a="$server" ausgang_b="$netz/ausgang-b"
+case "$variante" in
+  gleich) laeufe=10 ;;
+  vorgestellt) laeufe=3 rechner_b+=(-u +10m) ;;
+  nachgestellt) laeufe=3 rechner_b+=(-u -10m) ;;
+  klon) laeufe=3 rechner_b=(-k) ;;
+  zweites_fribo) laeufe=3 anzahl=50 rechner_b=() ordner_a="$einhaengepunkt" ausgang_b="$netz/ausgang-a" ;;
+  *) netz_fehler "usage: $0 gleich|vorgestellt|nachgestellt|klon|zweites_fribo" ;;
+esac
+anzahl="${NETZ_ANZAHL:-$anzahl}"
+laeufe="${NETZ_LAEUFE:-$laeufe}"
+if [ ${#rechner_b[@]} -gt 0 ]; then netz_pruefe_rechner "${rechner_b[@]}"; fi
+
+# Runs a command as copy B: on the other computer, or here.
+als_b() {
+  if [ ${#rechner_b[@]} -gt 0 ]; then netz_als_rechner "${rechner_b[@]}" -- "$@"; else "$@"; fi
+}
 
 namen=()
 for nummer in $(seq -f %03g "$anzahl"); do namen+=("A$nummer" "B$nummer"); done
@@ -49,20 +61,22 @@ abweichungen() {
 
 fehlerhaft=0
 for lauf in $(seq "$laeufe"); do
-  rm -rf "$server"/sieger.txt* "$netz/ausgang-a" "$netz/ausgang-b"
+  rm -rf "$server"/sieger.txt* "$netz/ausgang-a" "$ausgang_b"
   printf 'Vorher;4;20;900;100;01.12.2024 08:00:00\r\001' >"$server/sieger.txt"
   beginn=$SECONDS
+  beginn_ms=$(($(date +%s%N) / 1000000))
 
-  "$NETZ_WERKZEUG" reihe "$server/sieger.txt" "$netz/ausgang-a" A "$anzahl" >"$netz/a.log" 2>&1 &
+  "$NETZ_WERKZEUG" reihe "$ordner_a/sieger.txt" "$netz/ausgang-a" A "$anzahl" >"$netz/a.log" 2>&1 &
   a_pid=$!
-  netz_als_rechner "${rechner_b[@]}" -- \
-    "$NETZ_WERKZEUG" reihe "$einhaengepunkt/sieger.txt" "$netz/ausgang-b" B "$anzahl" >"$netz/b.log" 2>&1 &
+  als_b "$NETZ_WERKZEUG" reihe "$einhaengepunkt/sieger.txt" "$ausgang_b" B "$anzahl" >"$netz/b.log" 2>&1 &
   b_pid=$!
   netz_pids+=("$a_pid" "$b_pid")
   wait "$a_pid"
   a_status=$?
+  a_dauer=$(($(date +%s%N) / 1000000 - beginn_ms))
   wait "$b_pid"
   b_status=$?
+  b_dauer=$(($(date +%s%N) / 1000000 - beginn_ms))
   [ "$a_status" -eq 0 ] && [ "$b_status" -eq 0 ] || {
     tail -n 3 "$netz/a.log" "$netz/b.log" >&2
     netz_fehler "run $lauf: a save was neither saved nor kept (exit $a_status / $b_status)"
@@ -70,11 +84,10 @@ for lauf in $(seq "$laeufe"); do
   reihe_a="$(tail -n 1 "$netz/a.log")"
   reihe_b="$(tail -n 1 "$netz/b.log")"
 
-  # Each computer retries its own outbox, once a second in one process, until it is empty.
+  # Each copy retries its outbox, once a second in one process, until it is empty.
   "$NETZ_WERKZEUG" nachtragen-bis "$netz/ausgang-a" 120 >"$netz/a-nachtrag.log" 2>&1 &
   a_pid=$!
-  netz_als_rechner "${rechner_b[@]}" -- \
-    "$NETZ_WERKZEUG" nachtragen-bis "$netz/ausgang-b" 120 >"$netz/b-nachtrag.log" 2>&1 &
+  als_b "$NETZ_WERKZEUG" nachtragen-bis "$ausgang_b" 120 >"$netz/b-nachtrag.log" 2>&1 &
   b_pid=$!
   netz_pids+=("$a_pid" "$b_pid")
   wait "$a_pid" "$b_pid"
@@ -82,14 +95,15 @@ for lauf in $(seq "$laeufe"); do
   read -r fehlt_a fehlt_b doppelt beschaedigt < <(abweichungen "$server/sieger.txt")
   fehlt=$((fehlt_a + fehlt_b))
   wartend_a="$(netz_wartend "$netz/ausgang-a")"
-  wartend_b="$(netz_wartend "$netz/ausgang-b")"
+  wartend_b="$(netz_wartend "$ausgang_b")"
   reste="$(find "$server" -maxdepth 1 -name 'sieger.txt?*' -printf '%f ')"
   echo "$netz_name: run $lauf ($((SECONDS - beginn)) s): missing $fehlt (A $fehlt_a, B $fehlt_b), doubled $doppelt, damaged lines $beschaedigt;" \
-    "waiting A ${wartend_a:-0}, B ${wartend_b:-0}; A: $reihe_a, retry $(cat "$netz/a-nachtrag.log" | tr '\n' ' ');" \
-    "B: $reihe_b, retry $(cat "$netz/b-nachtrag.log" | tr '\n' ' ')${reste:+; left beside the file: $reste}"
+    "waiting A ${wartend_a:-0}, B ${wartend_b:-0}; A (${a_dauer} ms): $reihe_a, retry $(cat "$netz/a-nachtrag.log" | tr '\n' ' ');" \
+    "B (at least ${b_dauer} ms): $reihe_b, retry $(cat "$netz/b-nachtrag.log" | tr '\n' ' ')${reste:+; left beside the file: $reste}"
   if [ "$fehlt" -ne 0 ] || [ "$doppelt" -ne 0 ] || [ "$beschaedigt" -ne 0 ] || [ "${wartend_a:-0}" != 0 ] ||
     [ "${wartend_b:-0}" != 0 ] || [ -e "$server/sieger.txt.lock" ]; then
     fehlerhaft=$((fehlerhaft + 1))
+    if [ -n "${NETZ_BEHALTEN:-}" ]; then mkdir "$netz/lauf-$lauf" && cp -a "$server/." "$netz"/*.log "$netz/lauf-$lauf/"; fi
   fi
 done
 
