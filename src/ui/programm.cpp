@@ -39,6 +39,18 @@ TProgramm::TProgramm(const TRegionaleEinstellungen& Regional, const QString& Nac
     FormSetup.Verbinde(FormInfo, FormHilfe, FormRechentrainer);
     QObject::connect(&Speicherdienst, &TSpeicherdienst::WartendeGeaendert, &FormSetup,
                      &TFormSetup::ZeigeWartende);
+    QObject::connect(&Speicherdienst, &TSpeicherdienst::Warteliste, &FormSetup,
+                     &TFormSetup::ZeigeWarteliste);
+    QObject::connect(&Speicherdienst, &TSpeicherdienst::Warteliste, &FormWartende,
+                     &TFormWartende::ZeigeListe);
+    QObject::connect(&FormSetup, &TFormSetup::WartendeAnzeigen, &FormWartende, [this] {
+        FormWartende.Zeige();
+        Speicherdienst.LiesWarteliste();
+    });
+    QObject::connect(&FormWartende, &TFormWartende::Loslassen, &Speicherdienst,
+                     &TSpeicherdienst::LassLos);
+    QObject::connect(&FormWartende, &TFormWartende::SpeichernUnter, &Speicherdienst,
+                     &TSpeicherdienst::SpeichereAnderswo);
     Speicherdienst.SetzeUebungLaeuft([this] { return FormRechentrainer.isVisible(); });
     Speicherdienst.MerkeRangliste(Ranglistenpfad());
 }

@@ -5,6 +5,7 @@
 #include "support/regional.h"
 #include "ui/ergebnisanzeige.h"
 #include "ui/formrechentrainer.h"
+#include "ui/formwartende.h"
 #include "ui/hilfe.h"
 #include "ui/info.h"
 #include "ui/setup.h"
@@ -32,6 +33,7 @@ public:
     TFormInfo FormInfo;
     TFormHilfe FormHilfe;
     TFormRechentrainer FormRechentrainer;
+    TFormWartende FormWartende;
 };
 
 } // namespace fribo

@@ -3,6 +3,7 @@
 #include "support/regional.h"
 #include "ui/fensterplatz.h"
 #include "ui/formrechentrainer.h"
+#include "ui/formwartende.h"
 #include "ui/hilfe.h"
 #include "ui/info.h"
 #include "ui/labeltext.h"
@@ -90,6 +91,7 @@ TFormSetup::TFormSetup(QWidget* Eltern) : QWidget(Eltern), ui(std::make_unique<U
     connect(ui->Button2, &QPushButton::clicked, this, &TFormSetup::Button2Click);
     connect(ui->Button3, &QPushButton::clicked, this, &TFormSetup::Button3Click);
     connect(ui->Button4, &QPushButton::clicked, this, &TFormSetup::Button4Click);
+    connect(ui->Button5, &QPushButton::clicked, this, &TFormSetup::WartendeAnzeigen);
     connect(ui->ListBox1, &QListWidget::currentRowChanged, this, &TFormSetup::ListBox1Click);
     connect(ui->ListBox2, &QListWidget::currentRowChanged, this, &TFormSetup::ListBox1Click);
     connect(ui->ScrollBar1, &QScrollBar::valueChanged, this, &TFormSetup::ScrollBar1Change);
@@ -167,6 +169,14 @@ void TFormSetup::ZeigeWartende(int Anzahl) {
         Anzahl == 1 ? QStringLiteral("1 Ergebnis wartet auf das Speichern.")
                     : QStringLiteral("%1 Ergebnisse warten auf das Speichern.").arg(Anzahl));
     ui->Label12->setVisible(Anzahl > 0);
+    ui->Button5->setVisible(Anzahl > 0);
+}
+
+void TFormSetup::ZeigeWarteliste(const std::vector<TWartendesErgebnis>& Liste) {
+    QStringList Zeilen;
+    for (const TWartendesErgebnis& Ergebnis : Liste)
+        Zeilen << WartendesErgebnisAlsText(Ergebnis);
+    ui->Label12->setToolTip(Zeilen.join(QLatin1Char('\n')));
 }
 
 bool TFormSetup::eventFilter(QObject* Objekt, QEvent* Ereignis) {

@@ -4,8 +4,11 @@
 
 #include <QWidget>
 
+#include "results/nachtrag.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 class QCloseEvent;
 
@@ -43,8 +46,15 @@ public slots:
     void Button4Click(); // Hilfe
     void ListBox1Click();
     void ScrollBar1Change();
-    // The line below the controls that says how many results wait to be saved; hidden at 0.
+    // The line below the controls that says how many results wait to be saved, and its button
+    // "Anzeigen…"; hidden at 0.
     void ZeigeWartende(int Anzahl);
+    // The line's tooltip: each waiting result, where it belongs and since when it waits.
+    void ZeigeWarteliste(const std::vector<TWartendesErgebnis>& Liste);
+
+signals:
+    // "Anzeigen…" beside the line: the list of waiting results is asked for.
+    void WartendeAnzeigen();
 
 protected:
     void closeEvent(QCloseEvent* Ereignis) override;

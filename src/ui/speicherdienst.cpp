@@ -94,7 +94,7 @@ void TSpeicherdienst::SetzeUebungLaeuft(std::function<bool()> Pruefung) {
     UebungLaeuft = std::move(Pruefung);
 }
 
-void TSpeicherdienst::Beauftrage(std::function<TAntwort()> Auftrag) {
+void TSpeicherdienst::Beauftrage(std::function<TAntwort()> Auftrag, bool Lokal) {
     ++OffeneAuftraege;
     auto* Beobachter = new QFutureWatcher<TAntwort>(this);
     connect(Beobachter, &QFutureWatcherBase::finished, this, [this, Beobachter] {
@@ -104,7 +104,8 @@ void TSpeicherdienst::Beauftrage(std::function<TAntwort()> Auftrag) {
         Antwort(*this);
         emit Erledigt();
     });
-    Beobachter->setFuture(QtConcurrent::run(&Speicherarbeit(), [Auftrag = std::move(Auftrag)] {
+    QThreadPool* Arbeit = Lokal ? &Ausgangsarbeit() : &Speicherarbeit();
+    Beobachter->setFuture(QtConcurrent::run(Arbeit, [Auftrag = std::move(Auftrag)] {
         try {
             return Auftrag();
         } catch (const std::exception& Fehler) {
@@ -179,9 +180,40 @@ void TSpeicherdienst::TrageNach() {
     });
 }
 
+void TSpeicherdienst::LiesWarteliste() {
+    Beauftrage(
+        [Nachtrag = Ausgang]() mutable -> TAntwort {
+            std::vector<TWartendesErgebnis> Liste = Nachtrag.Liste();
+            return [Liste = std::move(Liste)](TSpeicherdienst& Dienst) {
+                Dienst.SetzeWartend(static_cast<int>(Liste.size()));
+                emit Dienst.Warteliste(Liste);
+            };
+        },
+        true);
+}
+
+void TSpeicherdienst::LassLos(const std::string& Kennung) {
+    Beauftrage(
+        [Nachtrag = Ausgang, Kennung]() mutable -> TAntwort {
+            Nachtrag.LassLos(Kennung);
+            return [](TSpeicherdienst& Dienst) { Dienst.LiesWarteliste(); };
+        },
+        true);
+}
+
+void TSpeicherdienst::SpeichereAnderswo(const std::string& Kennung, const std::string& Dateipfad) {
+    Beauftrage([Nachtrag = Ausgang, Kennung, Dateipfad]() mutable -> TAntwort {
+        Nachtrag.SpeichereAnderswo(Kennung, Dateipfad);
+        return [](TSpeicherdienst& Dienst) { Dienst.LiesWarteliste(); };
+    });
+}
+
 void TSpeicherdienst::SetzeWartend(int Anzahl) {
     if (Anzahl < 0 || Anzahl == Wartend)
         return;
+    // The list behind the setup window's line follows the count.
+    if (Anzahl > 0)
+        QMetaObject::invokeMethod(this, &TSpeicherdienst::LiesWarteliste, Qt::QueuedConnection);
     Wartend = Anzahl;
     if (Wartend == 0)
         Meldungen.removeIf([](const TMeldung& Meldung) { return Meldung.UeberBehaltenes; });

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fribo {
 
@@ -42,6 +43,12 @@ public:
     // A retry round of the outbox, unless one is under way already.
     void TrageNach();
 
+    // Reads the list of waiting results beside the windows; Warteliste brings it.
+    void LiesWarteliste();
+    // Lets a waiting result go, or saves it into another file, then reads the list again.
+    void LassLos(const std::string& Kennung);
+    void SpeichereAnderswo(const std::string& Kennung, const std::string& Dateipfad);
+
     // Whether an exercise runs now: messages wait until it does not.
     void SetzeUebungLaeuft(std::function<bool()> Pruefung);
 
@@ -60,6 +67,7 @@ public:
 
 signals:
     void WartendeGeaendert(int Anzahl);
+    void Warteliste(const std::vector<TWartendesErgebnis>& Liste);
     // After the outcome of a save or retry was handled.
     void Erledigt();
 
@@ -67,8 +75,9 @@ private:
     // What the window's thread does with the outcome of a piece of work.
     using TAntwort = std::function<void(TSpeicherdienst& Dienst)>;
 
-    // Runs Auftrag on the save worker, then the answer it returns on the window's thread.
-    void Beauftrage(std::function<TAntwort()> Auftrag);
+    // Runs Auftrag on the save worker (or with Lokal on the outbox's own worker), then the
+    // answer it returns on the window's thread.
+    void Beauftrage(std::function<TAntwort()> Auftrag, bool Lokal = false);
     void SetzeWartend(int Anzahl);
     // UeberBehaltenes: the message is about a result kept in the outbox; once nothing waits
     // any more, it is dropped unshown.

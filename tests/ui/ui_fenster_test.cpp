@@ -9,6 +9,7 @@
 #include "ui/anwendung.h"
 #include "ui/formbericht.h"
 #include "ui/formrangliste.h"
+#include "ui/formwartende.h"
 #include "ui/labeltext.h"
 #include "ui/programm.h"
 #include "ui/speicherdienst.h"
@@ -25,6 +26,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <cmath>
@@ -536,6 +538,62 @@ private slots:
         QFile Datei(QStringLiteral("sieger.txt"));
         QVERIFY(Datei.open(QIODevice::ReadOnly));
         QCOMPARE(Datei.readAll().count("Ada;"), 1);
+    }
+
+    // Results whose ranking file cannot be reached are listed behind the setup window's line,
+    // with where they belong and since when they wait; one can be saved into another file,
+    // another let go after a confirmation that may be declined.
+    void WartendeErgebnisseAnsehenUndErledigen() {
+        QVERIFY(QDir().mkdir(QStringLiteral("sieger.txt")));
+        SpieleWettbewerb(*Programm, QStringLiteral("Cem"));
+        SpieleWettbewerb(*Programm, QStringLiteral("Dana"));
+        QVERIFY(WarteAufSpeichern(*Programm));
+        QCOMPARE(Fehler.size(), 2);
+        QLabel* Wartezeile = Control<QLabel>(Setup(), "Label12");
+        QPushButton* Anzeigen = Control<QPushButton>(Setup(), "Button5");
+        QCOMPARE(Wartezeile->text(), QStringLiteral("2 Ergebnisse warten auf das Speichern."));
+        QVERIFY(Anzeigen->isVisible());
+        const QString Pfad = QDir::current().absoluteFilePath(QStringLiteral("sieger.txt"));
+        QVERIFY(QTest::qWaitFor([&] { return Wartezeile->toolTip().count(Pfad) == 2; }));
+        QVERIFY2(Wartezeile->toolTip().startsWith(QStringLiteral("Cem, wartet seit ")),
+                 qPrintable(Wartezeile->toolTip()));
+
+        TFormWartende& Fenster = Programm->FormWartende;
+        QString Gefragt;
+        bool Antwort = false;
+        Fenster.Bestaetige = [&](const QString& Frage) {
+            Gefragt = Frage;
+            return Antwort;
+        };
+        const QString Anderswo = QDir::current().absoluteFilePath(QStringLiteral("gerettet.txt"));
+        Fenster.WaehleDatei = [&](const QString&) { return Anderswo; };
+        Klicke(Anzeigen);
+        QVERIFY(Fenster.isVisible());
+        QTreeWidget* Liste = Control<QTreeWidget>(Fenster, "Liste");
+        QVERIFY(QTest::qWaitFor([&] { return Liste->topLevelItemCount() == 2; }));
+        QCOMPARE(Liste->topLevelItem(0)->text(0), QStringLiteral("Cem"));
+        QCOMPARE(Liste->topLevelItem(0)->text(2), Pfad);
+
+        // Cem's result into another file.
+        Klicke(Control<QPushButton>(Fenster, "ButtonSpeichern"));
+        QVERIFY(QTest::qWaitFor([&] { return Liste->topLevelItemCount() == 1; }));
+        QFile Gerettet(Anderswo);
+        QVERIFY(Gerettet.open(QIODevice::ReadOnly));
+        QVERIFY(Gerettet.readAll().startsWith("Cem;1;0;"));
+        QCOMPARE(Wartezeile->text(), QStringLiteral("1 Ergebnis wartet auf das Speichern."));
+
+        // Dana's: the question declined keeps it; confirmed lets it go.
+        Klicke(Control<QPushButton>(Fenster, "ButtonLoslassen"));
+        QVERIFY2(Gefragt.contains(QStringLiteral("Dana")) && Gefragt.contains(Pfad),
+                 qPrintable(Gefragt));
+        QVERIFY(WarteAufSpeichern(*Programm));
+        QCOMPARE(Liste->topLevelItemCount(), 1);
+        Antwort = true;
+        Klicke(Control<QPushButton>(Fenster, "ButtonLoslassen"));
+        QVERIFY(QTest::qWaitFor([&] { return Liste->topLevelItemCount() == 0; }));
+        QVERIFY(QTest::qWaitFor([&] { return !Wartezeile->isVisible(); }));
+        QVERIFY(!Anzeigen->isVisible());
+        QCOMPARE(Fehler.size(), 2);
     }
 
     // The report window grows with its list, keeps its button 30 pixels below it, and

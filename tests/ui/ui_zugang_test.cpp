@@ -210,7 +210,7 @@ private slots:
             qScopeGuard([] { SchuetzeVorAenderung(QStringLiteral("sieger.txt"), false); });
         SpieleWettbewerb(*Programm, QStringLiteral("Cem"));
         QCOMPARE(Fehler.size(), 1);
-        QVERIFY2(Fehler[0].contains(QStringLiteral("\"sieger.txt\"")), qPrintable(Fehler[0]));
+        QVERIFY2(Fehler[0].contains(QStringLiteral("/sieger.txt\"")), qPrintable(Fehler[0]));
         QVERIFY2(Fehler[0].endsWith(
                      QStringLiteral("ist nicht schreibbar. Das Ergebnis wurde noch nicht "
                                     "gespeichert. Fribo trägt es nach, sobald die Rangliste "
@@ -237,7 +237,7 @@ private:
         QVERIFY(Box.windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(Box.windowModality(), Qt::ApplicationModal);
         QCOMPARE(Box.windowHandle()->transientParent(), Bericht->windowHandle());
-        QVERIFY2(Box.text().contains(QStringLiteral("\"sieger.txt\"")), qPrintable(Box.text()));
+        QVERIFY2(Box.text().contains(QStringLiteral("/sieger.txt\"")), qPrintable(Box.text()));
         QVERIFY2(Box.text().endsWith(QStringLiteral(" Fribo trägt es nach, sobald die "
                                                     "Rangliste wieder erreichbar ist.")),
                  qPrintable(Box.text()));
