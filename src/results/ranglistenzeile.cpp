@@ -1,6 +1,7 @@
 #include "results/ranglistenzeile.h"
 
 #include "support/fehler.h"
+#include "support/zeitlesen.h"
 
 #include <algorithm>
 #include <charconv>
@@ -114,7 +115,7 @@ std::int64_t LiesZeitpunkt(std::string_view Text, const TDatumsformate& Formate)
     Puffer[Text.size()] = '\0';
     for (const std::string& Format : Formate.Formate) {
         std::tm Zeit{};
-        const char* Ende = strptime(Puffer, Format.c_str(), &Zeit);
+        const char* Ende = LiesZeit(Puffer, Format.c_str(), Zeit);
         if (Ende != Puffer + Text.size())
             continue;
         // strptime checks each number's range alone: the day must exist in its month, and

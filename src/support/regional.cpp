@@ -4,10 +4,7 @@
 
 #include <array>
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <langinfo.h>
-#include <locale.h>
 #include <system_error>
 
 namespace fribo {
@@ -18,23 +15,6 @@ TRegionaleEinstellungen TRegionaleEinstellungen::Deutsch() {
 
 TRegionaleEinstellungen TRegionaleEinstellungen::Englisch() {
     return {".", ",", "%m/%d/%Y", "%I:%M:%S %p"};
-}
-
-TRegionaleEinstellungen TRegionaleEinstellungen::AusLocale(const std::string& Name) {
-    TRegionaleEinstellungen Ergebnis;
-    locale_t Locale = newlocale(LC_NUMERIC_MASK | LC_TIME_MASK, Name.c_str(), locale_t{});
-    if (!Locale)
-        return Ergebnis;
-    Ergebnis.Dezimaltrenner = nl_langinfo_l(RADIXCHAR, Locale);
-    Ergebnis.Tausendertrenner = nl_langinfo_l(THOUSEP, Locale);
-    Ergebnis.KurzesDatumsformat = nl_langinfo_l(D_FMT, Locale);
-    Ergebnis.LangesZeitformat = nl_langinfo_l(T_FMT, Locale);
-    freelocale(Locale);
-    // push_back, not an assignment of ".": GCC 12 wrongly sees an overlapping copy there
-    // (-Wrestrict) once the assignment is inlined.
-    if (Ergebnis.Dezimaltrenner.empty())
-        Ergebnis.Dezimaltrenner.push_back('.');
-    return Ergebnis;
 }
 
 std::string FormatiereZahl(double Zahl, const TRegionaleEinstellungen& Regional) {
@@ -171,13 +151,6 @@ std::string FormatiereZeitstempel(const std::tm& Zeit, const TRegionaleEinstellu
     std::array<char, 128> Puffer{};
     const std::size_t Laenge = std::strftime(Puffer.data(), Puffer.size(), Format.c_str(), &Zeit);
     return std::string(Puffer.data(), Laenge);
-}
-
-std::tm JetztLokal() {
-    const std::time_t Jetzt = std::time(nullptr);
-    std::tm Ergebnis{};
-    localtime_r(&Jetzt, &Ergebnis);
-    return Ergebnis;
 }
 
 } // namespace fribo
