@@ -3,10 +3,10 @@
 // does the same file work without parsing.
 
 #include "results/rangliste.h"
+#include "results/sperrdatei.h"
 #include "support/regional.h"
 #include "zusammenfassung.h"
 
-#include <QLockFile>
 #include <QSaveFile>
 #include <QString>
 
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -156,8 +157,8 @@ std::string LiesDatei(const fs::path& Pfad) {
 // without direct-write fallback, flush, fsync of the data, rename, fsync of the directory) of
 // the unchanged bytes. Only the parsing and merging are left out.
 void SchreibeUnveraendert(const fs::path& Pfad, bool MitSperre) {
-    QLockFile Sperre(QString::fromStdString(Pfad.string() + ".lock"));
-    if (MitSperre && !Sperre.tryLock(0))
+    fribo::TSperrdatei Sperre(Pfad.string() + ".lock");
+    if (MitSperre && !Sperre.Nimm(std::chrono::milliseconds(0)))
         throw std::runtime_error("lock file taken");
     const std::string Inhalt = LiesDatei(Pfad);
     QSaveFile Datei(QString::fromStdString(Pfad.string()));
