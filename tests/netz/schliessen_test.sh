@@ -2,8 +2,10 @@
 # The file server stops answering (sshd and its sessions stopped with SIGSTOP): Fribo, whose
 # retry of a kept result hangs on the share, and fribo-auswertung, which shows the class file
 # on the share, are closed by the user (Escape in Fribo's setup window, Ctrl+Q in
-# fribo-auswertung) under Xvfb. Each must end soon; the times are printed, and only a generous
-# bound fails the test. Then the server goes on, and the kept result still goes in once.
+# fribo-auswertung) under Xvfb. Each must close its windows and end its main thread soon; the
+# times are printed, and only a generous bound fails the test. The thread that hangs in the
+# mount ends only when the server answers again. Then the server goes on, and the kept result
+# still goes in once.
 set -u
 netz_name=schliessen
 . "$(dirname "$0")/netz.sh"
@@ -27,8 +29,19 @@ export DISPLAY=":$(head -n 1 "$netz/display")" QT_QPA_PLATFORM=xcb
 fenster() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 sichtbar() { [ -n "$(fenster "$1")" ]; }
 
+# Whether the process has ended its own part: gone, or only its main thread's remains are
+# left (state Z) while another thread is stuck in a request the mount's client has taken; the
+# kernel waits such a request out, and nothing a program does can end that thread sooner.
+beendet() {
+  local stat
+  stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 0
+  stat="${stat##*) }"
+  [ "${stat%% *}" = Z ] || [ "${stat%% *}" = X ]
+}
+
 # schliesse NAME PID TITEL TASTEN: presses the keys in the window and prints how long the
-# program took to end, in ms; notes it above the bound, and ends it after 40 s.
+# program took to end its main thread, in ms, with its windows gone; notes it above the
+# bound, and ends it after 40 s.
 schliesse() {
   local name="$1" pid="$2" wid beginn dauer
   wid="$(fenster "$3")"
@@ -36,7 +49,7 @@ schliesse() {
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
   beginn=$(date +%s%N)
   xdotool key --clearmodifiers "$4"
-  while kill -0 "$pid" 2>/dev/null; do
+  until beendet "$pid"; do
     if [ $(($(date +%s%N) - beginn)) -gt 40000000000 ]; then
       kill -KILL "$pid"
       echo "$netz_name: $name had not ended 40 s after $4 while the server did not answer"
@@ -46,7 +59,9 @@ schliesse() {
     sleep 0.01
   done
   dauer=$((($(date +%s%N) - beginn) / 1000000))
-  echo "$netz_name: $name ended $dauer ms after $4 while the server did not answer"
+  [ -z "$(fenster "$3")" ] || zu_langsam+=("$name's window is still shown after its main thread ended")
+  echo "$netz_name: $name ended $dauer ms after $4 while the server did not answer" \
+    "($(if kill -0 "$pid" 2>/dev/null; then echo "a thread still waits for the server"; else echo "process gone"; fi))"
   [ "$dauer" -le "$grenze_ms" ] || zu_langsam+=("$name took $dauer ms to close (bound $grenze_ms ms)")
 }
 zu_langsam=()
@@ -84,8 +99,10 @@ netz_warte_bis 30 "fribo-auswertung hanging on the mount" netz_faden_in "$auswer
 schliesse Fribo "$fribo_pid" '^Rechentrainer Fribo Setup$' Escape
 schliesse fribo-auswertung "$auswertung_pid" '^Fribo Auswertung' ctrl+q
 
-# The server goes on: the kept result waits still and goes in once.
+# The server goes on: the programs' last threads end, and the kept result goes in once.
 netz_lass_sshd_weiter
+netz_warte_auf_ende "$fribo_pid" 60
+netz_warte_auf_ende "$auswertung_pid" 60
 "$NETZ_WERKZEUG" nachtragen-bis "$ausgang" 60 || netz_fehler "the kept result was not saved after the server went on"
 netz_pruefe_genau_einmal "$server/sieger.txt" Vorher Lena
 [ ${#zu_langsam[@]} -eq 0 ] || netz_fehler "$(printf '%s; ' "${zu_langsam[@]}")"

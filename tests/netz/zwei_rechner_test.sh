@@ -84,13 +84,19 @@ for lauf in $(seq "$laeufe"); do
   reihe_a="$(tail -n 1 "$netz/a.log")"
   reihe_b="$(tail -n 1 "$netz/b.log")"
 
-  # Each copy retries its outbox, once a second in one process, until it is empty.
-  "$NETZ_WERKZEUG" nachtragen-bis "$netz/ausgang-a" 120 >"$netz/a-nachtrag.log" 2>&1 &
-  a_pid=$!
-  als_b "$NETZ_WERKZEUG" nachtragen-bis "$ausgang_b" 120 >"$netz/b-nachtrag.log" 2>&1 &
-  b_pid=$!
-  netz_pids+=("$a_pid" "$b_pid")
-  wait "$a_pid" "$b_pid"
+  # Each copy retries its outbox, once a second in one process, until it is empty. Into a
+  # damaged file nothing goes any more: the run has failed, and the retries are skipped.
+  : >"$netz/a-nachtrag.log"
+  : >"$netz/b-nachtrag.log"
+  read -r _ _ _ beschaedigt < <(abweichungen "$server/sieger.txt")
+  if [ "$beschaedigt" -eq 0 ]; then
+    "$NETZ_WERKZEUG" nachtragen-bis "$netz/ausgang-a" 120 >"$netz/a-nachtrag.log" 2>&1 &
+    a_pid=$!
+    als_b "$NETZ_WERKZEUG" nachtragen-bis "$ausgang_b" 120 >"$netz/b-nachtrag.log" 2>&1 &
+    b_pid=$!
+    netz_pids+=("$a_pid" "$b_pid")
+    wait "$a_pid" "$b_pid"
+  fi
 
   read -r fehlt_a fehlt_b doppelt beschaedigt < <(abweichungen "$server/sieger.txt")
   fehlt=$((fehlt_a + fehlt_b))
