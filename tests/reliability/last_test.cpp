@@ -5,6 +5,7 @@
 #include "prozesse.h"
 
 #include "results/rangliste.h"
+#include "results/ranglistenpflege.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,69 @@ TEST(Last, AchtProzesseJeHundertSpeicherungen) {
         }
     }
     RecordProperty("saves", static_cast<int>(Alle.size()));
+}
+
+// The teacher deletes and renames in a loop while two pupils' copies save 100 results each:
+// every pupil result is in the file exactly once, and every change did exactly what it said.
+TEST(Last, LehrerBearbeitetWaehrendZweiProzesseSpeichern) {
+    QTemporaryDir Ordner;
+    ASSERT_TRUE(Ordner.isValid());
+    const std::filesystem::path Verzeichnis = Ordner.path().toStdString();
+    const std::string Pfad = (Verzeichnis / "sieger.txt").string();
+    // Joke names to delete one by one, and a pupil under a variant of her name.
+    const TRangliste Rangliste(DeutscheUmgebung(Pfad));
+    std::vector<std::string> Witze;
+    std::string Anfang;
+    for (int i = 0; i < 30; ++i) {
+        TDatensatz Witz = Ergebnis(90, i);
+        Witz.Teilnehmer = "Witz" + std::to_string(i);
+        Witze.push_back(Rangliste.RecordToString(Witz));
+        TDatensatz Variante = Ergebnis(91, i);
+        Variante.Teilnehmer = "Lena M.";
+        Anfang = Rangliste.ErgaenzeDatensatzInRangliste(
+            Variante, Rangliste.ErgaenzeDatensatzInRangliste(Witz, Anfang));
+    }
+    SchreibeDatei(Pfad, Anfang);
+
+    std::vector<THelfer> Helfer;
+    for (int Prozess = 0; Prozess < 2; ++Prozess) {
+        Helfer.push_back(
+            StarteHelfer({"reihe", Pfad, std::to_string(Prozess), std::to_string(100)}));
+        ASSERT_GT(Helfer.back().Pid, 0);
+    }
+    std::string Name = "Lena M.";
+    for (std::size_t i = 0; i < Witze.size(); ++i) {
+        const TPflegeergebnis Geloescht = LoescheZeilen(Pfad, {Witze[i]}, ",");
+        EXPECT_EQ(Geloescht.Entfernt, std::vector<std::string>{Witze[i]});
+        EXPECT_TRUE(Geloescht.Fehlend.empty());
+        const std::string Neu = Name == "Lena M." ? "Lena" : "Lena M.";
+        const TPflegeergebnis Umbenannt = BenenneUm(Pfad, Name, Neu, ",");
+        EXPECT_EQ(Umbenannt.Entfernt.size(), 30u);
+        for (std::size_t j = 0; j < Umbenannt.Neu.size(); ++j)
+            EXPECT_EQ(Umbenannt.Neu[j], Neu + Umbenannt.Entfernt[j].substr(Name.size()));
+        Name = Neu;
+    }
+    for (const THelfer& Einer : Helfer) {
+        EXPECT_EQ(Warte(Einer.Pid), 0) << "a helper could not save (its message is above)";
+        ::close(Einer.Ausgabe);
+    }
+
+    const std::string Inhalt = LiesDatei(Pfad);
+    ASSERT_EQ(Formfehler(Inhalt), "");
+    std::map<std::string, int> Gesehen;
+    int Varianten = 0;
+    for (const std::string& Zeile : Zeilen(Inhalt)) {
+        ++Gesehen[Zeile];
+        EXPECT_FALSE(Zeile.starts_with("Witz")) << Zeile;
+        Varianten += Zeile.starts_with(Name + ";") ? 1 : 0;
+    }
+    EXPECT_EQ(Varianten, 30);
+    for (int Prozess = 0; Prozess < 2; ++Prozess)
+        for (int Nummer = 0; Nummer < 100; ++Nummer) {
+            std::string Zeile = Rangliste.RecordToString(Ergebnis(Prozess, Nummer));
+            Zeile.pop_back();
+            EXPECT_EQ(Gesehen[Zeile], 1) << Zeile;
+        }
 }
 
 } // namespace
