@@ -29,7 +29,7 @@ LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 QT_QPA_PLATFORM=xcb \
   "$programm" --tafel "$arbeit/sieger.txt" 2>"$arbeit/programm.log" &
 pid=$!
 pids+=("$pid")
-if [ -z "$(timeout 30 xdotool search --sync --onlyvisible --name '^Klassentafel' | head -n 1)" ]; then
+if ! suche_fenster 30 --onlyvisible --name '^Klassentafel' >/dev/null; then
   echo "$NAME: the board did not appear" >&2
   cat "$arbeit/programm.log" >&2
   exit 1

@@ -2,6 +2,8 @@
 # screenshots, the start-up benchmark). Sourcing it makes a temporary folder $arbeit; it goes, with every process
 # listed in pids, when the script ends. NAME prefixes the messages.
 
+source "$(dirname "${BASH_SOURCE[0]}")/fenstersuche.sh"
+
 arbeit="$(mktemp -d)"
 pids=()
 aufraeumen() {

@@ -35,7 +35,7 @@ for groesse in 1024x768 1920x1080; do
     LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 QT_QPA_PLATFORM=xcb \
       "$programm" --tafel "$arbeit/sieger.txt" 2>"$arbeit/programm.log" &
     pids+=($!)
-    timeout 20 xdotool search --sync --onlyvisible --name '^Klassentafel' >/dev/null
+    suche_fenster 20 --onlyvisible --name '^Klassentafel' >/dev/null
     sleep 1.5
     # Another computer saves: Emil beats his own best and moves up to third place.
     liste "Emil;5;19;1460;95;$heute 10:02:11"$'\r' >"$arbeit/sieger.txt.neu"

@@ -23,7 +23,7 @@ printf 'Lena;5;20;1250;100;%s 08:00:00\rJürgen;4;18;990;90;%s 08:05:00\r\001' \
 "$programm" --tafel "$arbeit/sieger.txt" 2>"$arbeit/programm.log" &
 pid=$!
 pids+=("$pid")
-tafel="$(timeout 20 xdotool search --sync --onlyvisible --name '^Klassentafel' | head -n 1)"
+tafel="$(suche_fenster 20 --onlyvisible --name '^Klassentafel')"
 if [ -z "$tafel" ]; then
   echo "$NAME: the board of --tafel did not appear" >&2
   cat "$arbeit/programm.log" >&2
@@ -37,7 +37,7 @@ fi
 echo "$NAME: --tafel shows the board on the whole screen"
 xdotool windowactivate --sync "$tafel" >/dev/null 2>&1 || true
 xdotool key --window "$tafel" Escape
-if ! timeout 10 xdotool search --sync --onlyvisible --name '^Fribo Auswertung' >/dev/null; then
+if ! suche_fenster 10 --onlyvisible --name '^Fribo Auswertung' >/dev/null; then
   echo "$NAME: Escape did not bring the table" >&2
   exit 1
 fi
