@@ -1,27 +1,16 @@
 #include "results/ranglistendatei.h"
 
+#include "results/ranglistendatei_system.h"
 #include "results/ranglistenzeile.h"
 #include "results/sperrdatei.h"
 #include "support/fehler.h"
-
-#include <QCoreApplication>
-#include <QSaveFile>
-#include <QString>
+#include "support/pfad.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <chrono>
-#include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <span>
-#include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/vfs.h>
-#include <unistd.h>
 
 namespace fribo {
 
@@ -29,10 +18,6 @@ namespace {
 
 // How long a save waits for another copy of the program to release the lock.
 constexpr std::chrono::milliseconds SPERRE_WARTEZEIT{5000};
-
-std::string Systemfehler(int Nummer) {
-    return std::generic_category().message(Nummer);
-}
 
 // A file name in quotes, for messages.
 std::string InAnfuehrung(std::string_view Text) {
@@ -50,47 +35,37 @@ std::string InAnfuehrung(std::string_view Text) {
 // cannot change their ranking text.
 std::string LiesRanglistendatei(const std::string& Dateipfad, bool& Vorhanden, int BisZeilen) {
     Vorhanden = false;
-    const int Datei = ::open(Dateipfad.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Datei < 0) {
-        const int Nummer = errno;
-        if (Nummer == ENOENT || Nummer == ENOTDIR)
-            return {};
+    dateisystem::TDatei Datei{};
+    std::size_t Groesse = 0;
+    std::string Fehler;
+    switch (dateisystem::OeffneZumLesen(Dateipfad, Datei, Groesse, Fehler)) {
+    case dateisystem::TOeffnen::Fehlt:
+        return {};
+    case dateisystem::TOeffnen::Fehler:
         throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
-                           " konnte nicht geöffnet werden: " + Systemfehler(Nummer));
+                           " konnte nicht geöffnet werden: " + Fehler);
+    case dateisystem::TOeffnen::Offen:
+        break;
     }
     std::string Inhalt;
-    int Fehler = 0;
-    struct stat Status {};
-    if (::fstat(Datei, &Status) != 0) {
-        Fehler = errno;
-    } else if (S_ISDIR(Status.st_mode)) {
-        ::close(Datei);
-        return {};
-    } else {
-        // Read straight into the string: the file may hold many megabytes. As many bytes as
-        // the file is long, so no further read has to meet its end: a save replaces the file
-        // by renaming a new one over it, so an open file keeps its size. A size of 0 (also
-        // shown by some special files) reads on to the end. Reading only the first lines
-        // starts with a small block and doubles it.
-        const std::size_t Groesse =
-            Status.st_size > 0 ? static_cast<std::size_t>(Status.st_size) : 0;
+    {
+        // Read straight into the string: the file may hold many megabytes. The size is only
+        // where the reading starts: a network mount may still report the size of the file it
+        // saw a moment ago, so the reading always goes on to the end. A size of 0 (also shown
+        // by some special files) reads in blocks. Reading only the first lines starts with a
+        // small block and doubles it.
         const std::size_t Block = BisZeilen > 0 ? 4096 : 65536;
         Inhalt.resize(Groesse > 0 && (BisZeilen == 0 || Groesse <= Block) ? Groesse : Block);
         std::size_t Gelesen = 0;
         int Zeilen = 0;
-        while (Groesse == 0 || Gelesen < Groesse) {
+        for (;;) {
             if (Gelesen == Inhalt.size())
-                Inhalt.resize(Groesse > 0 ? std::min(Groesse, 2 * Inhalt.size())
-                                          : Inhalt.size() + Block);
-            const ssize_t n = ::read(Datei, Inhalt.data() + Gelesen, Inhalt.size() - Gelesen);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                Fehler = errno;
-                break;
-            }
-            if (n == 0)
-                break;
+                Inhalt.resize(Gelesen < Groesse ? std::min(Groesse, 2 * Inhalt.size())
+                                                : Inhalt.size() + Block);
+            const std::int64_t n =
+                dateisystem::Lies(Datei, Inhalt.data() + Gelesen, Inhalt.size() - Gelesen, Fehler);
+            if (n <= 0)
+                break; // the end, or Fehler tells what failed
             const std::size_t Neu = static_cast<std::size_t>(n);
             if (BisZeilen > 0) {
                 // Stop once the BisZeilen-th carriage return has a byte after it.
@@ -107,84 +82,12 @@ std::string LiesRanglistendatei(const std::string& Dateipfad, bool& Vorhanden, i
         }
         Inhalt.resize(Gelesen);
     }
-    ::close(Datei);
-    if (Fehler != 0)
+    dateisystem::Schliesse(Datei);
+    if (!Fehler.empty())
         throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
-                           " konnte nicht gelesen werden: " + Systemfehler(Fehler));
+                           " konnte nicht gelesen werden: " + Fehler);
     Vorhanden = true;
     return Inhalt;
-}
-
-namespace {
-
-bool IstVerzeichnis(const std::string& Dateipfad) {
-    struct stat Status {};
-    return ::stat(Dateipfad.c_str(), &Status) == 0 && S_ISDIR(Status.st_mode);
-}
-
-// Makes the rename of the new file durable: the directory entry itself is synced. A file
-// system that cannot sync directories is accepted as it is.
-void SynchronisiereVerzeichnis(const std::string& Dateipfad, const std::string& Bezeichnung) {
-    std::filesystem::path Verzeichnis = std::filesystem::path(Dateipfad).parent_path();
-    if (Verzeichnis.empty())
-        Verzeichnis = ".";
-    const int Handle = ::open(Verzeichnis.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (Handle < 0)
-        return;
-    const int Ergebnis = ::fsync(Handle);
-    const int Nummer = errno;
-    ::close(Handle);
-    if (Ergebnis != 0 && Nummer != EINVAL && Nummer != EROFS)
-        throw TDateiFehler(Bezeichnung + " " + InAnfuehrung(Dateipfad) +
-                           " wurde geschrieben, aber nicht sicher auf den Datenträger gebracht: " +
-                           Systemfehler(Nummer));
-}
-
-} // namespace
-
-void SchreibeDateiSicher(const std::string& Dateipfad, std::span<const std::string_view> Inhalt,
-                         const std::string& Bezeichnung,
-                         const std::function<void()>& VorDemErsetzen) {
-    const auto Fehler = [&](const std::string& Grund) {
-        return TDateiFehler(Bezeichnung + " " + InAnfuehrung(Dateipfad) +
-                            " konnte nicht geschrieben werden: " + Grund);
-    };
-    // Qt's text names the system's reason in the user's language, where it has one; else the
-    // reason comes from errno, which each step clears first.
-    const auto Grund = [](const QSaveFile& Datei) -> std::string {
-        const int Nummer = errno;
-        // Qt's placeholder for "no reason known", in English or in the loaded translation.
-        const QString Text = Datei.errorString();
-        if (Text != QStringLiteral("Unknown error") &&
-            Text != QCoreApplication::translate("QIODevice", "Unknown error"))
-            return Text.toStdString();
-        return Nummer != 0 ? Systemfehler(Nummer) : "Unbekannter Fehler.";
-    };
-    if (IstVerzeichnis(Dateipfad))
-        throw Fehler("An ihrer Stelle steht ein Verzeichnis.");
-    QSaveFile Datei(QString::fromStdString(Dateipfad));
-    Datei.setDirectWriteFallback(false);
-    errno = 0;
-    if (!Datei.open(QIODevice::WriteOnly))
-        throw Fehler(Grund(Datei));
-    for (const std::string_view Stueck : Inhalt) {
-        const auto Laenge = static_cast<qint64>(Stueck.size());
-        errno = 0;
-        if (Datei.write(Stueck.data(), Laenge) != Laenge)
-            throw Fehler(Grund(Datei));
-    }
-    errno = 0;
-    if (!Datei.flush())
-        throw Fehler(Grund(Datei));
-    // A full disk may only show when the data reaches it.
-    if (::fsync(Datei.handle()) != 0 && errno != EINVAL)
-        throw Fehler(Systemfehler(errno));
-    if (VorDemErsetzen)
-        VorDemErsetzen(); // throws to keep the old file; QSaveFile removes the new one
-    errno = 0;
-    if (!Datei.commit())
-        throw Fehler(Grund(Datei));
-    SynchronisiereVerzeichnis(Dateipfad, Bezeichnung);
 }
 
 namespace {
@@ -212,21 +115,21 @@ bool IstAbgebrochenesSpeichern(std::string_view Kandidat, std::string_view Aktue
 // with one new line. Anything else of that name is left alone. Runs under the lock.
 void RaeumeAbgebrochenesSpeichernAuf(const std::string& Dateipfad, std::string_view Aktuell) {
     namespace fs = std::filesystem;
-    const fs::path Pfad(Dateipfad);
-    const std::string Dateiname = Pfad.filename().string();
+    const fs::path Pfad = PfadAusUtf8(Dateipfad);
+    const std::string Dateiname = Utf8AusPfad(Pfad.filename());
     fs::path Verzeichnis = Pfad.parent_path();
     if (Verzeichnis.empty())
         Verzeichnis = ".";
     std::error_code Fehler;
     for (fs::directory_iterator Eintrag(Verzeichnis, Fehler), Ende; !Fehler && Eintrag != Ende;
          Eintrag.increment(Fehler)) {
-        if (!IstTemporaereDatei(Eintrag->path().filename().string(), Dateiname) ||
+        if (!IstTemporaereDatei(Utf8AusPfad(Eintrag->path().filename()), Dateiname) ||
             !Eintrag->is_regular_file(Fehler))
             continue;
         bool Vorhanden = false;
         std::string Kandidat;
         try {
-            Kandidat = LiesRanglistendatei(Eintrag->path().string(), Vorhanden);
+            Kandidat = LiesRanglistendatei(Utf8AusPfad(Eintrag->path()), Vorhanden);
         } catch (const TDateiFehler&) {
             continue; // unreadable: not ours to judge
         }
@@ -238,19 +141,6 @@ void RaeumeAbgebrochenesSpeichernAuf(const std::string& Dateipfad, std::string_v
 
 } // namespace
 
-std::string DateisystemVon(const std::string& Dateipfad) {
-    std::filesystem::path Ordner = std::filesystem::path(Dateipfad).parent_path();
-    if (Ordner.empty())
-        Ordner = ".";
-    struct statfs Status {};
-    if (::statfs(Ordner.c_str(), &Status) != 0)
-        return {};
-    char Text[32] = {};
-    std::snprintf(Text, sizeof Text, "%llx",
-                  static_cast<unsigned long long>(static_cast<std::uint32_t>(Status.f_type)));
-    return Text;
-}
-
 bool IstTemporaereDatei(std::string_view Name, std::string_view Dateiname) {
     return Name.size() == Dateiname.size() + 7 && Name.starts_with(Dateiname) &&
            Name[Dateiname.size()] == '.' &&
@@ -258,9 +148,16 @@ bool IstTemporaereDatei(std::string_view Name, std::string_view Dateiname) {
                        [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
-void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TNeuerInhalt& NeuerInhalt) {
+void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TNeuerInhalt& NeuerInhalt,
+                          const std::atomic<bool>* Abbruch) {
     TSperrdatei Sperre(Dateipfad + ".lock");
-    if (!Sperre.Nimm(SPERRE_WARTEZEIT)) {
+    // A change that can be cancelled waits as long as a dead computer's lock takes to go
+    // stale; a save gives up sooner, its result waits in the outbox.
+    if (!Sperre.Nimm(Abbruch ? TSperrdatei::VERALTET + SPERRE_WARTEZEIT : SPERRE_WARTEZEIT,
+                     Abbruch)) {
+        if (Abbruch && *Abbruch)
+            throw TDateiFehler("Die Änderung an der Rangliste " + InAnfuehrung(Dateipfad) +
+                               " wurde abgebrochen; die Datei ist unverändert.");
         const std::string Inhaber = Sperre.Inhaber();
         throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
                            " wird gerade von einem anderen Programm benutzt" +

@@ -2,6 +2,7 @@
 // The ranking file on disk: reading it, and replacing it under a lock. Every system call on
 // the file lives here.
 
+#include <atomic>
 #include <functional>
 #include <span>
 #include <string>
@@ -46,6 +47,9 @@ using TNeuerInhalt =
 // that is synced and renamed over the old one, then the directory is synced. On any failure
 // the old file stays as it was. Throws TDateiFehler naming the file, and whatever
 // NeuerInhalt throws.
-void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TNeuerInhalt& NeuerInhalt);
+// With Abbruch, the wait for the lock lasts up to a minute longer and ends when *Abbruch
+// becomes true (TDateiFehler says the change was cancelled).
+void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TNeuerInhalt& NeuerInhalt,
+                          const std::atomic<bool>* Abbruch = nullptr);
 
 } // namespace fribo

@@ -55,25 +55,28 @@ std::string MitZeilenende(std::string_view Zeile) {
 template <class F>
 void AendereZeilen(const std::string& Dateipfad, const std::string& Dezimaltrenner,
                    const TPflegeergebnis& Ergebnis, const TVorDemErsetzen& VorDemErsetzen,
-                   F Aendere) {
+                   const std::atomic<bool>* Abbruch, F Aendere) {
     std::vector<std::string> Neu; // kept alive until the write is done
-    ErsetzeDateiGesperrt(Dateipfad, [&](std::string_view Inhalt, bool Vorhanden) {
-        if (!Vorhanden)
-            throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) + " gibt es nicht.");
-        std::vector<std::string> Zeilen;
-        for (std::string_view Zeile : VollstaendigeZeilen(Inhalt, Dateipfad, Dezimaltrenner))
-            Zeilen.push_back(MitZeilenende(Zeile));
-        std::vector<std::string_view> Stuecke;
-        if (!Aendere(Zeilen))
+    ErsetzeDateiGesperrt(
+        Dateipfad,
+        [&](std::string_view Inhalt, bool Vorhanden) {
+            if (!Vorhanden)
+                throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) + " gibt es nicht.");
+            std::vector<std::string> Zeilen;
+            for (std::string_view Zeile : VollstaendigeZeilen(Inhalt, Dateipfad, Dezimaltrenner))
+                Zeilen.push_back(MitZeilenende(Zeile));
+            std::vector<std::string_view> Stuecke;
+            if (!Aendere(Zeilen))
+                return Stuecke;
+            if (VorDemErsetzen)
+                VorDemErsetzen(Ergebnis);
+            Neu = std::move(Zeilen);
+            for (const std::string& Zeile : Neu)
+                Stuecke.push_back(Zeile);
+            Stuecke.push_back(std::string_view(ENDE, 1));
             return Stuecke;
-        if (VorDemErsetzen)
-            VorDemErsetzen(Ergebnis);
-        Neu = std::move(Zeilen);
-        for (const std::string& Zeile : Neu)
-            Stuecke.push_back(Zeile);
-        Stuecke.push_back(std::string_view(ENDE, 1));
-        return Stuecke;
-    });
+        },
+        Abbruch);
 }
 
 std::string Name(std::string_view Zeile) {
@@ -102,9 +105,10 @@ std::string PruefeName(const std::string& Name) {
 
 TPflegeergebnis LoescheZeilen(const std::string& Dateipfad, const std::vector<std::string>& Zeilen,
                               const std::string& Dezimaltrenner,
-                              const TVorDemErsetzen& VorDemErsetzen) {
+                              const TVorDemErsetzen& VorDemErsetzen,
+                              const std::atomic<bool>* Abbruch) {
     TPflegeergebnis Ergebnis;
-    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, VorDemErsetzen,
+    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, VorDemErsetzen, Abbruch,
                   [&](std::vector<std::string>& Datei) {
                       Ergebnis = {};
                       std::map<std::string, int> Gesucht;
@@ -128,76 +132,82 @@ TPflegeergebnis LoescheZeilen(const std::string& Dateipfad, const std::vector<st
 
 TPflegeergebnis BenenneUm(const std::string& Dateipfad, const std::string& Alt,
                           const std::string& Neu, const std::string& Dezimaltrenner,
-                          const TVorDemErsetzen& VorDemErsetzen) {
+                          const TVorDemErsetzen& VorDemErsetzen, const std::atomic<bool>* Abbruch) {
     if (const std::string Grund = PruefeName(Neu); !Grund.empty())
         throw TDateiFehler(Grund + " Es wurde nichts umbenannt.");
     TPflegeergebnis Ergebnis;
-    AendereZeilen(
-        Dateipfad, Dezimaltrenner, Ergebnis, VorDemErsetzen, [&](std::vector<std::string>& Datei) {
-            Ergebnis = {};
-            for (std::string& Zeile : Datei) {
-                if (Name(Zeile) != Alt)
-                    continue;
-                Ergebnis.Entfernt.push_back(Zeile);
-                Zeile = Neu + Zeile.substr(Alt.size());
-                Ergebnis.Neu.push_back(Zeile);
-            }
-            if (Ergebnis.Entfernt.empty())
-                throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
-                                   " enthält kein Ergebnis von " + InAnfuehrung(Alt) + ".");
-            return Alt != Neu;
-        });
+    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, VorDemErsetzen, Abbruch,
+                  [&](std::vector<std::string>& Datei) {
+                      Ergebnis = {};
+                      for (std::string& Zeile : Datei) {
+                          if (Name(Zeile) != Alt)
+                              continue;
+                          Ergebnis.Entfernt.push_back(Zeile);
+                          Zeile = Neu + Zeile.substr(Alt.size());
+                          Ergebnis.Neu.push_back(Zeile);
+                      }
+                      if (Ergebnis.Entfernt.empty())
+                          throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
+                                             " enthält kein Ergebnis von " + InAnfuehrung(Alt) +
+                                             ".");
+                      return Alt != Neu;
+                  });
     return Ergebnis;
 }
 
 TPflegeergebnis FuegeZeilenEin(const std::string& Dateipfad, const std::vector<std::string>& Zeilen,
-                               const std::string& Dezimaltrenner) {
+                               const std::string& Dezimaltrenner,
+                               const std::atomic<bool>* Abbruch) {
     TPflegeergebnis Ergebnis;
     std::string Zusammen; // kept alive until the write is done
-    ErsetzeDateiGesperrt(Dateipfad, [&](std::string_view Inhalt, bool Vorhanden) {
-        Ergebnis = {};
-        if (Vorhanden)
-            VollstaendigeZeilen(Inhalt, Dateipfad, Dezimaltrenner);
-        Zusammen = Vorhanden ? std::string(Inhalt) : std::string(ENDE, 1);
-        for (const std::string& Zeile : Zeilen) {
-            const std::string Mit = MitZeilenende(Zeile);
-            TZusammenfuehrung Teile;
-            FuegeEin(DatensatzAus(LiesVollstaendigeZeile(Mit, Dateipfad, Dezimaltrenner)), Mit,
-                     Zusammen, Dateipfad, Dezimaltrenner, Teile);
-            Zusammen = Teile.Zusammen();
-            Ergebnis.Neu.push_back(Mit);
-        }
-        return Zeilen.empty() ? std::vector<std::string_view>{}
-                              : std::vector<std::string_view>{Zusammen};
-    });
+    ErsetzeDateiGesperrt(
+        Dateipfad,
+        [&](std::string_view Inhalt, bool Vorhanden) {
+            Ergebnis = {};
+            if (Vorhanden)
+                VollstaendigeZeilen(Inhalt, Dateipfad, Dezimaltrenner);
+            Zusammen = Vorhanden ? std::string(Inhalt) : std::string(ENDE, 1);
+            for (const std::string& Zeile : Zeilen) {
+                const std::string Mit = MitZeilenende(Zeile);
+                TZusammenfuehrung Teile;
+                FuegeEin(DatensatzAus(LiesVollstaendigeZeile(Mit, Dateipfad, Dezimaltrenner)), Mit,
+                         Zusammen, Dateipfad, Dezimaltrenner, Teile);
+                Zusammen = Teile.Zusammen();
+                Ergebnis.Neu.push_back(Mit);
+            }
+            return Zeilen.empty() ? std::vector<std::string_view>{}
+                                  : std::vector<std::string_view>{Zusammen};
+        },
+        Abbruch);
     return Ergebnis;
 }
 
 TPflegeergebnis ErsetzeZeilen(const std::string& Dateipfad, const std::vector<std::string>& Von,
                               const std::vector<std::string>& Zu, const std::string& Dezimaltrenner,
-                              const TVorDemErsetzen& VorDemErsetzen) {
+                              const TVorDemErsetzen& VorDemErsetzen,
+                              const std::atomic<bool>* Abbruch) {
     TPflegeergebnis Ergebnis;
-    AendereZeilen(
-        Dateipfad, Dezimaltrenner, Ergebnis, VorDemErsetzen, [&](std::vector<std::string>& Datei) {
-            Ergebnis = {};
-            std::vector<bool> Erledigt(Von.size(), false);
-            for (std::string& Zeile : Datei) {
-                for (std::size_t i = 0; i < Von.size() && i < Zu.size(); ++i) {
-                    if (Erledigt[i] || Zeile != MitZeilenende(Von[i]))
-                        continue;
-                    Erledigt[i] = true;
-                    Ergebnis.Entfernt.push_back(Zeile);
-                    Zeile = MitZeilenende(Zu[i]);
-                    Ergebnis.Neu.push_back(Zeile);
-                    break;
-                }
-            }
-            for (std::size_t i = 0; i < Von.size(); ++i)
-                if (!Erledigt[i])
-                    Ergebnis.Fehlend.push_back(
-                        MitZeilenende(Von[i]).substr(0, MitZeilenende(Von[i]).size() - 1));
-            return !Ergebnis.Entfernt.empty();
-        });
+    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, VorDemErsetzen, Abbruch,
+                  [&](std::vector<std::string>& Datei) {
+                      Ergebnis = {};
+                      std::vector<bool> Erledigt(Von.size(), false);
+                      for (std::string& Zeile : Datei) {
+                          for (std::size_t i = 0; i < Von.size() && i < Zu.size(); ++i) {
+                              if (Erledigt[i] || Zeile != MitZeilenende(Von[i]))
+                                  continue;
+                              Erledigt[i] = true;
+                              Ergebnis.Entfernt.push_back(Zeile);
+                              Zeile = MitZeilenende(Zu[i]);
+                              Ergebnis.Neu.push_back(Zeile);
+                              break;
+                          }
+                      }
+                      for (std::size_t i = 0; i < Von.size(); ++i)
+                          if (!Erledigt[i])
+                              Ergebnis.Fehlend.push_back(MitZeilenende(Von[i]).substr(
+                                  0, MitZeilenende(Von[i]).size() - 1));
+                      return !Ergebnis.Entfernt.empty();
+                  });
     return Ergebnis;
 }
 
@@ -218,16 +228,20 @@ std::string SchuljahrArchiv(const std::string& Dateipfad, const std::tm& Heute) 
     }
 }
 
-std::string SchliesseSchuljahr(const std::string& Dateipfad, const std::tm& Heute) {
+std::string SchliesseSchuljahr(const std::string& Dateipfad, const std::tm& Heute,
+                               const std::atomic<bool>* Abbruch) {
     std::string Archiv;
-    ErsetzeDateiGesperrt(Dateipfad, [&](std::string_view Inhalt, bool Vorhanden) {
-        if (!Vorhanden)
-            throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) + " gibt es nicht.");
-        // A copy first, then the file emptied: a failure on the way leaves the file as it is.
-        Archiv = SchuljahrArchiv(Dateipfad, Heute);
-        SchreibeDateiSicher(Archiv, std::span(&Inhalt, 1), "Das Archiv des Schuljahrs");
-        return std::vector<std::string_view>{std::string_view(ENDE, 1)};
-    });
+    ErsetzeDateiGesperrt(
+        Dateipfad,
+        [&](std::string_view Inhalt, bool Vorhanden) {
+            if (!Vorhanden)
+                throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) + " gibt es nicht.");
+            // A copy first, then the file emptied: a failure on the way leaves the file as it is.
+            Archiv = SchuljahrArchiv(Dateipfad, Heute);
+            SchreibeDateiSicher(Archiv, std::span(&Inhalt, 1), "Das Archiv des Schuljahrs");
+            return std::vector<std::string_view>{std::string_view(ENDE, 1)};
+        },
+        Abbruch);
     return Archiv;
 }
 

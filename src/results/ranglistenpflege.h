@@ -3,10 +3,11 @@
 // merging two names), taking a change back, and closing a school year.
 //
 // Every change is applied under the file's lock to the content at that moment, with the same
-// atomic replace as a save, never to what a window showed: results that pupils saved in the
-// meantime stay at their places. The file stays a valid ranking file. A damaged line in the
-// file refuses the change and is named.
+// atomic replace as a save, never to what a window showed (Abbruch: as ErsetzeDateiGesperrt):
+// results that pupils saved in the meantime stay at their places. The file stays a valid ranking
+// file. A damaged line in the file refuses the change and is named.
 
+#include <atomic>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -35,24 +36,28 @@ std::string PruefeName(const std::string& Name);
 // Throws TDateiFehler (file, lock, damaged line) with the file unchanged.
 TPflegeergebnis LoescheZeilen(const std::string& Dateipfad, const std::vector<std::string>& Zeilen,
                               const std::string& Dezimaltrenner,
-                              const TVorDemErsetzen& VorDemErsetzen = {});
+                              const TVorDemErsetzen& VorDemErsetzen = {},
+                              const std::atomic<bool>* Abbruch = nullptr);
 
 // Every line of the name Alt gets the name Neu, in place: the order stays. Neu may be a name
 // the file holds already (two names merged). Throws TDateiFehler for a name PruefeName
 // rejects, for a file without any result of Alt, and as LoescheZeilen.
 TPflegeergebnis BenenneUm(const std::string& Dateipfad, const std::string& Alt,
                           const std::string& Neu, const std::string& Dezimaltrenner,
-                          const TVorDemErsetzen& VorDemErsetzen = {});
+                          const TVorDemErsetzen& VorDemErsetzen = {},
+                          const std::atomic<bool>* Abbruch = nullptr);
 
 // Puts Zeilen back at their ranked places, as a save would (takes a delete back).
 TPflegeergebnis FuegeZeilenEin(const std::string& Dateipfad, const std::vector<std::string>& Zeilen,
-                               const std::string& Dezimaltrenner);
+                               const std::string& Dezimaltrenner,
+                               const std::atomic<bool>* Abbruch = nullptr);
 
 // Each line of Von that is still in the file becomes the line of Zu at the same index, in
 // place (takes a rename back). Lines of Von no longer there are Fehlend.
 TPflegeergebnis ErsetzeZeilen(const std::string& Dateipfad, const std::vector<std::string>& Von,
                               const std::vector<std::string>& Zu, const std::string& Dezimaltrenner,
-                              const TVorDemErsetzen& VorDemErsetzen = {});
+                              const TVorDemErsetzen& VorDemErsetzen = {},
+                              const std::atomic<bool>* Abbruch = nullptr);
 
 // The archive's name for the school year of Heute (from August on the year that begins):
 // "sieger-2025-26.txt" beside "sieger.txt", with "-2", "-3" … when that name is taken.
@@ -60,7 +65,8 @@ std::string SchuljahrArchiv(const std::string& Dateipfad, const std::tm& Heute);
 
 // Copies the file under its lock to SchuljahrArchiv and empties it. Returns the archive's
 // path. Throws TDateiFehler with the file unchanged.
-std::string SchliesseSchuljahr(const std::string& Dateipfad, const std::tm& Heute);
+std::string SchliesseSchuljahr(const std::string& Dateipfad, const std::tm& Heute,
+                               const std::atomic<bool>* Abbruch = nullptr);
 
 // Appends the lines a change removed, with a line saying when, what and from which file, to
 // "<Ordner>/entfernt-<JJJJ-MM-TT>.txt", so that nothing is lost for good. Returns that file.

@@ -1,9 +1,10 @@
 #include "results/sperrdatei.h"
 
+#include "results/sperrdatei_system.h"
 #include "support/fehler.h"
+#include "support/pfad.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <condition_variable>
 #include <cstdio>
@@ -11,16 +12,13 @@
 #include <map>
 #include <mutex>
 #include <random>
-#include <system_error>
 #include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fribo {
 
 namespace {
+
+using namespace sperrsystem;
 
 constexpr std::string_view KOPF = "fribo-sperre 1\n";
 // Names beside the lock file: "<lock>.<token>" while a new lock is filled, and
@@ -28,49 +26,8 @@ constexpr std::string_view KOPF = "fribo-sperre 1\n";
 constexpr std::string_view VERALTET_ZUSATZ = ".veraltet.";
 constexpr std::size_t ZEICHEN_LAENGE = 32;
 
-std::string Systemfehler(int Nummer) {
-    return std::generic_category().message(Nummer);
-}
-
 std::string InAnfuehrung(std::string_view Text) {
     return '"' + std::string(Text) + '"';
-}
-
-// A small file read whole; false with errno set when it cannot be read.
-bool LiesKlein(const std::string& Pfad, std::string& Inhalt, struct stat* Status = nullptr) {
-    const int Datei = ::open(Pfad.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Datei < 0)
-        return false;
-    Inhalt.clear();
-    char Puffer[4096];
-    bool Gut = true;
-    for (;;) {
-        const ssize_t n = ::read(Datei, Puffer, sizeof Puffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            Gut = false;
-            break;
-        }
-        if (n == 0)
-            break;
-        Inhalt.append(Puffer, static_cast<std::size_t>(n));
-        if (Inhalt.size() > 65536)
-            break; // no lock file of ours is that long
-    }
-    if (Gut && Status && ::fstat(Datei, Status) != 0)
-        Gut = false;
-    const int Nummer = errno;
-    ::close(Datei);
-    errno = Nummer;
-    return Gut;
-}
-
-std::string ErsteZeile(const std::string& Pfad) {
-    std::string Inhalt;
-    if (!LiesKlein(Pfad, Inhalt))
-        return {};
-    return Inhalt.substr(0, Inhalt.find('\n'));
 }
 
 // The value after "<Schluessel> " on a line of a lock file's content; empty when absent.
@@ -87,43 +44,6 @@ std::string Feld(std::string_view Inhalt, std::string_view Schluessel) {
         Stelle = Ende + 1;
     }
     return {};
-}
-
-const std::string& BootKennung() {
-    static const std::string Kennung = [] {
-        std::string Text = ErsteZeile("/proc/sys/kernel/random/boot_id");
-        Text.erase(
-            std::remove_if(Text.begin(), Text.end(), [](char c) { return c == ' ' || c == '\r'; }),
-            Text.end());
-        return Text;
-    }();
-    return Kennung;
-}
-
-// The start time of a process in clock ticks since boot (field 22 of /proc/<pid>/stat);
-// empty when the process does not exist.
-std::string Startzeit(long Prozess) {
-    std::string Inhalt;
-    if (!LiesKlein("/proc/" + std::to_string(Prozess) + "/stat", Inhalt))
-        return {};
-    // The command name in parentheses may hold blanks: count fields after its end.
-    std::size_t Stelle = Inhalt.rfind(')');
-    if (Stelle == std::string::npos)
-        return {};
-    // Field 3 follows ") "; field 22 is 19 fields further.
-    for (int Feldnummer = 2; Feldnummer < 22 && Stelle != std::string::npos; ++Feldnummer)
-        Stelle = Inhalt.find(' ', Stelle + 1);
-    if (Stelle == std::string::npos)
-        return {};
-    const std::size_t Ende = Inhalt.find(' ', Stelle + 1);
-    return Inhalt.substr(Stelle + 1, Ende == std::string::npos ? Ende : Ende - Stelle - 1);
-}
-
-std::string Rechnername() {
-    char Name[256] = {};
-    if (::gethostname(Name, sizeof Name - 1) != 0)
-        return {};
-    return Name;
 }
 
 std::string NeuesZeichen() {
@@ -149,9 +69,8 @@ struct TBeobachtung {
 std::mutex BeobachtungenSperre;
 std::map<std::string, TBeobachtung> Beobachtungen;
 
-std::string Signatur(const std::string& Inhalt, const struct stat& Status) {
-    return Inhalt + '\0' + std::to_string(Status.st_size) + ':' +
-           std::to_string(Status.st_mtim.tv_sec) + '.' + std::to_string(Status.st_mtim.tv_nsec);
+std::string Signatur(const std::string& Inhalt, const std::string& Stand) {
+    return Inhalt + '\0' + Stand;
 }
 
 // Whether the lock that shows Signatur has stayed unchanged for VERALTET as far as this
@@ -171,26 +90,11 @@ void VergissBeobachtung(const std::string& Pfad) {
     Beobachtungen.erase(Pfad);
 }
 
-bool SchreibeGanz(int Datei, std::string_view Text) {
-    std::size_t Geschrieben = 0;
-    while (Geschrieben < Text.size()) {
-        const ssize_t n = ::pwrite(Datei, Text.data() + Geschrieben, Text.size() - Geschrieben,
-                                   static_cast<off_t>(Geschrieben));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        Geschrieben += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
 
 std::string DieserProzess() {
     // Not kept: a child made by fork has a process ID of its own.
-    const long Prozess = static_cast<long>(::getpid());
+    const long Prozess = ProzessNummer();
     return BootKennung() + ':' + std::to_string(Prozess) + ':' + Startzeit(Prozess);
 }
 
@@ -217,7 +121,7 @@ struct TSperrdatei::TZustand {
     std::chrono::milliseconds Veraltet;
     std::chrono::milliseconds Erneuerung;
     std::string Zeichen;
-    int Datei = -1; // open on the lock file while it is held
+    TDatei Datei = KEINE; // open on the lock file while it is held
     std::string Inhaber;
 
     // The holder's counter, raised by the refresher.
@@ -243,40 +147,37 @@ struct TSperrdatei::TZustand {
     // file is there already. Throws when none can be made.
     bool Lege() {
         const std::string Neu = Pfad + '.' + Zeichen;
-        const int Handle = ::open(Neu.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0644);
-        if (Handle < 0)
-            Fehler(Systemfehler(errno));
+        bool Vorhanden = false;
+        std::string Grund;
+        const TDatei Handle = LegeAn(Neu, Vorhanden, Grund);
+        if (Handle == KEINE)
+            Fehler(Grund);
         const std::string Text = Inhalt();
-        if (!SchreibeGanz(Handle, Text) || ::fsync(Handle) != 0) {
-            const int Nummer = errno;
-            ::close(Handle);
-            ::unlink(Neu.c_str());
-            Fehler(Systemfehler(Nummer));
+        if (!SchreibeAmAnfang(Handle, Text, Grund)) {
+            Schliesse(Handle);
+            Loesche(Neu);
+            Fehler(Grund);
         }
-        if (::link(Neu.c_str(), Pfad.c_str()) == 0) {
-            ::unlink(Neu.c_str());
+        const TVerknuepfung Verknuepft = Verknuepfe(Neu, Pfad);
+        Loesche(Neu);
+        if (Verknuepft == TVerknuepfung::Verknuepft) {
             Datei = Handle;
             return true;
         }
-        const int Nummer = errno;
-        ::unlink(Neu.c_str());
-        if (Nummer == EEXIST || Nummer == ENOENT) {
-            ::close(Handle);
+        Schliesse(Handle);
+        if (Verknuepft == TVerknuepfung::Vorhanden)
             return false;
-        }
         // No hard links here (some shares): an exclusive create, then the content.
-        ::close(Handle);
-        const int Direkt = ::open(Pfad.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0644);
-        if (Direkt < 0) {
-            if (errno == EEXIST)
+        const TDatei Direkt = LegeAn(Pfad, Vorhanden, Grund);
+        if (Direkt == KEINE) {
+            if (Vorhanden)
                 return false;
-            Fehler(Systemfehler(errno));
+            Fehler(Grund);
         }
-        if (!SchreibeGanz(Direkt, Text) || ::fsync(Direkt) != 0) {
-            const int Grund = errno;
-            ::close(Direkt);
-            ::unlink(Pfad.c_str());
-            Fehler(Systemfehler(Grund));
+        if (!SchreibeAmAnfang(Direkt, Text, Grund)) {
+            Schliesse(Direkt);
+            Loesche(Pfad);
+            Fehler(Grund);
         }
         Datei = Direkt;
         return true;
@@ -290,22 +191,22 @@ struct TSperrdatei::TZustand {
     // when what was renamed is what was watched, else put back.
     void UebernimmVeraltete(const std::string& Gesehen) {
         const std::string Beiseite = Pfad + std::string(VERALTET_ZUSATZ) + Zeichen;
-        if (::rename(Pfad.c_str(), Beiseite.c_str()) != 0)
+        if (!BenenneUm(Pfad, Beiseite))
             return; // gone already, or not ours to move: the next attempt looks again
         std::string Inhalt;
-        struct stat Status {};
-        if (LiesKlein(Beiseite, Inhalt, &Status) && Signatur(Inhalt, Status) == Gesehen) {
-            ::unlink(Beiseite.c_str());
+        std::string Dateistand;
+        if (LiesKlein(Beiseite, Inhalt, &Dateistand) && Signatur(Inhalt, Dateistand) == Gesehen) {
+            Loesche(Beiseite);
             VergissBeobachtung(Pfad);
             return;
         }
         // Another holder's fresh lock was moved: it goes back unless a newer one stands there.
-        if (::link(Beiseite.c_str(), Pfad.c_str()) == 0 || errno == EEXIST) {
-            ::unlink(Beiseite.c_str());
-        } else if (::access(Pfad.c_str(), F_OK) != 0) {
-            ::rename(Beiseite.c_str(), Pfad.c_str());
+        if (Verknuepfe(Beiseite, Pfad) != TVerknuepfung::Unmoeglich) {
+            Loesche(Beiseite);
+        } else if (!Existiert(Pfad)) {
+            BenenneUm(Beiseite, Pfad);
         } else {
-            ::unlink(Beiseite.c_str());
+            Loesche(Beiseite);
         }
     }
 
@@ -315,17 +216,17 @@ struct TSperrdatei::TZustand {
             std::string Gelesen;
             if (LiesKlein(Pfad, Gelesen) && IstUnser(Gelesen))
                 return true;
-            ::close(Datei);
-            Datei = -1;
+            Schliesse(Datei);
+            Datei = KEINE;
             return false;
         }
         std::string Gelesen;
-        struct stat Status {};
-        if (!LiesKlein(Pfad, Gelesen, &Status))
+        std::string Dateistand;
+        if (!LiesKlein(Pfad, Gelesen, &Dateistand))
             return false; // released meanwhile: the next attempt takes it
         Inhaber = Feld(Gelesen, "Rechner");
         const std::string Prozess = Feld(Gelesen, "Prozess");
-        const std::string Gesehen = Signatur(Gelesen, Status);
+        const std::string Gesehen = Signatur(Gelesen, Dateistand);
         // A process of this boot that is gone cannot refresh its lock: no need to watch it.
         const bool Verwaist = VonDiesemStart(Prozess) && !ProzessLebt(Prozess);
         if (Verwaist || LangeUnveraendert(Pfad, Gesehen, Veraltet))
@@ -340,8 +241,8 @@ struct TSperrdatei::TZustand {
             const std::string Text = Inhalt();
             Gesperrt.unlock();
             // Same length every time: the counter has a fixed width.
-            if (SchreibeGanz(Datei, Text))
-                ::fdatasync(Datei);
+            std::string Grund;
+            SchreibeAmAnfang(Datei, Text, Grund); // a failure shows as a lock left unchanged
             Gesperrt.lock();
         }
     }
@@ -350,15 +251,15 @@ struct TSperrdatei::TZustand {
     // stale locks renamed aside. Runs while the lock is held.
     void RaeumeAuf() const {
         namespace fs = std::filesystem;
-        const fs::path Sperrpfad(Pfad);
-        const std::string Name = Sperrpfad.filename().string();
+        const fs::path Sperrpfad = PfadAusUtf8(Pfad);
+        const std::string Name = Utf8AusPfad(Sperrpfad.filename());
         fs::path Ordner = Sperrpfad.parent_path();
         if (Ordner.empty())
             Ordner = ".";
         std::error_code Fehler;
         for (fs::directory_iterator Eintrag(Ordner, Fehler), Ende; !Fehler && Eintrag != Ende;
              Eintrag.increment(Fehler)) {
-            const std::string Kandidat = Eintrag->path().filename().string();
+            const std::string Kandidat = Utf8AusPfad(Eintrag->path().filename());
             if (!Kandidat.starts_with(Name + '.'))
                 continue;
             std::string_view Rest = std::string_view(Kandidat).substr(Name.size());
@@ -387,7 +288,7 @@ TSperrdatei::~TSperrdatei() {
     GibFrei();
 }
 
-bool TSperrdatei::Nimm(std::chrono::milliseconds Wartezeit) {
+bool TSperrdatei::Nimm(std::chrono::milliseconds Wartezeit, const std::atomic<bool>* Abbruch) {
     if (Gehalten())
         return true;
     TZustand& Z = *Zustand;
@@ -398,7 +299,7 @@ bool TSperrdatei::Nimm(std::chrono::milliseconds Wartezeit) {
     std::uniform_int_distribution<int> Pause(5, 40);
     const auto Frist = std::chrono::steady_clock::now() + Wartezeit;
     while (!Z.Versuche()) {
-        if (std::chrono::steady_clock::now() >= Frist)
+        if (std::chrono::steady_clock::now() >= Frist || (Abbruch && *Abbruch))
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(Pause(Zufall)));
     }
@@ -410,7 +311,7 @@ bool TSperrdatei::Nimm(std::chrono::milliseconds Wartezeit) {
 void TSperrdatei::PruefeBesitz() const {
     const TZustand& Z = *Zustand;
     std::string Gelesen;
-    if (Z.Datei >= 0 && LiesKlein(Z.Pfad, Gelesen) && Z.IstUnser(Gelesen))
+    if (Z.Datei != KEINE && LiesKlein(Z.Pfad, Gelesen) && Z.IstUnser(Gelesen))
         return;
     throw TDateiFehler("Die Sperre " + InAnfuehrung(Z.Pfad) +
                        " wurde während des Speicherns von einem anderen Rechner übernommen.");
@@ -418,7 +319,7 @@ void TSperrdatei::PruefeBesitz() const {
 
 void TSperrdatei::GibFrei() {
     TZustand& Z = *Zustand;
-    if (Z.Datei < 0)
+    if (Z.Datei == KEINE)
         return;
     {
         const std::lock_guard Gesperrt(Z.Sperre);
@@ -429,13 +330,13 @@ void TSperrdatei::GibFrei() {
         Z.Erneuerer.join();
     std::string Gelesen;
     if (LiesKlein(Z.Pfad, Gelesen) && Z.IstUnser(Gelesen))
-        ::unlink(Z.Pfad.c_str());
-    ::close(Z.Datei);
-    Z.Datei = -1;
+        Loesche(Z.Pfad);
+    Schliesse(Z.Datei);
+    Z.Datei = KEINE;
 }
 
 bool TSperrdatei::Gehalten() const {
-    return Zustand->Datei >= 0;
+    return Zustand->Datei != sperrsystem::KEINE;
 }
 
 const std::string& TSperrdatei::Pfad() const {

@@ -13,6 +13,7 @@
 // own first and goes on only when what was renamed is what was watched, so a lock that another
 // computer took in the meantime is put back and not removed.
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -38,7 +39,8 @@ public:
     // Tries to take the lock, polling until Wartezeit has passed. True when it is held; false
     // when another holder kept it (Inhaber() names it). Throws TDateiFehler when the lock file
     // cannot be made at all (folder missing or write-protected, disk full).
-    bool Nimm(std::chrono::milliseconds Wartezeit);
+    // A true *Abbruch ends the wait early (false is returned).
+    bool Nimm(std::chrono::milliseconds Wartezeit, const std::atomic<bool>* Abbruch = nullptr);
 
     // Throws TDateiFehler when the lock is no longer this holder's (taken over, removed): what
     // was about to be written under it must not be.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -193,6 +194,31 @@ TEST(Sperrdatei, ResteAbgebrochenerVersucheVerschwinden) {
     ASSERT_TRUE(Sperre.Nimm(0ms));
     Sperre.GibFrei();
     EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{"sieger.txt.lock.kopie"});
+}
+
+// A change that may be cancelled waits for another computer's lock until it is cancelled,
+// and leaves the file alone.
+TEST(Sperrdatei, WartenLaesstSichAbbrechen) {
+    TTestVerzeichnis Verzeichnis;
+    SchreibeDatei(Verzeichnis.Datei(), "Alt;1;1;1;1;14.12.2024 11:13:05\r\x01");
+    SchreibeDatei(Verzeichnis.Datei() + ".lock", FremdeSperre());
+    std::atomic<bool> Abbruch{false};
+    std::thread Lehrerin([&] {
+        std::this_thread::sleep_for(300ms);
+        Abbruch = true;
+    });
+    try {
+        ErsetzeDateiGesperrt(
+            Verzeichnis.Datei(),
+            [](std::string_view, bool) { return std::vector<std::string_view>{"Neu\r\x01"}; },
+            &Abbruch);
+        ADD_FAILURE() << "changed under another computer's lock";
+    } catch (const TDateiFehler& Fehler) {
+        EXPECT_NE(std::string(Fehler.what()).find("abgebrochen"), std::string::npos)
+            << Fehler.what();
+    }
+    Lehrerin.join();
+    EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), "Alt;1;1;1;1;14.12.2024 11:13:05\r\x01");
 }
 
 } // namespace
