@@ -485,10 +485,12 @@ netz_braucht() {
   done
 }
 
-# netz_speichere DATEI AUSGANG NAME ERFOLGSZAHL: one result saved as at the end of a
-# competition; prints the driver's answer ("gespeichert" or "behalten: <reason>").
+# netz_speichere DATEI AUSGANG NAME ERFOLGSZAHL [DATEISYSTEM]: one result saved as at the end
+# of a competition; prints the driver's answer ("gespeichert" or "behalten: <reason>").
+# DATEISYSTEM: what "$NETZ_WERKZEUG dateisystem DATEI" said when the class's Fribo started
+# (default: the folder's at this moment, as for a Fribo started just now).
 netz_speichere() {
-  "$NETZ_WERKZEUG" speichere "$1" "$2" "$3" 4 12 "$4" 75
+  "$NETZ_WERKZEUG" speichere "$1" "$2" "$3" 4 12 "$4" 75 ${5:+"$5"}
 }
 
 # The number of results waiting in outbox folder $1.

@@ -20,10 +20,12 @@ anzahl=30
 protokoll="$netz/speichern.log"
 : >"$protokoll"
 
-# The run of saves: one pupil after the other, as fast as the class can finish.
+# The run of saves: one pupil after the other, as fast as the class can finish, all on a
+# Fribo started while the share was there (which records the share's file system then).
+dateisystem="$("$NETZ_WERKZEUG" dateisystem "$liste")"
 (
   for nummer in $(seq "$anzahl"); do
-    echo "Lauf-$nummer: $(netz_speichere "$liste" "$ausgang" "Lauf-$nummer" $((nummer * 10)))" >>"$protokoll"
+    echo "Lauf-$nummer: $(netz_speichere "$liste" "$ausgang" "Lauf-$nummer" $((nummer * 10)) "$dateisystem")" >>"$protokoll"
     sleep 0.1
   done
   echo fertig >>"$protokoll"

@@ -2,17 +2,22 @@
 // shell tests of shared folders. The regional settings come from the environment, as in Fribo.
 //
 //   fribo_nachtrag_werkzeug speichere <sieger.txt> <outbox folder> <name> <level> <right>
-//                           <points> <rate>
-//       Saves one result stamped now; on failure it is kept in the outbox. Prints one line:
+//                           <points> <rate> [<file system>]
+//       Saves one result stamped now; on failure it is kept in the outbox. <file system> is
+//       what "dateisystem" said of the file when the program started, as Fribo records it at
+//       its start (default: the folder's as it is now). Prints one line:
 //       "gespeichert", or "behalten: <reason>", or (neither saved nor kept)
 //       "nicht gespeichert: <message>". Exit code 0 for the first two, 3 for the last.
 //   fribo_nachtrag_werkzeug nachtragen <outbox folder>
 //       One retry round. Prints "gespeichert: <n>, wartend: <m>".
 //   fribo_nachtrag_werkzeug warte <outbox folder>
 //       Prints the number of results waiting.
+//   fribo_nachtrag_werkzeug dateisystem <sieger.txt>
+//       Prints the kind of file system of the file's folder, as Fribo records it at its start.
 //   fribo_nachtrag_werkzeug reihe <sieger.txt> <outbox folder> <prefix> <count>
 //       Saves <count> results one after the other, as fast as it can, as one Fribo whose
-//       pupils finish competitions in a row: named <prefix>001, <prefix>002, ... One line per
+//       pupils finish competitions in a row (the file system recorded once, at the start):
+//       named <prefix>001, <prefix>002, ... One line per
 //       result ("<name>: " and the answer of speichere), then "gespeichert: <a>, behalten:
 //       <b>, nicht gespeichert: <c>". Exit code 3 when one was neither saved nor kept.
 //   fribo_nachtrag_werkzeug nachtragen-bis <outbox folder> <seconds>
@@ -28,6 +33,7 @@
 // on a usage error.
 
 #include "results/nachtrag.h"
+#include "results/ranglistendatei.h"
 #include "support/fehler.h"
 #include "support/regional.h"
 
@@ -48,7 +54,8 @@ void Hinweis(const std::string& Text) {
 
 int Gebrauch() {
     std::cerr << "usage: fribo_nachtrag_werkzeug speichere <sieger.txt> <outbox folder> <name> "
-                 "<level> <right> <points> <rate>\n"
+                 "<level> <right> <points> <rate> [<file system>]\n"
+                 "       fribo_nachtrag_werkzeug dateisystem <sieger.txt>\n"
                  "       fribo_nachtrag_werkzeug nachtragen <outbox folder>\n"
                  "       fribo_nachtrag_werkzeug warte <outbox folder>\n"
                  "       fribo_nachtrag_werkzeug reihe <sieger.txt> <outbox folder> <prefix> "
@@ -74,6 +81,7 @@ int SpeichereReihe(const std::string& Datei, const std::string& Ordner, const st
                    int Anzahl, const fribo::TRegionaleEinstellungen& Regional) {
     using namespace fribo;
     TNachtrag Nachtrag(Ordner, Regional.Dezimaltrenner);
+    const std::string Dateisystem = DateisystemVon(Datei);
     int Gespeichert = 0;
     int Behalten = 0;
     int Verloren = 0;
@@ -87,8 +95,8 @@ int SpeichereReihe(const std::string& Datei, const std::string& Ordner, const st
         // Points spread over the list, so the lines land everywhere in it, not only at the end.
         Datensatz.Erfolgszahl = (Nummer * 37) % 1000;
         Datensatz.Quote = 75;
-        const TSpeicherergebnis Ergebnis =
-            Nachtrag.Speichere(Datensatz, ErstelleZeile(Datensatz, JetztLokal(), Regional), Datei);
+        const TSpeicherergebnis Ergebnis = Nachtrag.Speichere(
+            Datensatz, ErstelleZeile(Datensatz, JetztLokal(), Regional), Datei, Dateisystem);
         int Code = 0;
         std::cout << Name << ": " << Antwort(Ergebnis, Code) << '\n';
         Hinweis(Ergebnis.Hinweis);
@@ -130,7 +138,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     const TRegionaleEinstellungen Regional = TRegionaleEinstellungen::AusLocale();
     const std::string_view Befehl = argc > 1 ? argv[1] : "";
-    if (Befehl == "speichere" && argc == 9) {
+    if (Befehl == "speichere" && (argc == 9 || argc == 10)) {
         TDatensatz Datensatz;
         Datensatz.Teilnehmer = argv[4];
         double Quote = 0.0;
@@ -147,8 +155,9 @@ int main(int argc, char** argv) {
             return Gebrauch();
         Datensatz.Quote = Quote;
         TNachtrag Nachtrag(argv[3], Regional.Dezimaltrenner);
-        const TSpeicherergebnis Ergebnis = Nachtrag.Speichere(
-            Datensatz, ErstelleZeile(Datensatz, JetztLokal(), Regional), argv[2]);
+        const TSpeicherergebnis Ergebnis =
+            Nachtrag.Speichere(Datensatz, ErstelleZeile(Datensatz, JetztLokal(), Regional), argv[2],
+                               argc == 10 ? argv[9] : "");
         int Code = 0;
         std::cout << Antwort(Ergebnis, Code) << '\n';
         if (Code == 0)
@@ -167,6 +176,10 @@ int main(int argc, char** argv) {
             return Gebrauch();
         return Befehl == "reihe" ? SpeichereReihe(argv[2], argv[3], argv[4], Zahl, Regional)
                                  : TrageNachBis(argv[2], Zahl, Regional);
+    }
+    if (Befehl == "dateisystem" && argc == 3) {
+        std::cout << DateisystemVon(argv[2]) << '\n';
+        return 0;
     }
     if (Befehl == "uhren" && argc == 2) {
         using namespace std::chrono;
