@@ -150,7 +150,17 @@ bool IstTemporaereDatei(std::string_view Name, std::string_view Dateiname) {
 
 void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TNeuerInhalt& NeuerInhalt,
                           const std::atomic<bool>* Abbruch) {
-    TSperrdatei Sperre(Dateipfad + ".lock");
+    // A ranking file reached through a symbolic link is written where the link points to
+    // (QSaveFile does so); its lock lies there too, where every other way to the file finds it.
+    std::string Echt = Dateipfad;
+    std::error_code Fehler;
+    if (std::filesystem::is_symlink(PfadAusUtf8(Dateipfad), Fehler)) {
+        const std::filesystem::path Ziel =
+            std::filesystem::canonical(PfadAusUtf8(Dateipfad), Fehler);
+        if (!Fehler)
+            Echt = Utf8AusPfad(Ziel);
+    }
+    TSperrdatei Sperre(Echt + ".lock");
     // A change that can be cancelled waits as long as a dead computer's lock takes to go
     // stale; a save gives up sooner, its result waits in the outbox.
     if (!Sperre.Nimm(Abbruch ? TSperrdatei::VERALTET + SPERRE_WARTEZEIT : SPERRE_WARTEZEIT,
@@ -166,9 +176,9 @@ void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TNeuerInhalt& Neue
     // Read again under the lock: another copy may have saved since this one last looked.
     bool Vorhanden = false;
     const std::string Inhalt = LiesRanglistendatei(Dateipfad, Vorhanden);
-    RaeumeAbgebrochenesSpeichernAuf(Dateipfad, Vorhanden && !Inhalt.empty()
-                                                   ? std::string_view(Inhalt)
-                                                   : std::string_view(&ENDEMARKE, 1));
+    RaeumeAbgebrochenesSpeichernAuf(Echt, Vorhanden && !Inhalt.empty()
+                                              ? std::string_view(Inhalt)
+                                              : std::string_view(&ENDEMARKE, 1));
     const std::vector<std::string_view> Stuecke = NeuerInhalt(Inhalt, Vorhanden);
     // The new file replaces the old one only while the lock is still this save's: a save
     // that stalled so long that another computer took the lock over must not erase what

@@ -33,17 +33,20 @@ TOeffnen OeffneZumLesen(const std::string& Pfad, TDatei& Datei, std::size_t& Gro
         Grund = std::generic_category().message(Nummer);
         return TOeffnen::Fehler;
     }
-    struct stat Status {};
-    if (::fstat(Handle, &Status) != 0) {
+    // The size from the file server, not from the mount's cache: a network mount may still
+    // hold the size of the file it saw a moment ago, and would end every read there.
+    struct statx Status {};
+    if (::statx(Handle, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_TYPE | STATX_SIZE,
+                &Status) != 0) {
         Grund = std::generic_category().message(errno);
         ::close(Handle);
         return TOeffnen::Fehler;
     }
-    if (S_ISDIR(Status.st_mode)) {
+    if (S_ISDIR(Status.stx_mode)) {
         ::close(Handle);
         return TOeffnen::Fehlt;
     }
-    Groesse = Status.st_size > 0 ? static_cast<std::size_t>(Status.st_size) : 0;
+    Groesse = static_cast<std::size_t>(Status.stx_size);
     Datei = Handle;
     return TOeffnen::Offen;
 }

@@ -159,12 +159,21 @@ struct TSperrdatei::TZustand {
             Fehler(Grund);
         }
         const TVerknuepfung Verknuepft = Verknuepfe(Neu, Pfad);
+        // Closed before its first name goes: a network mount keeps a name that goes while the
+        // file is open as a hidden file of its own, which a killed program would leave behind.
+        Schliesse(Handle);
         Loesche(Neu);
         if (Verknuepft == TVerknuepfung::Verknuepft) {
-            Datei = Handle;
-            return true;
+            // Opened again for the refreshes. Should it be gone already (taken over in this
+            // moment), the read-back finds that out.
+            Datei = OeffneZumSchreiben(Pfad);
+            if (Datei != KEINE)
+                return true;
+            std::string Gelesen;
+            if (LiesKlein(Pfad, Gelesen) && IstUnser(Gelesen))
+                Loesche(Pfad);
+            return false;
         }
-        Schliesse(Handle);
         if (Verknuepft == TVerknuepfung::Vorhanden)
             return false;
         // No hard links here (some shares): an exclusive create, then the content.
@@ -247,8 +256,8 @@ struct TSperrdatei::TZustand {
         }
     }
 
-    // Removes what killed attempts left beside the lock file: filled files never linked and
-    // stale locks renamed aside. Runs while the lock is held.
+    // Removes what killed processes of this computer left beside the lock file: filled files
+    // never linked and stale locks renamed aside. Runs while the lock is held.
     void RaeumeAuf() const {
         namespace fs = std::filesystem;
         const fs::path Sperrpfad = PfadAusUtf8(Pfad);
@@ -267,8 +276,15 @@ struct TSperrdatei::TZustand {
                 Rest.remove_prefix(VERALTET_ZUSATZ.size());
             else
                 Rest.remove_prefix(1);
-            if (Rest.size() == ZEICHEN_LAENGE && Rest != Zeichen &&
-                Rest.find_first_not_of("0123456789abcdef") == std::string_view::npos) {
+            if (Rest.size() != ZEICHEN_LAENGE || Rest == Zeichen ||
+                Rest.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+                continue;
+            // Only what a process of this computer left that is gone: another computer's
+            // file may belong to an attempt in progress right now.
+            std::string Text;
+            const std::string Prozess =
+                LiesKlein(Utf8AusPfad(Eintrag->path()), Text) ? Feld(Text, "Prozess") : "";
+            if (VonDiesemStart(Prozess) && !ProzessLebt(Prozess)) {
                 std::error_code Ignoriert;
                 fs::remove(Eintrag->path(), Ignoriert);
             }

@@ -21,6 +21,9 @@ bool LiesKlein(const std::string& Pfad, std::string& Inhalt, std::string* Stand 
 // that name was there, Grund says why otherwise.
 TDatei LegeAn(const std::string& Pfad, bool& Vorhanden, std::string& Grund);
 
+// Opens the existing file Pfad for writing; KEINE when it cannot.
+TDatei OeffneZumSchreiben(const std::string& Pfad);
+
 // Writes Text at the start of the file and brings it to the disk. False (Grund set) on failure.
 bool SchreibeAmAnfang(TDatei Datei, std::string_view Text, std::string& Grund);
 

@@ -67,6 +67,11 @@ TDatei LegeAn(const std::string& Pfad, bool& Vorhanden, std::string& Grund) {
     return Datei < 0 ? KEINE : Datei;
 }
 
+TDatei OeffneZumSchreiben(const std::string& Pfad) {
+    const int Datei = ::open(Pfad.c_str(), O_WRONLY | O_CLOEXEC);
+    return Datei < 0 ? KEINE : Datei;
+}
+
 bool SchreibeAmAnfang(TDatei Datei, std::string_view Text, std::string& Grund) {
     const int Handle = static_cast<int>(Datei);
     std::size_t Geschrieben = 0;

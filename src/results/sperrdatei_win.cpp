@@ -114,6 +114,12 @@ TDatei LegeAn(const std::string& Pfad, bool& Vorhanden, std::string& Grund) {
     return reinterpret_cast<TDatei>(Datei);
 }
 
+TDatei OeffneZumSchreiben(const std::string& Pfad) {
+    const HANDLE Datei = CreateFileW(Breit(Pfad).c_str(), GENERIC_WRITE, VOLLE_TEILUNG, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return Datei == INVALID_HANDLE_VALUE ? KEINE : reinterpret_cast<TDatei>(Datei);
+}
+
 bool SchreibeAmAnfang(TDatei Datei, std::string_view Text, std::string& Grund) {
     std::size_t Geschrieben = 0;
     while (Geschrieben < Text.size()) {

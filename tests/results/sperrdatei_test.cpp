@@ -182,18 +182,44 @@ TEST(Sperrdatei, UebernommeneSperreVerhindertDasErsetzen) {
               (std::vector<std::string>{"sieger.txt", "sieger.txt.lock"}));
 }
 
-// What killed attempts leave beside the lock file goes with the next lock taken; other files
-// stay.
-TEST(Sperrdatei, ResteAbgebrochenerVersucheVerschwinden) {
+// What killed processes of this computer left beside the lock file goes with the next lock
+// taken; another computer's may belong to an attempt in progress and stays, as do other files.
+TEST(Sperrdatei, ResteToterProzesseVerschwinden) {
     TTestVerzeichnis Verzeichnis;
     const std::string Pfad = Verzeichnis.Datei() + ".lock";
-    SchreibeDatei(Pfad + ".00112233445566778899aabbccddeeff", FremdeSperre());
-    SchreibeDatei(Pfad + ".veraltet.00112233445566778899aabbccddeeff", FremdeSperre());
+    const std::string Kennung = DieserProzess();
+    const std::string Tot = Kennung.substr(0, Kennung.find(':')) + ":999999:x";
+    std::string Rest = FremdeSperre();
+    Rest.replace(Rest.find("11111111-2222-3333-4444-555555555555:4242:987654"), 48, Tot);
+    SchreibeDatei(Pfad + ".00112233445566778899aabbccddeeff", Rest);
+    SchreibeDatei(Pfad + ".veraltet.00112233445566778899aabbccddeeff", Rest);
+    SchreibeDatei(Pfad + ".ffeeddccbbaa99887766554433221100", FremdeSperre());
     SchreibeDatei(Pfad + ".kopie", "bleibt");
     TSperrdatei Sperre(Pfad);
     ASSERT_TRUE(Sperre.Nimm(0ms));
     Sperre.GibFrei();
-    EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{"sieger.txt.lock.kopie"});
+    EXPECT_EQ(Eintraege(Verzeichnis.Pfad()),
+              (std::vector<std::string>{"sieger.txt.lock.ffeeddccbbaa99887766554433221100",
+                                        "sieger.txt.lock.kopie"}));
+}
+
+// A ranking file reached through a symbolic link is locked where it really lies, so a save
+// through the link and one straight to the file exclude each other.
+TEST(Sperrdatei, VerknuepfteRanglisteWirdAmZielGesperrt) {
+    TTestVerzeichnis Verzeichnis;
+    fs::create_directory(Verzeichnis.Pfad() / "echt");
+    const fs::path Echt = Verzeichnis.Pfad() / "echt" / "sieger.txt";
+    SchreibeDatei(Echt, "Alt;1;1;1;1;14.12.2024 11:13:05\r\x01");
+    fs::create_symlink(Echt, Verzeichnis.Datei());
+    TSperrdatei Andere(Echt.string() + ".lock");
+    ASSERT_TRUE(Andere.Nimm(0ms));
+    TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
+    EXPECT_THROW(Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 1)), TDateiFehler);
+    EXPECT_EQ(LiesDatei(Echt), "Alt;1;1;1;1;14.12.2024 11:13:05\r\x01");
+    Andere.GibFrei();
+    Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 1));
+    EXPECT_EQ(LiesDatei(Echt).substr(0, 4), "Neu;");
+    EXPECT_FALSE(fs::exists(Verzeichnis.Datei() + ".lock"));
 }
 
 // A change that may be cancelled waits for another computer's lock until it is cancelled,
