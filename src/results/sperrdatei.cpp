@@ -146,13 +146,27 @@ struct TSperrdatei::TZustand {
     // Makes a filled lock file in one step. True when this holder made it; false when a lock
     // file is there already. Throws when none can be made.
     bool Lege() {
-        const std::string Neu = Pfad + '.' + Zeichen;
         bool Vorhanden = false;
         std::string Grund;
+        const std::string Text = Inhalt();
+        // Best: a file without a name, filled, then named, so a kill leaves nothing behind.
+        const std::string Ordner = Utf8AusPfad(PfadAusUtf8(Pfad).parent_path());
+        if (const TDatei Unbenannt = LegeUnbenanntAn(Ordner); Unbenannt != KEINE) {
+            if (!SchreibeAmAnfang(Unbenannt, Text, Grund)) {
+                Schliesse(Unbenannt);
+                Fehler(Grund);
+            }
+            const TVerknuepfung Benannt = BenenneUnbenannte(Unbenannt, Pfad);
+            Schliesse(Unbenannt);
+            if (Benannt == TVerknuepfung::Vorhanden)
+                return false;
+            if (Benannt == TVerknuepfung::Verknuepft)
+                return OeffneEigene();
+        }
+        const std::string Neu = Pfad + '.' + Zeichen;
         const TDatei Handle = LegeAn(Neu, Vorhanden, Grund);
         if (Handle == KEINE)
             Fehler(Grund);
-        const std::string Text = Inhalt();
         if (!SchreibeAmAnfang(Handle, Text, Grund)) {
             Schliesse(Handle);
             Loesche(Neu);
@@ -163,17 +177,8 @@ struct TSperrdatei::TZustand {
         // file is open as a hidden file of its own, which a killed program would leave behind.
         Schliesse(Handle);
         Loesche(Neu);
-        if (Verknuepft == TVerknuepfung::Verknuepft) {
-            // Opened again for the refreshes. Should it be gone already (taken over in this
-            // moment), the read-back finds that out.
-            Datei = OeffneZumSchreiben(Pfad);
-            if (Datei != KEINE)
-                return true;
-            std::string Gelesen;
-            if (LiesKlein(Pfad, Gelesen) && IstUnser(Gelesen))
-                Loesche(Pfad);
-            return false;
-        }
+        if (Verknuepft == TVerknuepfung::Verknuepft)
+            return OeffneEigene();
         if (Verknuepft == TVerknuepfung::Vorhanden)
             return false;
         // No hard links here (some shares): an exclusive create, then the content.
@@ -190,6 +195,18 @@ struct TSperrdatei::TZustand {
         }
         Datei = Direkt;
         return true;
+    }
+
+    // Opens the lock file just made for the refreshes. Should it be gone already (taken over
+    // in this moment), the read-back finds that out.
+    bool OeffneEigene() {
+        Datei = OeffneZumSchreiben(Pfad);
+        if (Datei != KEINE)
+            return true;
+        std::string Gelesen;
+        if (LiesKlein(Pfad, Gelesen) && IstUnser(Gelesen))
+            Loesche(Pfad);
+        return false;
     }
 
     bool IstUnser(const std::string& Gelesen) const {

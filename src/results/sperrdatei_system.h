@@ -34,6 +34,12 @@ enum class TVerknuepfung { Verknuepft, Vorhanden, Unmoeglich };
 // vanished); Unmoeglich: the file system has no hard links or refused for another reason.
 TVerknuepfung Verknuepfe(const std::string& Alt, const std::string& Neu);
 
+// A file without a name in the folder Ordner, open for writing, that vanishes when the
+// process dies before it gets a name; KEINE where the file system has none (network mounts).
+TDatei LegeUnbenanntAn(const std::string& Ordner);
+// Gives the unnamed file Datei the name Neu, which must not exist yet.
+TVerknuepfung BenenneUnbenannte(TDatei Datei, const std::string& Neu);
+
 // Renames Alt to Neu, replacing a file Neu. False when it fails.
 bool BenenneUm(const std::string& Alt, const std::string& Neu);
 // Removes the name Pfad at once, also while another process has the file open.

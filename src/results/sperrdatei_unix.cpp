@@ -105,6 +105,20 @@ TVerknuepfung Verknuepfe(const std::string& Alt, const std::string& Neu) {
                                               : TVerknuepfung::Unmoeglich;
 }
 
+TDatei LegeUnbenanntAn(const std::string& Ordner) {
+    const int Datei =
+        ::open(Ordner.empty() ? "." : Ordner.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+    return Datei < 0 ? KEINE : Datei;
+}
+
+TVerknuepfung BenenneUnbenannte(TDatei Datei, const std::string& Neu) {
+    // Through /proc, which needs no special right (AT_EMPTY_PATH would).
+    const std::string Selbst = "/proc/self/fd/" + std::to_string(Datei);
+    if (::linkat(AT_FDCWD, Selbst.c_str(), AT_FDCWD, Neu.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return TVerknuepfung::Verknuepft;
+    return errno == EEXIST ? TVerknuepfung::Vorhanden : TVerknuepfung::Unmoeglich;
+}
+
 bool BenenneUm(const std::string& Alt, const std::string& Neu) {
     return ::rename(Alt.c_str(), Neu.c_str()) == 0;
 }

@@ -145,6 +145,15 @@ void Schliesse(TDatei Datei) {
         CloseHandle(AlsHandle(Datei));
 }
 
+// Windows has no file without a name: the lock is made through a named file.
+TDatei LegeUnbenanntAn(const std::string&) {
+    return KEINE;
+}
+
+TVerknuepfung BenenneUnbenannte(TDatei, const std::string&) {
+    return TVerknuepfung::Unmoeglich;
+}
+
 TVerknuepfung Verknuepfe(const std::string& Alt, const std::string& Neu) {
     if (CreateHardLinkW(Breit(Neu).c_str(), Breit(Alt).c_str(), nullptr))
         return TVerknuepfung::Verknuepft;
