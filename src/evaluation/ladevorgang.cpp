@@ -1,16 +1,14 @@
 #include "evaluation/ladevorgang.h"
 
+#include "evaluation/nebenarbeit.h"
 #include "results/ranglistendatei.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
-#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
-#include <system_error>
-#include <thread>
+#include <utility>
 
 namespace fribo {
 
@@ -25,6 +23,8 @@ void TLadevorgang::Halte() {
     if (Zustand)
         Zustand->Abbruch = true;
     Zustand.reset();
+    // Disconnects the load left behind; nothing waits for it.
+    delete std::exchange(Beobachter, nullptr);
     Aktiv = false;
 }
 
@@ -47,57 +47,42 @@ void TLadevorgang::Starte(const QString& Pfad, int Sortierspalte, bool Absteigen
     auto Neu = std::make_shared<TZustand>();
     Zustand = Neu;
     Aktiv = true;
-    // The thread knows this object only through a guard checked on the window's thread: it
-    // may outlive it.
-    const QPointer<TLadevorgang> Empfaenger(this);
-    const auto Liefere = [Empfaenger, Neu](TLadeergebnis Ergebnis) {
-        // After the program's end there is nobody to tell.
-        QCoreApplication* Anwendung = QCoreApplication::instance();
-        if (!Anwendung)
-            return;
-        QMetaObject::invokeMethod(
-            Anwendung,
-            [Empfaenger, Neu, Ergebnis = std::move(Ergebnis)] {
-                if (!Empfaenger || Empfaenger->Zustand != Neu || Neu->Abbruch)
-                    return;
-                Empfaenger->Aktiv = false;
-                emit Empfaenger->Fertig(Ergebnis);
-            },
-            Qt::QueuedConnection);
-    };
-    try {
-        std::thread([Pfad, Neu, Liefere, Sortierspalte, Absteigend, Regional = Regional] {
-            TLadeergebnis Ergebnis;
-            Ergebnis.Kennung = TDateikennung::Von(Pfad);
-            try {
-                bool Vorhanden = false;
-                std::string Inhalt =
-                    LiesRanglistendatei(QFile::encodeName(Pfad).toStdString(), Vorhanden);
-                if (!Vorhanden) {
-                    Ergebnis.Fehler = MeldungFehlend(Pfad);
-                } else {
-                    Neu->Groesse = Inhalt.size();
-                    auto Daten = std::make_shared<const TRanglistendaten>(
-                        std::move(Inhalt), Regional, &Neu->Gelesen, &Neu->Abbruch);
-                    if (Sortierspalte >= 0 && Sortierspalte < ANZAHL_SPALTEN && !Neu->Abbruch)
-                        Daten->Reihenfolge(static_cast<TSpalte>(Sortierspalte), Absteigend);
-                    Ergebnis.Daten = std::move(Daten);
-                }
-            } catch (const std::exception& Fehler) {
-                Ergebnis.Fehler = QString::fromUtf8(Fehler.what());
-                Ergebnis.Daten.reset();
-            }
-            if (!Neu->Abbruch)
-                Liefere(std::move(Ergebnis));
-        }).detach();
-    } catch (const std::system_error& Fehler) {
+    Beobachter = new QFutureWatcher<TLadeergebnis>(this);
+    connect(Beobachter, &QFutureWatcher<TLadeergebnis>::finished, this,
+            &TLadevorgang::NimmErgebnis);
+    // The load knows only its own copies and the shared state: it may outlive this object.
+    Beobachter->setFuture(QtConcurrent::run(&Nebenarbeit(), [Pfad, Neu, Sortierspalte, Absteigend,
+                                                             Regional = Regional] {
         TLadeergebnis Ergebnis;
-        Ergebnis.Fehler =
-            QStringLiteral("Die Rangliste \"%1\" konnte nicht gelesen werden: Das System hat "
-                           "keinen weiteren Thread gestartet (%2).")
-                .arg(Pfad, QString::fromLocal8Bit(Fehler.what()));
-        Liefere(std::move(Ergebnis));
-    }
+        Ergebnis.Kennung = TDateikennung::Von(Pfad);
+        try {
+            bool Vorhanden = false;
+            std::string Inhalt =
+                LiesRanglistendatei(QFile::encodeName(Pfad).toStdString(), Vorhanden);
+            if (!Vorhanden) {
+                Ergebnis.Fehler = MeldungFehlend(Pfad);
+            } else {
+                Neu->Groesse = Inhalt.size();
+                auto Daten = std::make_shared<const TRanglistendaten>(std::move(Inhalt), Regional,
+                                                                      &Neu->Gelesen, &Neu->Abbruch);
+                if (Sortierspalte >= 0 && Sortierspalte < ANZAHL_SPALTEN && !Neu->Abbruch)
+                    Daten->Reihenfolge(static_cast<TSpalte>(Sortierspalte), Absteigend);
+                Ergebnis.Daten = std::move(Daten);
+            }
+        } catch (const std::exception& Fehler) {
+            Ergebnis.Fehler = QString::fromUtf8(Fehler.what());
+            Ergebnis.Daten.reset();
+        }
+        return Ergebnis;
+    }));
+}
+
+void TLadevorgang::NimmErgebnis() {
+    const TLadeergebnis Ergebnis = Beobachter->result();
+    // Goes after this signal, so that Fertig's receivers may start the next load at once.
+    std::exchange(Beobachter, nullptr)->deleteLater();
+    Aktiv = false;
+    emit Fertig(Ergebnis);
 }
 
 } // namespace fribo

@@ -1,11 +1,13 @@
 #pragma once
-// Reading a ranking file off the user-interface thread, so that the window stays responsive
-// while a large file loads; the window follows the progress.
+// Reading a ranking file beside the window (nebenarbeit.h), so that the window stays
+// responsive while a large file loads and closes at once while a read hangs on a share that
+// has gone away; the window follows the progress.
 
 #include "evaluation/dateiwaechter.h"
 #include "evaluation/ranglistenmodell.h"
 #include "support/regional.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 
@@ -24,14 +26,14 @@ class TLadevorgang : public QObject {
     Q_OBJECT
 public:
     explicit TLadevorgang(const TRegionaleEinstellungen& Regional, QObject* Eltern = nullptr);
-    // Stops a running load; its thread ends by itself.
+    // Tells a running load to stop and returns at once; the load ends by itself.
     ~TLadevorgang() override;
 
-    // Reads Pfad on a thread of its own and sorts its rows by Sortierspalte (-1: none), so that
+    // Reads Pfad beside the window and sorts its rows by Sortierspalte (-1: none), so that
     // the table shows them at once in the order chosen; Fertig follows on this object's
     // thread. A load still running is told to stop and left to end by itself, without
     // waiting for it (a read from a share that has gone away may take long); its result never
-    // arrives. A thread that cannot be started gives Fertig with a message.
+    // arrives.
     void Starte(const QString& Pfad, int Sortierspalte = -1, bool Absteigend = false);
     bool Laeuft() const { return Aktiv; }
     // The part read so far, 0 to 1.
@@ -50,9 +52,13 @@ private:
         std::atomic<bool> Abbruch{false};
     };
     void Halte();
+    void NimmErgebnis();
 
     TRegionaleEinstellungen Regional;
     std::shared_ptr<TZustand> Zustand;
+    // Of the running load only (a child of this object): a load left behind is disconnected
+    // when its watcher goes.
+    QFutureWatcher<TLadeergebnis>* Beobachter = nullptr;
     bool Aktiv = false;
 };
 

@@ -7,6 +7,7 @@
 #include "evaluation/formauswertung.h"
 #include "evaluation/fortschrittsanbindung.h"
 #include "evaluation/kommandozeile.h"
+#include "evaluation/nebenarbeit.h"
 #include "evaluation/tafel/tafelanbindung.h"
 #include "support/regional.h"
 
@@ -37,18 +38,23 @@ int main(int argc, char** argv) {
     const TAufruf Aufruf = LiesAufruf(QCoreApplication::arguments());
     if (Aufruf.Art != TAufruf::FENSTER)
         return Aufruf.Rueckgabe;
-    TFormAuswertung Fenster(Regional);
-    new TFortschrittsanbindung(Fenster);                  // owned by the window
-    auto* Tafel = new TTafelanbindung(Fenster, Regional); // owned by the window
-    if (Aufruf.Tafel)
-        Tafel->Zeige();
-    else
-        Fenster.show();
-    if (!Aufruf.Datei.isEmpty())
-        Fenster.Oeffne(Aufruf.Datei);
-    else if (QFileInfo(QStringLiteral("sieger.txt")).isFile())
-        Fenster.Oeffne(QStringLiteral("sieger.txt"));
-    else
-        QTimer::singleShot(0, &Fenster, &TFormAuswertung::OeffneMitDialog);
-    return TAuswertungsanwendung::exec();
+    int Status = 0;
+    {
+        TFormAuswertung Fenster(Regional);
+        new TFortschrittsanbindung(Fenster);                  // owned by the window
+        auto* Tafel = new TTafelanbindung(Fenster, Regional); // owned by the window
+        if (Aufruf.Tafel)
+            Tafel->Zeige();
+        else
+            Fenster.show();
+        if (!Aufruf.Datei.isEmpty())
+            Fenster.Oeffne(Aufruf.Datei);
+        else if (QFileInfo(QStringLiteral("sieger.txt")).isFile())
+            Fenster.Oeffne(QStringLiteral("sieger.txt"));
+        else
+            QTimer::singleShot(0, &Fenster, &TFormAuswertung::OeffneMitDialog);
+        Status = TAuswertungsanwendung::exec();
+    }
+    // The windows are gone; a read still stuck on a share is not waited for.
+    return BeendeNachDenFenstern(Status);
 }

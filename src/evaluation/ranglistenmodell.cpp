@@ -1,16 +1,17 @@
 #include "evaluation/ranglistenmodell.h"
 
+#include "evaluation/nebenarbeit.h"
 #include "widgets/abgesichert.h"
 
 #include <QApplication>
 #include <QColor>
+#include <QFutureWatcher>
 #include <QIcon>
-#include <QMetaObject>
 #include <QStyle>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <exception>
-#include <system_error>
 
 namespace fribo {
 
@@ -38,10 +39,8 @@ QString Sichtbar(QString Text) {
 
 TRanglistenModell::TRanglistenModell(QObject* Eltern) : QAbstractTableModel(Eltern) {}
 
-TRanglistenModell::~TRanglistenModell() {
-    for (std::thread& Faden : Sortierer)
-        Faden.join();
-}
+// The watchers of running sorts are children: destroying them disconnects the sorts.
+TRanglistenModell::~TRanglistenModell() = default;
 
 void TRanglistenModell::SetzeDaten(std::shared_ptr<const TRanglistendaten> Daten) {
     beginResetModel();
@@ -172,39 +171,31 @@ void TRanglistenModell::Ordne() {
     const bool Absteigend = Folge == Qt::DescendingOrder;
     const auto Gewaehlt = static_cast<TSpalte>(Spalte);
     if (Spalte >= 0 && !Aktuell->HatReihenfolge(Gewaehlt, Absteigend)) {
-        // Sorted on another thread; the table keeps its rows until the order is there.
+        // Sorted beside the window; the table keeps its rows until the order is there. The
+        // sort holds its own share of the data, which may be replaced meanwhile.
         Wartet = true;
-        try {
-            Sortierer.emplace_back([this, Daten = Aktuell, Gewaehlt, Absteigend] {
-                std::exception_ptr Fehler;
+        auto* Sortierer = new QFutureWatcher<std::exception_ptr>(this);
+        connect(Sortierer, &QFutureWatcher<std::exception_ptr>::finished, this, [this, Sortierer] {
+            const std::exception_ptr Fehler = Sortierer->result();
+            Sortierer->deleteLater();
+            FuehreAbgesichertAus([&] { NimmSortierung(Fehler); });
+        });
+        Sortierer->setFuture(
+            QtConcurrent::run(&Nebenarbeit(), [Daten = Aktuell, Gewaehlt, Absteigend] {
                 try {
                     Daten->Reihenfolge(Gewaehlt, Absteigend);
                 } catch (...) {
-                    Fehler = std::current_exception();
+                    return std::current_exception();
                 }
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, Faden = std::this_thread::get_id(), Fehler] {
-                        FuehreAbgesichertAus([&] { NimmSortierung(Faden, Fehler); });
-                    },
-                    Qt::QueuedConnection);
-            });
-            emit SortierungBeginnt();
-            return;
-        } catch (const std::system_error&) {
-            // No thread to be had: sorted here, the window waits a moment.
-        }
+                return std::exception_ptr();
+            }));
+        emit SortierungBeginnt();
+        return;
     }
     ZeigeReihenfolge();
 }
 
-void TRanglistenModell::NimmSortierung(std::thread::id Faden, const std::exception_ptr& Fehler) {
-    const auto Fertig = std::find_if(Sortierer.begin(), Sortierer.end(),
-                                     [Faden](const std::thread& t) { return t.get_id() == Faden; });
-    if (Fertig != Sortierer.end()) {
-        Fertig->join();
-        Sortierer.erase(Fertig);
-    }
+void TRanglistenModell::NimmSortierung(const std::exception_ptr& Fehler) {
     if (Fehler) {
         // The rows stay as they are shown; the message says why.
         Wartet = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The table of every stored result: the rows of one file in the order and with the filter
 // chosen. The model shows a list of row numbers; a sort takes the order the data keeps per
-// column (sorted once, on another thread when it is not there yet), a filter walks that order
+// column (sorted once, beside the window when it is not there yet), a filter walks that order
 // once.
 
 #include "evaluation/ergebnis.h"
@@ -14,7 +14,6 @@
 #include <exception>
 #include <memory>
 #include <span>
-#include <thread>
 #include <vector>
 
 namespace fribo {
@@ -34,7 +33,7 @@ public:
     static constexpr int BESCHAEDIGT_ROLLE = Qt::UserRole + 1;
 
     explicit TRanglistenModell(QObject* Eltern = nullptr);
-    // Waits for a running sort.
+    // Returns at once; a running sort ends by itself, holding its own share of the data.
     ~TRanglistenModell() override;
 
     // Shows Daten (null: nothing) in the order and with the filter chosen; resets the model.
@@ -54,11 +53,11 @@ public:
 
     // Sorts by Spalte (-1: file order). Equal values stay in file order in both directions;
     // values that do not read come first in an ascending order. When the data has no order
-    // for the column yet, it is sorted on another thread and shown when ready (Geordnet).
+    // for the column yet, it is sorted beside the window and shown when ready (Geordnet).
     void sort(int Spalte, Qt::SortOrder Folge = Qt::AscendingOrder) override;
     int Sortierspalte() const { return Spalte; }
     Qt::SortOrder Sortierfolge() const { return Folge; }
-    // Whether a sort runs on another thread.
+    // Whether a sort runs beside the window.
     bool SortiertGerade() const { return Wartet; }
 
     // Rows whose name contains Text, case-insensitive; an empty text lets every name through.
@@ -83,16 +82,15 @@ public:
 signals:
     // A new order or filter is shown.
     void Geordnet();
-    // A sort has started on another thread; Geordnet follows.
+    // A sort has started beside the window; Geordnet follows.
     void SortierungBeginnt();
 
 private:
     // Shows the rows of the current data in the chosen order through the filter, keeping the
-    // selected rows; starts a sort on another thread when the order is not there yet.
+    // selected rows; starts a sort beside the window when the order is not there yet.
     void Ordne();
-    // The rows through the filter in Reihenfolge (null: file order), counted.
-    // The sort on thread Faden is done: joins it and shows its order if still wanted.
-    void NimmSortierung(std::thread::id Faden, const std::exception_ptr& Fehler);
+    // A sort is done (Fehler: what it threw): shows the order if still wanted.
+    void NimmSortierung(const std::exception_ptr& Fehler);
     // Shows the order the data has for the chosen column, through the filter.
     void ZeigeReihenfolge();
     // The rows through the filter in the chosen order, counted.
@@ -113,9 +111,6 @@ private:
     int Stufe = 0;
     std::vector<std::uint8_t> NamePasst; // by SpielerNr
     bool Wartet = false;
-    // Sorts on their own threads; each is joined when its result arrives, all of them in the
-    // destructor.
-    std::vector<std::thread> Sortierer;
 };
 
 } // namespace fribo

@@ -1,65 +1,67 @@
 #!/usr/bin/env bash
-# Starts fribo-auswertung under Xvfb with the normal xcb platform on a sample ranking file,
-# waits for its window, saves a screenshot (to look at), and ends the program with Ctrl+Q.
+# Starts fribo-auswertung under Xvfb with the normal xcb platform and ends it with Ctrl+Q:
+# 1. on a sample ranking file: its window names the file, and a screenshot is saved (to look
+#    at);
+# 2. on a named pipe that no one writes to, where reading the list hangs as on a share that has
+#    gone away: the program still ends at once.
+# Each prints how long the program took to end after Ctrl+Q.
 #   auswertung_xvfb_test.sh PROGRAMM RANGLISTE [SCREENSHOT.png]
 set -u
-
-if [ "${1:-}" = "--innen" ]; then
-    programm="$2" liste="$3" bild="$4"
-    # A window manager, so that the window gets its frame, focus and the keys; started and
-    # ready before the program, so that it does not take over a window being mapped.
-    if command -v openbox >/dev/null; then
-        openbox >/dev/null 2>&1 &
-        for _ in $(seq 1 100); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-            sleep 0.05
-        done
-    fi
-    QT_QPA_PLATFORM=xcb LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 "$programm" "$liste" 2>"$PWD/programm.log" &
-    pid=$!
-    wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Fribo Auswertung' | head -n 1)"
-    if [ -z "$wid" ]; then
-        echo "xvfb: the window of fribo-auswertung did not appear" >&2
-        cat "$PWD/programm.log" >&2
-        xdotool search --name '.' getwindowname %@ >&2 2>/dev/null
-        kill "$pid" 2>/dev/null
-        exit 1
-    fi
-    titel="$(xdotool getwindowname "$wid")"
-    echo "xvfb: window \"$titel\""
-    case "$titel" in
-        *"$(basename "$liste")"*) ;;
-        *) echo "xvfb: the title does not name the file" >&2; kill "$pid"; exit 1 ;;
-    esac
-    # Let the rows arrive and the window draw them.
-    sleep 1.5
-    if [ -n "$bild" ] && command -v import >/dev/null; then
-        import -window root "$bild" && echo "xvfb: screenshot $bild"
-    fi
-    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" >/dev/null 2>&1
-    xdotool key ctrl+q
-    for _ in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        echo "xvfb: Ctrl+Q did not end the program" >&2
-        kill "$pid"
-        exit 1
-    fi
-    wait "$pid"
-    status=$?
-    echo "xvfb: program ended with status $status"
-    exit "$status"
-fi
-
+NAME=xvfb
 absolut() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 programm="$(absolut "$1")"
 liste="$(absolut "$2")"
 bild=""
 [ -n "${3:-}" ] && bild="$(absolut "$3")"
-selbst="$(absolut "$0")"
-arbeit="$(mktemp -d)"
-trap 'rm -rf "$arbeit"' EXIT
-cd "$arbeit"
-timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" "$selbst" --innen "$programm" "$liste" "$bild"
+source "$(dirname "$0")/../../scripts/xanzeige.sh"
+# A window manager, so that the window gets its frame, focus and the keys; started and ready
+# before the program, so that it does not take over a window being mapped.
+starte_xvfb "$NAME" 1024x768
+starte_openbox "$NAME"
+
+# zeige_und_beende LISTE [SCREENSHOT]: starts the program on LISTE, waits for its window,
+# presses Ctrl+Q and waits up to 10 s for the program to end with status 0.
+zeige_und_beende() {
+  local datei="$1" screenshot="${2:-}" pid wid titel anfang status
+  QT_QPA_PLATFORM=xcb LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 "$programm" "$datei" \
+    2>"$arbeit/programm.log" &
+  pid=$!
+  pids+=("$pid")
+  wid="$(suche_fenster 20 --onlyvisible --name '^Fribo Auswertung')"
+  if [ -z "$wid" ]; then
+    echo "$NAME: the window of fribo-auswertung did not appear" >&2
+    cat "$arbeit/programm.log" >&2
+    xdotool search --name '.' getwindowname %@ >&2 2>/dev/null
+    exit 1
+  fi
+  titel="$(xdotool getwindowname "$wid" 2>/dev/null)"
+  echo "$NAME: window \"$titel\""
+  case "$titel" in
+    *"$(basename "$datei")"*) ;;
+    *) echo "$NAME: the title does not name the file" >&2; exit 1 ;;
+  esac
+  # Let the rows arrive (or the read begin) and the window draw them.
+  sleep 1.5
+  if [ -n "$screenshot" ] && command -v import >/dev/null; then
+    import -window root "$screenshot" && echo "$NAME: screenshot $screenshot"
+  fi
+  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid" >/dev/null 2>&1
+  anfang=$(date +%s%N)
+  xdotool key ctrl+q
+  for _ in $(seq 1 1000); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.01
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "$NAME: Ctrl+Q did not end the program within 10 s" >&2
+    exit 1
+  fi
+  wait "$pid"
+  status=$?
+  echo "$NAME: program ended with status $status, $(( ($(date +%s%N) - anfang) / 1000000 )) ms after Ctrl+Q"
+  [ "$status" = 0 ] || { cat "$arbeit/programm.log" >&2; exit 1; }
+}
+
+zeige_und_beende "$liste" "$bild"
+mkfifo "$arbeit/haengt.txt"
+zeige_und_beende "$arbeit/haengt.txt"

@@ -1,21 +1,34 @@
 // Following the ranking file as a network drive shows it: the identity compared about once a
 // second (change notification sees no other computer's writes there), an unchanged file left
-// alone, and a reload of its own that fails keeping the rows shown.
+// alone, a reload of its own that fails keeping the rows shown, and closing while a look at
+// the file or a read hangs as on a share that has gone away.
 
 #include "evaluation/dateiwaechter.h"
 #include "evaluation/formauswertung.h"
+#include "evaluation/nebenarbeit.h"
 #include "gemeinsam/dateien.h"
 
 #include <QApplication>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace fribo;
 using namespace fribo::testhilfen;
@@ -27,6 +40,57 @@ const std::string ZWEI = "Lena;4;18;1250;85,71;14.12.2024 11:13:05\r"
 const std::string DREI = "Lena;4;18;1250;85,71;14.12.2024 11:13:05\r"
                          "Tim;3;20;980;95,24;15.12.2024 16:02:40\r"
                          "Ida;2;10;400;50;16.12.2024 08:00:00\r\x01";
+
+// Holds whoever passes until it is opened, as a stat on a share that has gone away holds. A
+// helper thread opens it after a while in any case, so that a close that waits for the held
+// one still comes to an end; Geoeffnet then tells who opened it.
+class TSchranke {
+public:
+    ~TSchranke() {
+        Oeffne(false);
+        if (Notausgang.joinable())
+            Notausgang.join();
+    }
+    void Warte() {
+        std::unique_lock Sperre(M);
+        ++Wartende;
+        Offen.wait(Sperre, [this] { return Auf; });
+        --Wartende;
+    }
+    bool Haelt() {
+        const std::lock_guard Sperre(M);
+        return Wartende > 0 && !Auf;
+    }
+    void OeffneSpaeter(std::chrono::seconds Frist) {
+        Notausgang = std::thread([this, Frist] {
+            std::unique_lock Sperre(M);
+            if (!Offen.wait_for(Sperre, Frist, [this] { return Auf; })) {
+                Auf = true;
+                VonSelbst = true;
+                Offen.notify_all();
+            }
+        });
+    }
+    void Oeffne(bool VomTest = true) {
+        const std::lock_guard Sperre(M);
+        if (!Auf && VomTest)
+            VonSelbst = false;
+        Auf = true;
+        Offen.notify_all();
+    }
+    bool VonSelbstGeoeffnet() {
+        const std::lock_guard Sperre(M);
+        return VonSelbst;
+    }
+
+private:
+    std::mutex M;
+    std::condition_variable Offen;
+    bool Auf = false;
+    bool VonSelbst = false;
+    int Wartende = 0;
+    std::thread Notausgang;
+};
 
 } // namespace
 
@@ -77,6 +141,33 @@ private slots:
         QCOMPARE(Geaendert.size(), 3);
     }
 
+    // On a local disk the change notification reports a save at once, with no comparison
+    // due for an hour; it is set up beside the window, once a look has found the file local.
+    void SeesASaveOnALocalDiskByNotification() {
+        SchreibeDatei(Datei().toStdString(), ZWEI);
+        TDateiwaechter Waechter(3'600'000, true);
+        QSignalSpy Geaendert(&Waechter, &TDateiwaechter::Geaendert);
+        Waechter.Beobachte(Datei());
+        Waechter.Geladen(TDateikennung::Von(Datei()));
+        auto* Benachrichtigung = Waechter.findChild<QFileSystemWatcher*>();
+        QVERIFY(Benachrichtigung);
+        QTRY_VERIFY(Benachrichtigung->files().contains(Datei()));
+        QTRY_COMPARE(Nebenarbeit().activeThreadCount(), 0); // the second look is done too
+        QVERIFY(Geaendert.isEmpty());
+
+        Speichere(DREI);
+        QVERIFY(Geaendert.wait(10000));
+        // The save renamed a new file over the watched one, whose watch ended with it; the
+        // new file is watched again, so that an edit in place, which only a watch on the file
+        // itself sees, is reported too.
+        Waechter.Geladen(TDateikennung::Von(Datei()));
+        QTRY_VERIFY(Benachrichtigung->files().contains(Datei()));
+        QTRY_COMPARE(Nebenarbeit().activeThreadCount(), 0);
+        SchreibeDatei(Datei().toStdString(), ZWEI);
+        QVERIFY(Geaendert.wait(10000));
+        QCOMPARE(Geaendert.size(), 2);
+    }
+
     // A change while a load runs is reported again once that load's state is shown.
     void ReportsAChangeMadeDuringTheLoad() {
         SchreibeDatei(Datei().toStdString(), ZWEI);
@@ -123,6 +214,77 @@ private slots:
         QCOMPARE(Status->text(), QStringLiteral("3 Ergebnisse, 3 Schüler"));
         QVERIFY(Fenster.Ladefehlertext().isEmpty());
         QVERIFY(Meldungen.isEmpty()); // reloads of its own show no box
+    }
+
+    // The watch is destroyed while its look at the file hangs: it returns without waiting,
+    // and the look, let go afterwards, ends by itself and reaches nobody.
+    void ClosingLeavesALookThatHangsBehind() {
+        SchreibeDatei(Datei().toStdString(), ZWEI);
+        auto Schranke = std::make_shared<TSchranke>();
+        auto Waechter =
+            std::make_unique<TDateiwaechter>(50, true, nullptr, [Schranke](const QString& Pfad) {
+                Schranke->Warte();
+                return TDateikennung::Von(Pfad);
+            });
+        Waechter->Beobachte(Datei());
+        QTRY_VERIFY(Schranke->Haelt());
+        Schranke->OeffneSpaeter(std::chrono::seconds(20));
+        QElapsedTimer Uhr;
+        Uhr.start();
+        Waechter.reset();
+        qInfo("the watch went after %lld ms, its look still hanging", Uhr.elapsed());
+        QVERIFY(!Schranke->VonSelbstGeoeffnet());
+
+        Schranke->Oeffne();
+        QTRY_COMPARE(Nebenarbeit().activeThreadCount(), 0);
+        QTest::qWait(100); // what the look might still post would arrive now
+    }
+
+    // The window is closed while its load hangs in a read, here from a pipe that stays
+    // silent as a share does: it goes without waiting; the read, ended afterwards, reaches
+    // nobody.
+    void ClosingLeavesAReadThatHangsBehind() {
+        const QString Rohr = Ordner->filePath(QStringLiteral("haengt.txt"));
+        QCOMPARE(::mkfifo(QFile::encodeName(Rohr).constData(), 0600), 0);
+        auto Fenster = std::make_unique<TFormAuswertung>(TRegionaleEinstellungen::Deutsch());
+        QStringList Meldungen;
+        Fenster->SetzeMelder([&](const QString& Meldung) { Meldungen << Meldung; });
+        Fenster->show();
+        Fenster->Oeffne(Rohr);
+        // The load waits in open() for a writer; once one is there, it waits in read().
+        int Schreiber = -1;
+        for (QDeadlineTimer Frist(20000); Schreiber < 0 && !Frist.hasExpired(); QTest::qWait(10))
+            Schreiber =
+                ::open(QFile::encodeName(Rohr).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(Schreiber >= 0);
+        QVERIFY(Fenster->LaedtGerade());
+        // A close that waited for the read would wait for ever: after a while the writer
+        // goes in any case, which ends the read, and says so.
+        std::promise<void> Geschlossen;
+        std::atomic<bool> VonSelbst{false};
+        std::thread Notausgang([&, Signal = Geschlossen.get_future()] {
+            if (Signal.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+                VonSelbst = true;
+                ::close(Schreiber);
+            }
+        });
+
+        QElapsedTimer Uhr;
+        Uhr.start();
+        Fenster->close();
+        Fenster.reset();
+        qInfo("the window went after %lld ms, its read still hanging", Uhr.elapsed());
+        Geschlossen.set_value();
+        Notausgang.join();
+        QVERIFY(!VonSelbst);
+        QVERIFY(Nebenarbeit().activeThreadCount() > 0);
+
+        // The read ends now, after the window.
+        QCOMPARE(::write(Schreiber, ZWEI.data(), ZWEI.size()), static_cast<ssize_t>(ZWEI.size()));
+        ::close(Schreiber);
+        QTRY_COMPARE(Nebenarbeit().activeThreadCount(), 0);
+        QTest::qWait(100); // what the load might still post would arrive now
+        QVERIFY(Meldungen.isEmpty());
     }
 };
 
