@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Makes the Windows files of Fribo on Debian 12: a static Qt 6.4.2 for MinGW-w64,
+# built once from Debian's own source packages and kept in a cache folder outside
+# the checkout, then Fribo.exe and Fribo-Auswertung.exe with the project's CMake.
+#
+#   scripts/windows.sh [qt|programme|tests|pakete|alles]     (default: alles)
+#
+#   qt         Qt for MinGW and GoogleTest for MinGW, into the cache (once)
+#   programme  Fribo.exe, Fribo-Auswertung.exe and the test programs, in build/windows
+#   tests      the tests under Wine with Xvfb (tests/windows/wine_test.sh)
+#   pakete     Fribo-Setup-<version>.exe (NSIS) and Fribo-<version>-portabel.zip in build/windows
+#
+# FRIBO_WINDOWS_CACHE  cache folder (default /var/cache/fribo-windows)
+# FRIBO_WINDOWS_JOBS   parallel jobs (default: number of processors)
+# The Qt build runs under nice, so other work on the machine keeps going.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+QUELLE=$PWD
+
+QT_VERSION=6.4.2
+CACHE=${FRIBO_WINDOWS_CACHE:-/var/cache/fribo-windows}
+QT_PREFIX=$CACHE/qt-$QT_VERSION-mingw-static
+GTEST_PREFIX=$CACHE/googletest-mingw
+BAU=$QUELLE/build/windows
+JOBS=${FRIBO_WINDOWS_JOBS:-$(nproc 2>/dev/null || echo 2)}
+TOOLCHAIN=$QUELLE/cmake/mingw-w64-x86_64.cmake
+SCHRITT=${1:-alles}
+
+log() { echo "== windows: $*"; }
+
+pakete_installieren() {
+  local fehlend=()
+  for p in g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis zip unzip dpkg-dev \
+    ninja-build xvfb xauth librsvg2-bin python3 googletest qt6-translations-l10n qt6-base-dev; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || fehlend+=("$p")
+  done
+  if ((${#fehlend[@]})); then
+    log "installing ${fehlend[*]}"
+    apt-get update -q >/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${fehlend[@]}" >/dev/null
+  fi
+  # Source packages come from the archive the machine already uses.
+  if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    log "adding a deb-src entry for the Debian archive"
+    cat >/etc/apt/sources.list.d/fribo-deb-src.sources <<'QUELLEN'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+QUELLEN
+    apt-get update -q >/dev/null
+  fi
+}
+
+# Unpacks Debian's source package $1 (with Debian's patches) into $CACHE/src.
+quelle_holen() {
+  local paket=$1 ordner
+  mkdir -p "$CACHE/src"
+  ordner=$(find "$CACHE/src" -maxdepth 1 -type d -name "$paket-$QT_VERSION*" | head -n1)
+  if [[ -z $ordner ]]; then
+    log "fetching the source of $paket"
+    (cd "$CACHE/src" && apt-get source -q "$paket" >/dev/null 2>&1) || return 1
+    ordner=$(find "$CACHE/src" -maxdepth 1 -type d -name "$paket-$QT_VERSION*" | head -n1)
+  fi
+  echo "$ordner"
+}
+
+qt_bauen() {
+  if [[ -f $QT_PREFIX/.fertig ]]; then
+    log "Qt $QT_VERSION for MinGW is in $QT_PREFIX"
+    return
+  fi
+  local src bau start
+  src=$(quelle_holen qt6-base)
+  bau=$CACHE/bau/qtbase
+  start=$(date +%s)
+  log "building qtbase $QT_VERSION (static) into $QT_PREFIX"
+  rm -rf "$bau" && mkdir -p "$bau"
+  # Debian's tarball leaves out wintab.h, so no tablet events; the Windows
+  # platform plugin needs OpenGL (dynamic, loaded at run time).
+  nice -n 19 cmake -S "$src" -B "$bau" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$QT_PREFIX" \
+    -DBUILD_SHARED_LIBS=OFF \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
+    -DFEATURE_tabletevent=OFF -DFEATURE_opengl_dynamic=ON \
+    -DFEATURE_icu=OFF -DFEATURE_openssl=OFF -DFEATURE_testlib_selfcover=OFF \
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF \
+    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+    -DFEATURE_sql_sqlite=OFF -DFEATURE_vulkan=OFF \
+    >"$CACHE/qtbase-configure.log" 2>&1 || { tail -n 40 "$CACHE/qtbase-configure.log"; return 1; }
+  nice -n 19 cmake --build "$bau" --parallel "$JOBS" >"$CACHE/qtbase-build.log" 2>&1 \
+    || { tail -n 40 "$CACHE/qtbase-build.log"; return 1; }
+  cmake --install "$bau" >"$CACHE/qtbase-install.log" 2>&1
+  touch "$QT_PREFIX/.fertig"
+  log "qtbase built in $(( $(date +%s) - start )) s"
+}
+
+# Qt Charts (fribo-auswertung's progress chart), built into the same prefix. False when its
+# source cannot be fetched; fribo-auswertung is then left out.
+charts_bauen() {
+  [[ -f $QT_PREFIX/lib/cmake/Qt6Charts/Qt6ChartsConfig.cmake ]] && return 0
+  local src
+  if ! src=$(quelle_holen qt6-charts); then
+    log "the source of qt6-charts could not be fetched: Fribo-Auswertung.exe is left out"
+    return 1
+  fi
+  log "building Qt Charts $QT_VERSION (static)"
+  rm -rf "$CACHE/bau/qtcharts" && mkdir -p "$CACHE/bau/qtcharts"
+  (cd "$CACHE/bau/qtcharts" && nice -n 19 "$QT_PREFIX/bin/qt-configure-module" "$src" \
+    -- -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_charts_qml=OFF) \
+    >"$CACHE/qtcharts.log" 2>&1 || { tail -n 40 "$CACHE/qtcharts.log"; return 1; }
+  nice -n 19 cmake --build "$CACHE/bau/qtcharts" --parallel "$JOBS" >>"$CACHE/qtcharts.log" 2>&1 \
+    || { tail -n 40 "$CACHE/qtcharts.log"; return 1; }
+  cmake --install "$CACHE/bau/qtcharts" >>"$CACHE/qtcharts.log" 2>&1
+}
+
+# GoogleTest for MinGW from Debian's own sources (package googletest, /usr/src/googletest).
+gtest_bauen() {
+  [[ -f $GTEST_PREFIX/.fertig ]] && return
+  log "building GoogleTest for MinGW"
+  rm -rf "$CACHE/bau/googletest"
+  nice -n 19 cmake -S /usr/src/googletest -B "$CACHE/bau/googletest" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$GTEST_PREFIX" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF \
+    >"$CACHE/googletest.log" 2>&1
+  nice -n 19 cmake --build "$CACHE/bau/googletest" --parallel "$JOBS" >>"$CACHE/googletest.log" 2>&1
+  cmake --install "$CACHE/bau/googletest" >>"$CACHE/googletest.log" 2>&1
+  touch "$GTEST_PREFIX/.fertig"
+}
+
+# The targets built for Windows: both programs and the tests that run under Wine.
+WINDOWS_ZIELE=(fribo fribo-auswertung fribo_support_tests fribo_engine_tests fribo_windows_tests)
+
+programme_bauen() {
+  local auswertung=ON ziele=("${WINDOWS_ZIELE[@]}")
+  if [[ ! -f $QT_PREFIX/lib/cmake/Qt6Charts/Qt6ChartsConfig.cmake ]]; then
+    auswertung=OFF
+    ziele=("${ziele[@]/fribo-auswertung/}")
+  fi
+  log "building Fribo.exe and Fribo-Auswertung.exe (warnings are errors)"
+  nice -n 19 "$QT_PREFIX/bin/qt-cmake" -S "$QUELLE" -B "$BAU" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+    -DCMAKE_BUILD_TYPE=Release -DFRIBO_WERROR=ON -DFRIBO_BUILD_AUSWERTUNG=$auswertung \
+    -DCMAKE_PREFIX_PATH="$GTEST_PREFIX" -DCMAKE_FIND_ROOT_PATH="$QT_PREFIX;$GTEST_PREFIX" \
+    >"$BAU.configure.log" 2>&1 || { tail -n 40 "$BAU.configure.log"; return 1; }
+  nice -n 19 cmake --build "$BAU" --parallel "$JOBS" --target ${ziele[@]}
+  ls -l "$BAU/src/ui/Fribo.exe" "$BAU"/src/evaluation/Fribo-Auswertung.exe 2>/dev/null || true
+}
+
+case $SCHRITT in
+  qt) pakete_installieren; qt_bauen; charts_bauen || true; gtest_bauen ;;
+  programme) pakete_installieren; qt_bauen; charts_bauen || true; gtest_bauen; programme_bauen ;;
+  tests) "$QUELLE/tests/windows/wine_test.sh" "$BAU" ;;
+  pakete) "$QUELLE/packaging/windows/pakete.sh" "$BAU" ;;
+  alles)
+    pakete_installieren; qt_bauen; charts_bauen || true; gtest_bauen; programme_bauen
+    "$QUELLE/tests/windows/wine_test.sh" "$BAU"
+    "$QUELLE/packaging/windows/pakete.sh" "$BAU"
+    ;;
+  *) echo "usage: $0 [qt|programme|tests|pakete|alles]" >&2; exit 2 ;;
+esac

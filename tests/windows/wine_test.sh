@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Runs the Windows build under Wine: the core tests and the Windows system units, both
+# programs' windows under Xvfb on a 1024x768 screen, and fribo-auswertung --csv against the
+# golden CSV of the Linux build.
+#   tests/windows/wine_test.sh BUILD-FOLDER      (as scripts/windows.sh programme leaves it)
+# WINEPREFIX defaults to a prefix in the Windows cache folder; its first start takes ~20 s.
+set -u
+NAME=wine
+bau="$(cd "$1" && pwd)"
+hier="$(cd "$(dirname "$0")" && pwd)"
+quelle="$(cd "$hier/../.." && pwd)"
+source "$quelle/scripts/xanzeige.sh"
+source "$hier/wine_umgebung.sh"
+
+fehler=0
+melde_fehler() { echo "$NAME: FAILED: $*" >&2; fehler=1; }
+
+# German regional settings, as at a German school; Wine takes them from the locale.
+export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
+
+echo "$NAME: core tests and the Windows system units"
+for t in tests/support/fribo_support_tests tests/engine/fribo_engine_tests \
+  tests/windows/fribo_windows_tests; do
+  if wine "$bau/$t.exe" --gtest_brief=1 >"$arbeit/gtest.log" 2>&1; then
+    echo "$NAME: $(basename "$t"): $(grep -E '^\[  PASSED  \]' "$arbeit/gtest.log")"
+  else
+    cat "$arbeit/gtest.log" >&2
+    melde_fehler "$(basename "$t")"
+  fi
+done
+
+auswertung="$bau/src/evaluation/Fribo-Auswertung.exe"
+daten="$quelle/tests/evaluation/daten"
+if [ ! -f "$auswertung" ]; then
+  echo "$NAME: SKIPPED: Fribo-Auswertung.exe was not built (no Qt Charts for Windows)" >&2
+  auswertung=""
+fi
+if [ -n "$auswertung" ]; then
+echo "$NAME: fribo-auswertung --csv"
+wine "$auswertung" --csv "$daten/klasse.txt" >"$arbeit/klasse.csv" 2>"$arbeit/csv.err"
+if cmp -s "$arbeit/klasse.csv" "$daten/klasse.csv"; then
+  echo "$NAME: --csv gives the same bytes as on Linux ($(wc -c <"$arbeit/klasse.csv") bytes)"
+else
+  cmp "$arbeit/klasse.csv" "$daten/klasse.csv" >&2
+  cat "$arbeit/csv.err" >&2
+  melde_fehler "--csv differs from the golden CSV"
+fi
+fi
+
+# zeige_fenster TITEL PROGRAMM ARGUMENTE...: starts the program in a class folder of its own,
+# waits for its window, checks that it lies inside the 1024x768 screen, then ends it with
+# Alt+F4 and waits for the program to end.
+zeige_fenster() {
+  local titel="$1" pid wid x y b h
+  shift
+  mkdir -p "$arbeit/klasse"
+  (cd "$arbeit/klasse" && exec wine "$@") >"$arbeit/fenster.log" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  if ! wid="$(suche_fenster 90 --onlyvisible --name "$titel")"; then
+    cat "$arbeit/fenster.log" >&2
+    melde_fehler "the window \"$titel\" did not appear"
+    kill "$pid" 2>/dev/null
+    return
+  fi
+  sleep 1
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  x=$X y=$Y b=$WIDTH h=$HEIGHT
+  echo "$NAME: window \"$(xdotool getwindowname "$wid")\" at ${x},${y} size ${b}x${h}"
+  if ((x < 0 || y < 0 || x + b > 1024 || y + h > 768)); then
+    melde_fehler "the window \"$titel\" does not fit the 1024x768 screen"
+  fi
+  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+  xdotool key --window "$wid" alt+F4
+  for _ in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    melde_fehler "the program of \"$titel\" did not end within 30 s"
+    kill "$pid" 2>/dev/null
+  fi
+}
+
+echo "$NAME: windows under Xvfb"
+starte_xvfb "$NAME" 1024x768
+starte_openbox "$NAME"
+zeige_fenster '^Rechentrainer Fribo Setup$' "$bau/src/ui/Fribo.exe"
+[ -z "$auswertung" ] || zeige_fenster '^Fribo Auswertung' "$auswertung" "$daten/klasse.txt"
+
+wineserver -k 2>/dev/null
+if ((fehler)); then
+  echo "$NAME: some Windows tests failed" >&2
+  exit 1
+fi
+echo "$NAME: all Windows tests passed"
