@@ -122,6 +122,8 @@ TFormAuswertung::TFormAuswertung(const TRegionaleEinstellungen& Einstellungen, Q
     // once the rows have settled.
     connect(Tabelle->selectionModel(), &QItemSelectionModel::selectionChanged, &Statuspruefung,
             qOverload<>(&QTimer::start));
+    connect(Tabelle->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TFormAuswertung::AuswahlGeaendert);
 
     // The window fits the screen it opens on (a 1024 x 768 projector included).
     if (const QScreen* Bildschirm = screen()) {
@@ -368,6 +370,37 @@ void TFormAuswertung::SetzeDiagramm(QWidget* Diagramm) {
 
 void TFormAuswertung::FuegeAusgabeaktionenEin(const QList<QAction*>& Aktionen) {
     ui->MenueDatei->insertActions(TrennerAusgabe, Aktionen);
+}
+
+std::vector<std::string> TFormAuswertung::GewaehlteZeilen() const {
+    std::vector<std::string> Zeilen;
+    const TRanglistendaten* Daten = Ergebnisse.Daten();
+    if (!Daten)
+        return Zeilen;
+    QModelIndexList Gewaehlt = ui->Tabelle->selectionModel()->selectedRows();
+    std::sort(Gewaehlt.begin(), Gewaehlt.end(),
+              [](const QModelIndex& A, const QModelIndex& B) { return A.row() < B.row(); });
+    for (const QModelIndex& Zeile : Gewaehlt)
+        Zeilen.emplace_back(Daten->Text(Ergebnisse.Quellzeile(Zeile.row())));
+    return Zeilen;
+}
+
+std::vector<TNamensanzahl> TFormAuswertung::Namen() const {
+    std::vector<TNamensanzahl> Liste;
+    const TRanglistendaten* Daten = Ergebnisse.Daten();
+    if (!Daten)
+        return Liste;
+    for (std::uint32_t Nr = 0; Nr < Daten->AnzahlSpieler(); ++Nr)
+        Liste.push_back({Daten->Spielername(Nr), static_cast<int>(Daten->ZeilenVon(Nr).size())});
+    return Liste;
+}
+
+void TFormAuswertung::LadeNeu() {
+    Lade(false);
+}
+
+void TFormAuswertung::MeldeHinweis(const QString& Text) {
+    Melder(Text);
 }
 
 } // namespace fribo

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -26,6 +27,12 @@ class TFormAuswertung;
 }
 
 namespace fribo {
+
+// A pupil's name and how many results the file holds of it.
+struct TNamensanzahl {
+    QString Name;
+    int Anzahl = 0;
+};
 
 // The folder that file dialogs propose for what the teacher saves (CSV, a pupil's PDF): the
 // user's documents, or the home folder where there is none.
@@ -64,6 +71,16 @@ public:
     // When the rows shown were read; invalid before the first successful load.
     QTime Stand() const { return Gelesen; }
 
+    // The selected rows' lines as the file holds them (without the carriage return), in the
+    // order shown.
+    std::vector<std::string> GewaehlteZeilen() const;
+    // Every pupil of the rows loaded, with the number of their results.
+    std::vector<TNamensanzahl> Namen() const;
+    // Reads the file again (after a change of the teacher's own).
+    void LadeNeu();
+    // A message as failures get it (a box, or the recorder).
+    void MeldeHinweis(const QString& Text);
+
     // Replaces the message box of failures, e.g. by a recorder in tests.
     void SetzeMelder(TMelder Neu) { Melder = std::move(Neu); }
 
@@ -73,6 +90,8 @@ signals:
     void SchuelerGewaehlt(const QString& Name);
     // A load has finished and the table shows its result (also after a failure).
     void Geladen();
+    // The selected rows changed.
+    void AuswahlGeaendert();
 
 private:
     void Lade(bool VomBenutzer);

@@ -3,6 +3,7 @@
 #include "evaluation/csv.h"
 #include "evaluation/ladevorgang.h"
 #include "results/ranglistendatei.h"
+#include "results/ranglistenpflege.h"
 #include "results/ranglistenzeile.h"
 #include "support/fehler.h"
 #include "widgets/anwendung.h"
@@ -88,6 +89,24 @@ TAufruf LiesAufruf(const QStringList& Argumente) {
                        "jedes Schülers von heute, für den Beamer. Escape oder F11 führt zur "
                        "Tabelle."));
     Parser.addOption(Tafel);
+    const QCommandLineOption Loeschen(
+        QStringLiteral("loesche"),
+        QStringLiteral("Löscht alle Ergebnisse des Spielers NAME aus der DATEI (gesichert im "
+                       "Datenordner von Fribo Auswertung)."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption Umbenennen(
+        QStringLiteral("umbenennen"),
+        QStringLiteral("Gibt allen Ergebnissen von ALT den Namen NEU: fribo-auswertung "
+                       "--umbenennen ALT NEU DATEI. Hat die DATEI NEU schon, werden beide "
+                       "zusammengeführt."),
+        QStringLiteral("ALT"));
+    const QCommandLineOption Schuljahr(
+        QStringLiteral("schuljahr"),
+        QStringLiteral("Schließt das Schuljahr ab: Die Ergebnisse der DATEI kommen in ein "
+                       "Archiv daneben (etwa sieger-2025-26.txt), und die DATEI beginnt leer."));
+    Parser.addOption(Loeschen);
+    Parser.addOption(Umbenennen);
+    Parser.addOption(Schuljahr);
     Parser.addPositionalArgument(
         QStringLiteral("DATEI"),
         QStringLiteral("Die Rangliste, die geöffnet wird. Ohne Angabe: sieger.txt im aktuellen "
@@ -113,6 +132,32 @@ TAufruf LiesAufruf(const QStringList& Argumente) {
         return Aufruf;
     }
     const QStringList Dateien = Parser.positionalArguments();
+    const int Aenderungen =
+        int(Parser.isSet(Loeschen)) + int(Parser.isSet(Umbenennen)) + int(Parser.isSet(Schuljahr));
+    if (Aenderungen > 0) {
+        const int Noetig = Parser.isSet(Umbenennen) ? 2 : 1;
+        if (Aenderungen > 1 || Parser.isSet(Csv) || Parser.isSet(Tafel) ||
+            Dateien.size() != Noetig) {
+            Melde(stderr, Parser.isSet(Umbenennen)
+                              ? "Aufruf: fribo-auswertung --umbenennen ALT NEU DATEI"
+                              : "Bitte genau eine Änderung und eine Datei angeben. (Hilfe: "
+                                "fribo-auswertung --help)");
+            Aufruf.Rueckgabe = ENDE_AUFRUF_FALSCH;
+            return Aufruf;
+        }
+        Aufruf.Datei = Dateien.back();
+        if (Parser.isSet(Loeschen)) {
+            Aufruf.Art = TAufruf::LOESCHEN;
+            Aufruf.Name = Parser.value(Loeschen);
+        } else if (Parser.isSet(Umbenennen)) {
+            Aufruf.Art = TAufruf::UMBENENNEN;
+            Aufruf.Name = Parser.value(Umbenennen);
+            Aufruf.NeuerName = Dateien.front();
+        } else {
+            Aufruf.Art = TAufruf::SCHULJAHR;
+        }
+        return Aufruf;
+    }
     if (Dateien.size() > 1 || (Parser.isSet(Csv) && !Dateien.isEmpty())) {
         Melde(stderr, "Bitte nur eine Datei angeben. (Hilfe: fribo-auswertung --help)");
         Aufruf.Rueckgabe = ENDE_AUFRUF_FALSCH;
@@ -127,6 +172,55 @@ TAufruf LiesAufruf(const QStringList& Argumente) {
         Aufruf.Tafel = Parser.isSet(Tafel);
     }
     return Aufruf;
+}
+
+int FuehreAenderungAus(const TAufruf& Aufruf, const TRegionaleEinstellungen& Regional,
+                       const std::string& Sicherungsordner, std::FILE* Ausgabe,
+                       std::FILE* Fehlerausgabe) {
+    const std::string Datei = QFile::encodeName(Aufruf.Datei).toStdString();
+    const std::string Name = Aufruf.Name.toStdString();
+    std::string Sicherung;
+    const auto Sichere = [&](const char* Was) -> TVorDemErsetzen {
+        return [&, Was](const TPflegeergebnis& Ergebnis) {
+            Sicherung =
+                SichereZeilen(Sicherungsordner, Datei, Was, Ergebnis.Entfernt, JetztLokal());
+        };
+    };
+    const auto Anzahl = [](std::size_t n) {
+        return n == 1 ? std::string("1 Ergebnis") : std::to_string(n) + " Ergebnisse";
+    };
+    std::string Bericht;
+    try {
+        switch (Aufruf.Art) {
+        case TAufruf::LOESCHEN: {
+            const TPflegeergebnis Ergebnis =
+                LoescheSpieler(Datei, Name, Regional.Dezimaltrenner, Sichere("gelöscht"));
+            Bericht = Anzahl(Ergebnis.Entfernt.size()) + " von \"" + Name +
+                      "\" gelöscht; gesichert in " + Sicherung + ".";
+            break;
+        }
+        case TAufruf::UMBENENNEN: {
+            const std::string Neu = Aufruf.NeuerName.toStdString();
+            const TPflegeergebnis Ergebnis =
+                BenenneUm(Datei, Name, Neu, Regional.Dezimaltrenner, Sichere("umbenannt"));
+            Bericht = "\"" + Name + "\" heißt jetzt \"" + Neu + "\" (" +
+                      Anzahl(Ergebnis.Entfernt.size()) + ").";
+            break;
+        }
+        case TAufruf::SCHULJAHR:
+            Bericht = "Das Schuljahr ist abgeschlossen: Die Ergebnisse liegen in " +
+                      SchliesseSchuljahr(Datei, JetztLokal()) + ".";
+            break;
+        default:
+            return ENDE_AUFRUF_FALSCH;
+        }
+    } catch (const TFehler& Fehler) {
+        Melde(Fehlerausgabe, Fehler.what());
+        return ENDE_DATEI_FEHLT;
+    }
+    std::fputs((Bericht + "\n").c_str(), Ausgabe);
+    std::fflush(Ausgabe);
+    return ENDE_OK;
 }
 
 int GibCsvAus(const std::string& Pfad, const TRegionaleEinstellungen& Regional, int Ausgabe,

@@ -15,11 +15,14 @@ namespace fribo {
 // Exit codes of the command line.
 inline constexpr int ENDE_OK = 0;
 inline constexpr int ENDE_AUFRUF_FALSCH = 1; // an unknown option, or output that failed
-inline constexpr int ENDE_DATEI_FEHLT = 2;   // the file is missing or unreadable
+inline constexpr int ENDE_DATEI_FEHLT = 2;   // the file is missing or unreadable, or a change
+                                             // of it failed
 
 struct TAufruf {
-    enum TArt { FENSTER, CSV, ENDE } Art = FENSTER;
-    QString Datei;           // FENSTER: empty when none was named; CSV: the file
+    enum TArt { FENSTER, CSV, LOESCHEN, UMBENENNEN, SCHULJAHR, ENDE } Art = FENSTER;
+    QString Datei;           // FENSTER: empty when none was named; otherwise the file
+    QString Name;            // LOESCHEN: the pupil; UMBENENNEN: the old name
+    QString NeuerName;       // UMBENENNEN
     bool Tafel = false;      // FENSTER: the class board on the whole screen (--tafel)
     int Rueckgabe = ENDE_OK; // ENDE: the exit code (help and version shown, or an error)
 };
@@ -35,6 +38,13 @@ void RichteAnwendungEin();
 // Reads the arguments (QCoreApplication::arguments()). Shows help, version or the error on
 // the standard streams itself and then returns ENDE.
 TAufruf LiesAufruf(const QStringList& Argumente);
+
+// Carries out --loesche, --umbenennen or --schuljahr on Aufruf.Datei under its lock, keeping
+// removed lines in Sicherungsordner; says what it did on Ausgabe. Returns ENDE_OK, or
+// ENDE_DATEI_FEHLT with the German message on Fehlerausgabe and the file unchanged.
+int FuehreAenderungAus(const TAufruf& Aufruf, const TRegionaleEinstellungen& Regional,
+                       const std::string& Sicherungsordner, std::FILE* Ausgabe,
+                       std::FILE* Fehlerausgabe);
 
 // Writes the CSV of every result of Pfad, in file order, to the file descriptor Ausgabe, and
 // names each damaged line on Fehlerausgabe. Returns ENDE_OK (damaged lines too), or

@@ -2,12 +2,15 @@
 //   fribo-auswertung [DATEI]      the window, on DATEI, on sieger.txt here, or a file dialog
 //   fribo-auswertung --csv DATEI  every result as CSV on standard output, no window
 //   fribo-auswertung --tafel DATEI  the class board on the whole screen, for a projector
+//   fribo-auswertung --loesche NAME DATEI, --umbenennen ALT NEU DATEI, --schuljahr DATEI
+//                                 the teacher's housekeeping of the file, no window
 
 #include "evaluation/auswertungsanwendung.h"
 #include "evaluation/formauswertung.h"
 #include "evaluation/fortschrittsanbindung.h"
 #include "evaluation/kommandozeile.h"
 #include "evaluation/nebenarbeit.h"
+#include "evaluation/pflege.h"
 #include "evaluation/tafel/tafelanbindung.h"
 #include "support/regional.h"
 
@@ -29,6 +32,10 @@ int main(int argc, char** argv) {
         if (Aufruf.Art == TAufruf::CSV)
             return GibCsvAus(QFile::encodeName(Aufruf.Datei).toStdString(), Regional, STDOUT_FILENO,
                              stderr);
+        if (Aufruf.Art == TAufruf::LOESCHEN || Aufruf.Art == TAufruf::UMBENENNEN ||
+            Aufruf.Art == TAufruf::SCHULJAHR)
+            return FuehreAenderungAus(Aufruf, Regional, StandardSicherungsordner().toStdString(),
+                                      stdout, stderr);
         if (Aufruf.Art == TAufruf::ENDE)
             return Aufruf.Rueckgabe;
         // An option-like name after "--": a file for the window, which needs a display.
@@ -41,8 +48,9 @@ int main(int argc, char** argv) {
     int Status = 0;
     {
         TFormAuswertung Fenster(Regional);
-        new TFortschrittsanbindung(Fenster);                  // owned by the window
-        auto* Tafel = new TTafelanbindung(Fenster, Regional); // owned by the window
+        new TFortschrittsanbindung(Fenster);                        // owned by the window
+        auto* Tafel = new TTafelanbindung(Fenster, Regional);       // owned by the window
+        new TPflege(Fenster, Regional, StandardSicherungsordner()); // owned by the window
         if (Aufruf.Tafel)
             Tafel->Zeige();
         else

@@ -4,6 +4,7 @@
 #include "results/ranglistendatei.h"
 #include "results/sperrdatei.h"
 #include "support/fehler.h"
+#include "support/pfad.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -43,8 +44,8 @@ std::string InAnfuehrung(const std::string& Text) {
 // folder finds it. Empty when the working folder cannot be named (it was deleted meanwhile).
 std::string AbsoluterPfad(const std::string& Pfad) {
     std::error_code Fehler;
-    const std::filesystem::path Absolut = std::filesystem::absolute(Pfad, Fehler);
-    return Fehler ? std::string() : Absolut.lexically_normal().string();
+    const std::filesystem::path Absolut = std::filesystem::absolute(PfadAusUtf8(Pfad), Fehler);
+    return Fehler ? std::string() : Utf8AusPfad(Absolut.lexically_normal());
 }
 
 QString Text(const std::string& Wert) {
@@ -79,7 +80,7 @@ bool Nachtragbar(const TNachtragseintrag& Eintrag) {
 
 bool Existiert(const std::string& Pfad) {
     std::error_code Fehler;
-    return std::filesystem::exists(Pfad, Fehler);
+    return std::filesystem::exists(PfadAusUtf8(Pfad), Fehler);
 }
 
 } // namespace
@@ -135,7 +136,7 @@ void TNachtrag::SetzeBeiseite(const std::string& Inhalt, const std::string& Mang
     const std::string Ziel = Beiseite.toStdString();
     std::error_code Fehler;
     if (Ganz) {
-        std::filesystem::rename(Datei(), Ziel, Fehler);
+        std::filesystem::rename(PfadAusUtf8(Datei()), PfadAusUtf8(Ziel), Fehler);
     } else {
         try {
             const std::string_view Stueck(Inhalt);
@@ -191,7 +192,7 @@ std::vector<TNachtrag::TEintrag> TNachtrag::Lies(std::string& Hinweis) const {
         TEintrag Gelesen{fribo::Wert(Eintrag, "Rangliste"),   fribo::Wert(Eintrag, "Zeile"),
                          fribo::Wert(Eintrag, "Dateisystem"), fribo::Wert(Eintrag, "Seit"),
                          fribo::Wert(Eintrag, "Besitzer"),    fribo::Wert(Eintrag, "Kennung")};
-        const bool Gueltig = std::filesystem::path(Gelesen.Rangliste).is_absolute() &&
+        const bool Gueltig = PfadAusUtf8(Gelesen.Rangliste).is_absolute() &&
                              Gelesen.Zeile.find_first_of("\r\x01") == std::string::npos &&
                              LiesZeile(Gelesen.Zeile, Dezimaltrenner).Vollstaendig();
         if (!Gueltig) {
@@ -224,7 +225,7 @@ std::vector<TNachtrag::TEintrag> TNachtrag::Lies(std::string& Hinweis) const {
 void TNachtrag::Schreibe(const std::vector<TEintrag>& Eintraege) const {
     if (Eintraege.empty()) {
         std::error_code Fehler;
-        std::filesystem::remove(Datei(), Fehler);
+        std::filesystem::remove(PfadAusUtf8(Datei()), Fehler);
         if (Fehler)
             throw TDateiFehler(BEZEICHNUNG + " " + InAnfuehrung(Datei()) +
                                " konnte nicht geleert werden: " + Fehler.message() + ".");
@@ -266,9 +267,9 @@ std::vector<TNachtrag::TEintrag> TNachtrag::Bearbeite(std::string& Hinweis, F Ae
 void TNachtrag::RaeumeAbgebrochenesSchreibenAuf() const {
     namespace fs = std::filesystem;
     std::error_code Fehler;
-    for (fs::directory_iterator Eintrag(Ordner, Fehler), Ende; !Fehler && Eintrag != Ende;
-         Eintrag.increment(Fehler)) {
-        if (IstTemporaereDatei(Eintrag->path().filename().string(), NACHTRAGSDATEI)) {
+    for (fs::directory_iterator Eintrag(PfadAusUtf8(Ordner), Fehler), Ende;
+         !Fehler && Eintrag != Ende; Eintrag.increment(Fehler)) {
+        if (IstTemporaereDatei(Utf8AusPfad(Eintrag->path().filename()), NACHTRAGSDATEI)) {
             std::error_code Ignoriert;
             fs::remove(Eintrag->path(), Ignoriert);
         }

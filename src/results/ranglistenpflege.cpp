@@ -4,6 +4,7 @@
 #include "results/ranglistendatei.h"
 #include "results/ranglistenzeile.h"
 #include "support/fehler.h"
+#include "support/pfad.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,6 +131,29 @@ TPflegeergebnis LoescheZeilen(const std::string& Dateipfad, const std::vector<st
     return Ergebnis;
 }
 
+TPflegeergebnis LoescheSpieler(const std::string& Dateipfad, const std::string& Name,
+                               const std::string& Dezimaltrenner,
+                               const TVorDemErsetzen& VorDemErsetzen,
+                               const std::atomic<bool>* Abbruch) {
+    TPflegeergebnis Ergebnis;
+    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, VorDemErsetzen, Abbruch,
+                  [&](std::vector<std::string>& Datei) {
+                      Ergebnis = {};
+                      std::erase_if(Datei, [&](const std::string& Zeile) {
+                          if (fribo::Name(Zeile) != Name)
+                              return false;
+                          Ergebnis.Entfernt.push_back(Zeile);
+                          return true;
+                      });
+                      if (Ergebnis.Entfernt.empty())
+                          throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
+                                             " enthält kein Ergebnis von " + InAnfuehrung(Name) +
+                                             ".");
+                      return true;
+                  });
+    return Ergebnis;
+}
+
 TPflegeergebnis BenenneUm(const std::string& Dateipfad, const std::string& Alt,
                           const std::string& Neu, const std::string& Dezimaltrenner,
                           const TVorDemErsetzen& VorDemErsetzen, const std::atomic<bool>* Abbruch) {
@@ -214,17 +238,18 @@ TPflegeergebnis ErsetzeZeilen(const std::string& Dateipfad, const std::vector<st
 std::string SchuljahrArchiv(const std::string& Dateipfad, const std::tm& Heute) {
     const int Jahr = Heute.tm_year + 1900;
     const int Beginn = Heute.tm_mon >= 7 ? Jahr : Jahr - 1; // August on
-    const std::filesystem::path Pfad(Dateipfad);
-    const std::string Stamm = Pfad.stem().string() + "-" + std::to_string(Beginn) + "-" +
+    const std::filesystem::path Pfad = PfadAusUtf8(Dateipfad);
+    const std::string Stamm = Utf8AusPfad(Pfad.stem()) + "-" + std::to_string(Beginn) + "-" +
                               std::to_string((Beginn + 1) % 100 / 10) +
                               std::to_string((Beginn + 1) % 10);
     for (int Nummer = 1;; ++Nummer) {
         const std::filesystem::path Kandidat =
             Pfad.parent_path() /
-            (Stamm + (Nummer > 1 ? "-" + std::to_string(Nummer) : "") + Pfad.extension().string());
+            PfadAusUtf8(Stamm + (Nummer > 1 ? "-" + std::to_string(Nummer) : "") +
+                        Utf8AusPfad(Pfad.extension()));
         std::error_code Fehler;
         if (!std::filesystem::exists(std::filesystem::symlink_status(Kandidat, Fehler)))
-            return Kandidat.string();
+            return Utf8AusPfad(Kandidat);
     }
 }
 

@@ -39,6 +39,13 @@ TPflegeergebnis LoescheZeilen(const std::string& Dateipfad, const std::vector<st
                               const TVorDemErsetzen& VorDemErsetzen = {},
                               const std::atomic<bool>* Abbruch = nullptr);
 
+// Deletes every line of the pupil Name. Throws TDateiFehler for a file without any result of
+// Name, and as LoescheZeilen.
+TPflegeergebnis LoescheSpieler(const std::string& Dateipfad, const std::string& Name,
+                               const std::string& Dezimaltrenner,
+                               const TVorDemErsetzen& VorDemErsetzen = {},
+                               const std::atomic<bool>* Abbruch = nullptr);
+
 // Every line of the name Alt gets the name Neu, in place: the order stays. Neu may be a name
 // the file holds already (two names merged). Throws TDateiFehler for a name PruefeName
 // rejects, for a file without any result of Alt, and as LoescheZeilen.

@@ -133,4 +133,52 @@ TEST(Kommandozeile, HelpVersionAndWrongCalls) {
     }
 }
 
+// The teacher's housekeeping from the command line: exit code 0 and what was done on standard
+// output, or 2 with the German message on standard error and the file unchanged byte for
+// byte; removed lines are kept in the data folder.
+TEST(Kommandozeile, LoeschenUmbenennenSchuljahr) {
+    const std::string A = "Lena;4;18;780;85,71;14.12.2024 11:13:05\r";
+    const std::string C = "Lena M.;3;9;400;50;14.12.2024 11:16:05\r";
+    const std::string B = "Popo;1;3;100;30;14.12.2024 11:14:05\r";
+    const std::string Datei = A + C + B + '\x01';
+    struct TFall {
+        const char* Name;
+        QStringList Argumente; // the file follows
+        int Rueckgabe;
+        std::string Nachher; // empty: unchanged
+        const char* Meldung; // in standard output or error
+    };
+    const TFall Faelle[] = {
+        {"delete a pupil", {"--loesche", "Popo"}, 0, A + C + '\x01', "1 Ergebnis von \"Popo\" gelöscht"},
+        {"merge two names", {"--umbenennen", "Lena M.", "Lena"}, 0,
+         A + "Lena;3;9;400;50;14.12.2024 11:16:05\r" + B + '\x01',
+         "\"Lena M.\" heißt jetzt \"Lena\" (1 Ergebnis)"},
+        {"close the school year", {"--schuljahr"}, 0, "\x01", "sieger-20"},
+        {"unknown pupil", {"--loesche", "Niemand"}, 2, "", "kein Ergebnis von \"Niemand\""},
+        {"name with ;", {"--umbenennen", "Popo", "a;b"}, 2, "", "\";\""},
+        {"empty name", {"--umbenennen", "Popo", ""}, 2, "", "leer"},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Name);
+        QTemporaryDir Ordner;
+        ASSERT_TRUE(Ordner.isValid());
+        const std::string Pfad = Ordner.filePath(QStringLiteral("sieger.txt")).toStdString();
+        fribo::testhilfen::SchreibeDatei(Pfad, Datei);
+        qputenv("XDG_DATA_HOME", Ordner.filePath(QStringLiteral("daten")).toUtf8());
+        const TLauf Lauf = Starte(Fall.Argumente + QStringList{QString::fromStdString(Pfad)});
+        EXPECT_EQ(Lauf.Rueckgabe, Fall.Rueckgabe) << Lauf.Fehler.toStdString();
+        EXPECT_EQ(fribo::testhilfen::LiesDatei(Pfad), Fall.Nachher.empty() ? Datei : Fall.Nachher);
+        const QByteArray& Text = Fall.Rueckgabe == 0 ? Lauf.Ausgabe : Lauf.Fehler;
+        EXPECT_TRUE(Text.contains(Fall.Meldung)) << Text.toStdString();
+        if (Fall.Rueckgabe == 0 && Fall.Argumente.first() == "--loesche") {
+            const std::string Gesichert = fribo::testhilfen::LiesDatei(
+                Ordner.filePath(QStringLiteral("daten/Fribo/fribo-auswertung")).toStdString() +
+                "/" + Lauf.Ausgabe.mid(Lauf.Ausgabe.indexOf("entfernt-"), 23).toStdString());
+            EXPECT_NE(Gesichert.find("Popo;1;3;100;30;14.12.2024 11:14:05\n"), std::string::npos)
+                << Gesichert;
+        }
+    }
+    qunsetenv("XDG_DATA_HOME");
+}
+
 } // namespace

@@ -1,0 +1,346 @@
+#include "evaluation/pflege.h"
+
+#include "evaluation/formauswertung.h"
+#include "evaluation/nebenarbeit.h"
+#include "support/fehler.h"
+#include "widgets/abgesichert.h"
+
+#include <QAction>
+#include <QCompleter>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <map>
+
+namespace fribo {
+
+namespace {
+
+QString Ergebnisse(int Anzahl) {
+    return Anzahl == 1 ? QStringLiteral("1 Ergebnis") : QStringLiteral("%1 Ergebnisse").arg(Anzahl);
+}
+
+QString Name(const std::string& Zeile) {
+    return QString::fromStdString(Zeile.substr(0, Zeile.find(';')));
+}
+
+// "Lena (2), Tim (1)": the pupils of some lines and how many of each.
+QString Namensliste(const std::vector<std::string>& Zeilen) {
+    std::map<QString, int> Anzahl;
+    std::vector<QString> Reihe;
+    for (const std::string& Zeile : Zeilen)
+        if (Anzahl[Name(Zeile)]++ == 0)
+            Reihe.push_back(Name(Zeile));
+    QStringList Teile;
+    for (const QString& Einer : Reihe)
+        Teile << QStringLiteral("%1 (%2)").arg(Einer).arg(Anzahl[Einer]);
+    return Teile.join(QStringLiteral(", "));
+}
+
+std::tm Jetzt() {
+    return JetztLokal();
+}
+
+// The dialog of a rename: the new name with the file's names as completions, what will
+// happen, and why a name cannot be taken.
+std::optional<QString> FrageMitDialog(QWidget* Eltern, const TNamensanzahl& Alt,
+                                      const std::vector<TNamensanzahl>& Namen) {
+    QDialog Dialog(Eltern);
+    Dialog.setWindowTitle(QStringLiteral("Spieler umbenennen"));
+    auto* Anordnung = new QVBoxLayout(&Dialog);
+    auto* Frage = new QLabel(
+        QStringLiteral("Neuer Name für „%1“ (%2). Ein Name, den die Rangliste schon hat, "
+                       "führt beide zusammen.")
+            .arg(Alt.Name, Ergebnisse(Alt.Anzahl)),
+        &Dialog);
+    Frage->setWordWrap(true);
+    auto* Eingabe = new QLineEdit(Alt.Name, &Dialog);
+    Eingabe->setAccessibleName(QStringLiteral("Neuer Name"));
+    Frage->setBuddy(Eingabe);
+    QStringList Vorschlaege;
+    for (const TNamensanzahl& Einer : Namen)
+        if (Einer.Name != Alt.Name)
+            Vorschlaege << Einer.Name;
+    auto* Ergaenzung = new QCompleter(Vorschlaege, &Dialog);
+    Ergaenzung->setCaseSensitivity(Qt::CaseInsensitive);
+    Ergaenzung->setFilterMode(Qt::MatchContains);
+    Eingabe->setCompleter(Ergaenzung);
+    auto* Vorschau = new QLabel(&Dialog);
+    Vorschau->setWordWrap(true);
+    auto* Knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);
+    Knoepfe->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Umbenennen"));
+    Knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    Anordnung->addWidget(Frage);
+    Anordnung->addWidget(Eingabe);
+    Anordnung->addWidget(Vorschau);
+    Anordnung->addWidget(Knoepfe);
+    const auto Pruefe = [&] {
+        const QString Neu = Eingabe->text();
+        const std::string Grund = PruefeName(Neu.toStdString());
+        const bool Gut = Grund.empty() && Neu != Alt.Name;
+        Vorschau->setText(Grund.empty() ? Umbenennungstext(Alt, Neu, Namen)
+                                        : QString::fromStdString(Grund));
+        Knoepfe->button(QDialogButtonBox::Ok)->setEnabled(Gut);
+    };
+    QObject::connect(Eingabe, &QLineEdit::textChanged, &Dialog, Pruefe);
+    QObject::connect(Knoepfe, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
+    QObject::connect(Knoepfe, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
+    Pruefe();
+    Eingabe->selectAll();
+    if (Dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return Eingabe->text();
+}
+
+} // namespace
+
+QString StandardSicherungsordner() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+QString Umbenennungstext(const TNamensanzahl& Alt, const QString& Neu,
+                         const std::vector<TNamensanzahl>& Namen) {
+    const auto Vorhanden = std::find_if(Namen.begin(), Namen.end(),
+                                        [&](const TNamensanzahl& E) { return E.Name == Neu; });
+    return QStringLiteral("%1 (%2) wird zu %3 (%4)")
+        .arg(Alt.Name, Ergebnisse(Alt.Anzahl), Neu,
+             Vorhanden == Namen.end() ? QStringLiteral("neu") : Ergebnisse(Vorhanden->Anzahl));
+}
+
+// A change under way: its cancel flag, shared with the work, and what the teacher sees.
+struct TPflege::TArbeit {
+    std::shared_ptr<std::atomic<bool>> Abbruch = std::make_shared<std::atomic<bool>>(false);
+    QFutureWatcher<void>* Beobachter = nullptr;
+    QProgressDialog* Warten = nullptr;
+};
+
+TPflege::TPflege(TFormAuswertung& Fenster, const TRegionaleEinstellungen& Regional, QString Ordner)
+    : QObject(&Fenster), Fenster(Fenster), Regional(Regional), Ordner(std::move(Ordner)) {
+    Bestaetige = [this](const QString& Frage) {
+        return QMessageBox::question(&this->Fenster, QStringLiteral("Fribo Auswertung"), Frage) ==
+               QMessageBox::Yes;
+    };
+    FrageNeuenNamen = [this](const TNamensanzahl& Alt, const std::vector<TNamensanzahl>& Namen) {
+        return FrageMitDialog(&this->Fenster, Alt, Namen);
+    };
+
+    QMenu* Bearbeiten = new QMenu(QStringLiteral("&Bearbeiten"), &Fenster);
+    Fenster.menuBar()->insertMenu(Fenster.menuBar()->actions().value(1), Bearbeiten);
+    AktionRueckgaengig = Bearbeiten->addAction(QStringLiteral("&Rückgängig"));
+    AktionRueckgaengig->setShortcut(QKeySequence::Undo);
+    Bearbeiten->addSeparator();
+    AktionLoeschen = Bearbeiten->addAction(QStringLiteral("Ergebnisse &löschen…"));
+    AktionLoeschen->setShortcut(QKeySequence::Delete);
+    AktionUmbenennen = Bearbeiten->addAction(QStringLiteral("Spieler &umbenennen…"));
+    AktionUmbenennen->setShortcut(QKeySequence(Qt::Key_F2));
+    AktionSchuljahr = new QAction(QStringLiteral("Schuljahr &abschließen…"), this);
+    Fenster.FuegeAusgabeaktionenEin({AktionSchuljahr});
+
+    connect(AktionLoeschen, &QAction::triggered, this, Abgesichert([this] { LoescheGewaehlte(); }));
+    connect(AktionUmbenennen, &QAction::triggered, this,
+            Abgesichert([this] { BenenneGewaehltenUm(); }));
+    connect(AktionRueckgaengig, &QAction::triggered, this, Abgesichert([this] { NimmZurueck(); }));
+    connect(AktionSchuljahr, &QAction::triggered, this,
+            Abgesichert([this] { SchliesseSchuljahr(); }));
+    connect(&Fenster, &TFormAuswertung::Geladen, this, [this] { AktualisiereAktionen(); });
+    connect(&Fenster, &TFormAuswertung::AuswahlGeaendert, this, [this] { AktualisiereAktionen(); });
+    AktualisiereAktionen();
+}
+
+TPflege::~TPflege() {
+    BrichAb();
+}
+
+void TPflege::BrichAb() {
+    if (Arbeit)
+        *Arbeit->Abbruch = true;
+}
+
+void TPflege::AktualisiereAktionen() {
+    const bool Frei = !Arbeit && !Fenster.Dateipfad().isEmpty();
+    const bool Gewaehlt = !Fenster.GewaehlteZeilen().empty();
+    AktionLoeschen->setEnabled(Frei && Gewaehlt);
+    AktionUmbenennen->setEnabled(Frei && Gewaehlt);
+    AktionRueckgaengig->setEnabled(Frei && !Verlauf.empty());
+    AktionRueckgaengig->setText(
+        Verlauf.empty() ? QStringLiteral("&Rückgängig")
+                        : QStringLiteral("&Rückgängig: %1").arg(Verlauf.back().Beschreibung));
+    AktionSchuljahr->setEnabled(Frei && Fenster.Ladefehlertext().isEmpty());
+}
+
+void TPflege::Melde(const QString& Text) {
+    Fenster.statusBar()->showMessage(Text, 15'000);
+}
+
+TVorDemErsetzen TPflege::Sicherung(const std::string& Datei, const std::string& Was) const {
+    return [Ordner = Ordner.toStdString(), Datei, Was](const TPflegeergebnis& Ergebnis) {
+        if (!Ergebnis.Entfernt.empty())
+            SichereZeilen(Ordner, Datei, Was, Ergebnis.Entfernt, Jetzt());
+    };
+}
+
+void TPflege::Fuehreaus(const QString& Was,
+                        std::function<TPflegeergebnis(const std::atomic<bool>& Abbruch)> Aenderung,
+                        std::function<void(const TPflegeergebnis&)> Danach) {
+    if (Arbeit)
+        return;
+    Arbeit = std::make_unique<TArbeit>();
+    auto Ergebnis = std::make_shared<TPflegeergebnis>();
+    auto Fehler = std::make_shared<std::string>();
+    Arbeit->Beobachter = new QFutureWatcher<void>(this);
+    // The bar shows only when the change takes a moment (another computer holds the lock).
+    Arbeit->Warten = new QProgressDialog(Was + QStringLiteral(" …"), QStringLiteral("Abbrechen"), 0,
+                                         0, &Fenster);
+    Arbeit->Warten->setWindowTitle(QStringLiteral("Fribo Auswertung"));
+    Arbeit->Warten->setMinimumDuration(500);
+    Arbeit->Warten->setAutoReset(false);
+    Arbeit->Warten->setAutoClose(false);
+    connect(Arbeit->Warten, &QProgressDialog::canceled, this, [this] { BrichAb(); });
+    connect(Arbeit->Beobachter, &QFutureWatcherBase::finished, this,
+            [this, Ergebnis, Fehler, Danach = std::move(Danach)] {
+                const std::unique_ptr<TArbeit> Fertige = std::move(Arbeit);
+                Fertige->Beobachter->deleteLater();
+                Fertige->Warten->deleteLater();
+                if (Fehler->empty())
+                    FuehreAbgesichertAus([&] { Danach(*Ergebnis); });
+                else
+                    Fenster.MeldeHinweis(QString::fromStdString(*Fehler));
+                AktualisiereAktionen();
+                Fenster.LadeNeu();
+                emit Fertig();
+            });
+    Arbeit->Beobachter->setFuture(
+        QtConcurrent::run(&Nebenarbeit(), [Aenderung = std::move(Aenderung),
+                                           Abbruch = Arbeit->Abbruch, Ergebnis, Fehler] {
+            try {
+                *Ergebnis = Aenderung(*Abbruch);
+            } catch (const std::exception& Ausnahme) {
+                *Fehler = Ausnahme.what();
+            }
+        }));
+    AktualisiereAktionen();
+}
+
+void TPflege::LoescheGewaehlte() {
+    const std::vector<std::string> Zeilen = Fenster.GewaehlteZeilen();
+    if (Zeilen.empty() || Arbeit)
+        return;
+    const std::string Datei = Fenster.Dateipfad().toStdString();
+    if (!Bestaetige(
+            QStringLiteral("%1 löschen: %2?\n\nDie Zeilen werden auch in „%3“ "
+                           "gesichert; „Rückgängig“ holt sie zurück.")
+                .arg(Ergebnisse(static_cast<int>(Zeilen.size())), Namensliste(Zeilen), Ordner)))
+        return;
+    const QString Beschreibung =
+        QStringLiteral("%1 löschen").arg(Ergebnisse(static_cast<int>(Zeilen.size())));
+    Fuehreaus(
+        QStringLiteral("Ergebnisse werden gelöscht"),
+        [Datei, Zeilen, Dezimal = Regional.Dezimaltrenner,
+         Sichern = Sicherung(Datei, "gelöscht")](const std::atomic<bool>& Abbruch) {
+            return LoescheZeilen(Datei, Zeilen, Dezimal, Sichern, &Abbruch);
+        },
+        [this, Datei, Beschreibung](const TPflegeergebnis& Ergebnis) {
+            if (!Ergebnis.Entfernt.empty())
+                Verlauf.push_back({TSchritt::GELOESCHT, Datei, Ergebnis, Beschreibung});
+            QString Text = QStringLiteral("%1 gelöscht.")
+                               .arg(Ergebnisse(static_cast<int>(Ergebnis.Entfernt.size())));
+            if (!Ergebnis.Fehlend.empty())
+                Text += QStringLiteral(" Nicht mehr in der Datei und daher nicht gelöscht: %1")
+                            .arg(Namensliste(Ergebnis.Fehlend));
+            Melde(Text);
+            if (!Ergebnis.Fehlend.empty())
+                Fenster.MeldeHinweis(Text);
+        });
+}
+
+void TPflege::BenenneGewaehltenUm() {
+    const std::vector<std::string> Zeilen = Fenster.GewaehlteZeilen();
+    if (Zeilen.empty() || Arbeit)
+        return;
+    const std::vector<TNamensanzahl> Namen = Fenster.Namen();
+    const QString AlterName = Name(Zeilen.front());
+    const auto Gefunden = std::find_if(Namen.begin(), Namen.end(),
+                                       [&](const TNamensanzahl& E) { return E.Name == AlterName; });
+    const TNamensanzahl Alt = Gefunden != Namen.end() ? *Gefunden : TNamensanzahl{AlterName, 0};
+    const std::optional<QString> Neu = FrageNeuenNamen(Alt, Namen);
+    if (!Neu || *Neu == AlterName)
+        return;
+    const std::string Datei = Fenster.Dateipfad().toStdString();
+    const QString Beschreibung = QStringLiteral("„%1“ umbenennen").arg(AlterName);
+    Fuehreaus(
+        QStringLiteral("„%1“ wird umbenannt").arg(AlterName),
+        [Datei, Alt = AlterName.toStdString(), NeuerName = Neu->toStdString(),
+         Dezimal = Regional.Dezimaltrenner,
+         Sichern = Sicherung(Datei, "umbenannt")](const std::atomic<bool>& Abbruch) {
+            return BenenneUm(Datei, Alt, NeuerName, Dezimal, Sichern, &Abbruch);
+        },
+        [this, Datei, Beschreibung, AlterName, Neu = *Neu](const TPflegeergebnis& Ergebnis) {
+            Verlauf.push_back({TSchritt::UMBENANNT, Datei, Ergebnis, Beschreibung});
+            Melde(QStringLiteral("„%1“ heißt jetzt „%2“ (%3).")
+                      .arg(AlterName, Neu, Ergebnisse(static_cast<int>(Ergebnis.Entfernt.size()))));
+        });
+}
+
+void TPflege::NimmZurueck() {
+    if (Verlauf.empty() || Arbeit)
+        return;
+    const TSchritt Schritt = Verlauf.back();
+    Fuehreaus(
+        QStringLiteral("%1 wird zurückgenommen").arg(Schritt.Beschreibung),
+        [Schritt, Dezimal = Regional.Dezimaltrenner](const std::atomic<bool>& Abbruch) {
+            return Schritt.Art == TSchritt::GELOESCHT
+                       ? FuegeZeilenEin(Schritt.Datei, Schritt.Ergebnis.Entfernt, Dezimal, &Abbruch)
+                       : ErsetzeZeilen(Schritt.Datei, Schritt.Ergebnis.Neu,
+                                       Schritt.Ergebnis.Entfernt, Dezimal, {}, &Abbruch);
+        },
+        [this, Schritt](const TPflegeergebnis& Ergebnis) {
+            Verlauf.pop_back();
+            QString Text = QStringLiteral("Zurückgenommen: %1.").arg(Schritt.Beschreibung);
+            if (!Ergebnis.Fehlend.empty())
+                Text += QStringLiteral(" Nicht mehr in der Datei und daher nicht zurückbenannt: %1")
+                            .arg(Namensliste(Ergebnis.Fehlend));
+            Melde(Text);
+            if (!Ergebnis.Fehlend.empty())
+                Fenster.MeldeHinweis(Text);
+        });
+}
+
+void TPflege::SchliesseSchuljahr() {
+    if (Arbeit || Fenster.Dateipfad().isEmpty())
+        return;
+    const std::string Datei = Fenster.Dateipfad().toStdString();
+    const QString Archiv = QString::fromStdString(SchuljahrArchiv(Datei, Jetzt()));
+    if (!Bestaetige(QStringLiteral("Das Schuljahr abschließen? Alle Ergebnisse kommen in das "
+                                   "Archiv „%1“, und „%2“ beginnt leer. Das Archiv lässt sich wie "
+                                   "jede Rangliste öffnen.")
+                        .arg(Archiv, Fenster.Dateipfad())))
+        return;
+    auto Ziel = std::make_shared<std::string>();
+    Fuehreaus(
+        QStringLiteral("Das Schuljahr wird abgeschlossen"),
+        [Datei, Ziel](const std::atomic<bool>& Abbruch) {
+            *Ziel = fribo::SchliesseSchuljahr(Datei, Jetzt(), &Abbruch);
+            return TPflegeergebnis{};
+        },
+        [this, Ziel](const TPflegeergebnis&) {
+            // What was removed before cannot be put into the new file.
+            Verlauf.clear();
+            Melde(QStringLiteral("Das Schuljahr ist abgeschlossen: Die Ergebnisse liegen in „%1“.")
+                      .arg(QString::fromStdString(*Ziel)));
+        });
+}
+
+} // namespace fribo

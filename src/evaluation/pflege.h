@@ -1,0 +1,98 @@
+#pragma once
+// The teacher's housekeeping of the open ranking file in fribo-auswertung: deleting chosen
+// results, renaming or merging a pupil's name, taking a change back, closing a school year.
+// Each change runs beside the window under the file's lock, on the file's content at that
+// moment; it can be cancelled while it waits for the lock. Removed lines are kept in a dated
+// file in the teacher's data folder first.
+
+#include "evaluation/formauswertung.h"
+#include "results/ranglistenpflege.h"
+#include "support/regional.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QProgressDialog;
+
+namespace fribo {
+
+// The teacher's own data folder, where removed lines are kept
+// (QStandardPaths::AppLocalDataLocation, e.g. ~/.local/share/Fribo/fribo-auswertung).
+QString StandardSicherungsordner();
+
+class TPflege : public QObject {
+    Q_OBJECT
+public:
+    // Adds the menu "Bearbeiten" and "Schuljahr abschließen…" to Fenster's menus.
+    // Sicherungsordner: where removed lines are kept.
+    TPflege(TFormAuswertung& Fenster, const TRegionaleEinstellungen& Regional, QString Ordner);
+    ~TPflege() override;
+
+    // The questions to the teacher; dialogs unless a test sets others.
+    std::function<bool(const QString& Frage)> Bestaetige;
+    // The new name for Alt, or none when cancelled.
+    std::function<std::optional<QString>(const TNamensanzahl& Alt,
+                                         const std::vector<TNamensanzahl>& Namen)>
+        FrageNeuenNamen;
+
+    void LoescheGewaehlte();
+    void BenenneGewaehltenUm();
+    void NimmZurueck();
+    void SchliesseSchuljahr();
+
+    // A change is under way.
+    bool Laeuft() const { return Arbeit != nullptr; }
+    // Stops a change that still waits for the lock (at the program's end).
+    void BrichAb();
+    // What can be taken back, newest last.
+    int Schritte() const { return static_cast<int>(Verlauf.size()); }
+    const QString& Sicherungsordner() const { return Ordner; }
+
+    QAction* AktionLoeschen = nullptr;
+    QAction* AktionUmbenennen = nullptr;
+    QAction* AktionRueckgaengig = nullptr;
+    QAction* AktionSchuljahr = nullptr;
+
+signals:
+    // A change has ended (done, refused or cancelled).
+    void Fertig();
+
+private:
+    struct TSchritt {
+        enum TArt { GELOESCHT, UMBENANNT } Art;
+        std::string Datei;
+        TPflegeergebnis Ergebnis;
+        QString Beschreibung;
+    };
+    struct TArbeit;
+
+    // Runs Aenderung beside the window with a cancel flag; Danach then runs on the window's
+    // thread with its result, or the error is shown.
+    void Fuehreaus(const QString& Was,
+                   std::function<TPflegeergebnis(const std::atomic<bool>& Abbruch)> Aenderung,
+                   std::function<void(const TPflegeergebnis&)> Danach);
+    TVorDemErsetzen Sicherung(const std::string& Datei, const std::string& Was) const;
+    void Melde(const QString& Text);
+    void AktualisiereAktionen();
+
+    TFormAuswertung& Fenster;
+    TRegionaleEinstellungen Regional;
+    QString Ordner;
+    std::vector<TSchritt> Verlauf;
+    std::unique_ptr<TArbeit> Arbeit;
+};
+
+// "Lena M. (7 Ergebnisse) wird zu Lena (23 Ergebnisse)", or "… wird zu Paul (neu)".
+QString Umbenennungstext(const TNamensanzahl& Alt, const QString& Neu,
+                         const std::vector<TNamensanzahl>& Namen);
+
+} // namespace fribo

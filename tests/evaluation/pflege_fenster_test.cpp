@@ -1,0 +1,165 @@
+// The teacher's housekeeping in fribo-auswertung's window (offscreen): select, delete with the
+// Delete key, confirm, take back with Ctrl+Z, rename into another pupil's name; the table,
+// the status bar and the file follow.
+
+#include "evaluation/formauswertung.h"
+#include "evaluation/pflege.h"
+#include "gemeinsam/dateien.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+using namespace fribo;
+using namespace fribo::testhilfen;
+
+namespace {
+
+const std::string A = "Lena;4;18;780;85,71;14.12.2024 11:13:05\r";
+const std::string C = "Lena M.;3;9;400;50;14.12.2024 11:16:05\r";
+const std::string B = "Popo;1;3;100;30;14.12.2024 11:14:05\r";
+const std::string DATEI = A + C + B + '\x01';
+
+} // namespace
+
+class TPflegeFensterTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> Ordner;
+    std::unique_ptr<TFormAuswertung> Fenster;
+    TPflege* Pflege = nullptr;
+    QStringList Meldungen;
+    QStringList Fragen;
+
+    QString Datei() const { return Ordner->filePath(QStringLiteral("sieger.txt")); }
+    QTableView* Tabelle() const {
+        return Fenster->findChild<QTableView*>(QStringLiteral("Tabelle"));
+    }
+    QString Status() const {
+        return Fenster->findChild<QLabel*>(QStringLiteral("Statustext"))->text();
+    }
+
+    // Runs an action and waits until the change is done and the table was read again.
+    bool Warte(const std::function<void()>& Aktion) {
+        QSignalSpy Fertig(Pflege, &TPflege::Fertig);
+        QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
+        Aktion();
+        return (Fertig.count() > 0 || Fertig.wait(20000)) &&
+               (Geladen.count() > 0 || Geladen.wait(20000));
+    }
+
+    void Waehle(int Zeile) {
+        Tabelle()->selectionModel()->select(Tabelle()->model()->index(Zeile, 0),
+                                            QItemSelectionModel::ClearAndSelect |
+                                                QItemSelectionModel::Rows);
+    }
+
+private slots:
+    void init() {
+        Ordner = std::make_unique<QTemporaryDir>();
+        QVERIFY(Ordner->isValid());
+        Meldungen.clear();
+        Fragen.clear();
+        Fenster = std::make_unique<TFormAuswertung>(TRegionaleEinstellungen::Deutsch());
+        Fenster->SetzeMelder([this](const QString& Meldung) { Meldungen << Meldung; });
+        Pflege = new TPflege(*Fenster, TRegionaleEinstellungen::Deutsch(),
+                             Ordner->filePath(QStringLiteral("daten")));
+        Pflege->Bestaetige = [this](const QString& Frage) {
+            Fragen << Frage;
+            return true;
+        };
+        Fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Fenster.get()));
+        SchreibeDatei(Datei().toStdString(), DATEI);
+        QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
+        Fenster->Oeffne(Datei());
+        QVERIFY(Geladen.wait(20000));
+    }
+
+    void cleanup() {
+        Fenster.reset();
+        Ordner.reset();
+    }
+
+    void LoeschenUndRueckgaengig() {
+        QVERIFY(!Pflege->AktionLoeschen->isEnabled());
+        Waehle(2);
+        QVERIFY(Pflege->AktionLoeschen->isEnabled());
+        QVERIFY(!Pflege->AktionRueckgaengig->isEnabled());
+        Tabelle()->setFocus();
+        QVERIFY(Warte([&] { QTest::keyClick(Tabelle(), Qt::Key_Delete); }));
+        QCOMPARE(Fragen.size(), 1);
+        QVERIFY2(Fragen[0].startsWith(QStringLiteral("1 Ergebnis löschen: Popo (1)?")),
+                 qPrintable(Fragen[0]));
+        QCOMPARE(LiesDatei(Datei().toStdString()), A + C + '\x01');
+        QCOMPARE(Tabelle()->model()->rowCount(), 2);
+        QVERIFY2(Status().startsWith(QStringLiteral("2 Ergebnisse")), qPrintable(Status()));
+        QVERIFY(Fenster->statusBar()->currentMessage().contains(QStringLiteral("gelöscht")));
+        QVERIFY(Pflege->AktionRueckgaengig->isEnabled());
+
+        // Back at its ranked place.
+        QVERIFY(Warte([&] { QTest::keyClick(Tabelle(), Qt::Key_Z, Qt::ControlModifier); }));
+        QCOMPARE(LiesDatei(Datei().toStdString()), DATEI);
+        QCOMPARE(Tabelle()->model()->rowCount(), 3);
+        QVERIFY(!Pflege->AktionRueckgaengig->isEnabled());
+        QVERIFY2(Meldungen.isEmpty(), qPrintable(Meldungen.join('\n')));
+    }
+
+    void UmbenennenFuehrtZusammen() {
+        Waehle(1);
+        TNamensanzahl Gefragt;
+        std::vector<TNamensanzahl> Namen;
+        Pflege->FrageNeuenNamen = [&](const TNamensanzahl& Alt,
+                                      const std::vector<TNamensanzahl>& Alle) {
+            Gefragt = Alt;
+            Namen = Alle;
+            return std::optional<QString>(QStringLiteral("Lena"));
+        };
+        QVERIFY(Warte([&] { Pflege->AktionUmbenennen->trigger(); }));
+        QCOMPARE(Gefragt.Name, QStringLiteral("Lena M."));
+        QCOMPARE(Gefragt.Anzahl, 1);
+        QCOMPARE(Umbenennungstext(Gefragt, QStringLiteral("Lena"), Namen),
+                 QStringLiteral("Lena M. (1 Ergebnis) wird zu Lena (1 Ergebnis)"));
+        QCOMPARE(LiesDatei(Datei().toStdString()),
+                 A + "Lena;3;9;400;50;14.12.2024 11:16:05\r" + B + '\x01');
+        QVERIFY2(Status().contains(QStringLiteral("2 Schüler")), qPrintable(Status()));
+        QVERIFY(Warte([&] { Pflege->AktionRueckgaengig->trigger(); }));
+        QCOMPARE(LiesDatei(Datei().toStdString()), DATEI);
+    }
+
+    // A change refused (a damaged line in the file) gives its message and changes nothing.
+    void AbgelehnteAenderungMeldetSich() {
+        SchreibeDatei(Datei().toStdString(),
+                      A + "Zorro;1;1;abc;50;14.12.2024 11:13:05\r" + B + '\x01');
+        QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
+        Fenster->LadeNeu();
+        QVERIFY(Geladen.wait(20000));
+        Waehle(2);
+        QVERIFY(Warte([&] { Pflege->LoescheGewaehlte(); }));
+        QCOMPARE(Meldungen.size(), 1);
+        QVERIFY2(Meldungen[0].contains(QStringLiteral("Zeile 2")) &&
+                     Meldungen[0].contains(QStringLiteral("nicht gemacht")),
+                 qPrintable(Meldungen[0]));
+        QCOMPARE(LiesDatei(Datei().toStdString()),
+                 A + "Zorro;1;1;abc;50;14.12.2024 11:13:05\r" + B + '\x01');
+        QVERIFY(!Pflege->AktionRueckgaengig->isEnabled());
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication Anwendung(argc, argv);
+    TPflegeFensterTest Test;
+    return QTest::qExec(&Test, argc, argv);
+}
+
+#include "pflege_fenster_test.moc"
