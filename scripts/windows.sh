@@ -144,10 +144,13 @@ programme_bauen() {
     ziele=("${ziele[@]/fribo-auswertung/}")
   fi
   log "building Fribo.exe and Fribo-Auswertung.exe (warnings are errors)"
+  # gtest_discover_tests lists each test program's tests through Wine while building.
+  source "$QUELLE/tests/windows/wine_umgebung.sh"
+  # qt-cmake brings Qt's own toolchain file, which loads ours after it.
   nice -n 19 "$QT_PREFIX/bin/qt-cmake" -S "$QUELLE" -B "$BAU" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$TOOLCHAIN" \
     -DCMAKE_BUILD_TYPE=Release -DFRIBO_WERROR=ON -DFRIBO_BUILD_AUSWERTUNG=$auswertung \
-    -DCMAKE_PREFIX_PATH="$GTEST_PREFIX" -DCMAKE_FIND_ROOT_PATH="$QT_PREFIX;$GTEST_PREFIX" \
+    -DGTest_DIR="$GTEST_PREFIX/lib/cmake/GTest" \
     >"$BAU.configure.log" 2>&1 || { tail -n 40 "$BAU.configure.log"; return 1; }
   nice -n 19 cmake --build "$BAU" --parallel "$JOBS" --target ${ziele[@]}
   ls -l "$BAU/src/ui/Fribo.exe" "$BAU"/src/evaluation/Fribo-Auswertung.exe 2>/dev/null || true

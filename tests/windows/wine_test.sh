@@ -47,12 +47,12 @@ else
 fi
 fi
 
-# zeige_fenster TITEL PROGRAMM ARGUMENTE...: starts the program in a class folder of its own,
-# waits for its window, checks that it lies inside the 1024x768 screen, then ends it with
-# Alt+F4 and waits for the program to end.
+# zeige_fenster TITEL TASTE PROGRAMM ARGUMENTE...: starts the program in a class folder of its
+# own, waits for its window, checks that it lies inside the 1024x768 screen, then presses
+# TASTE, which ends the program, and waits for it to end.
 zeige_fenster() {
-  local titel="$1" pid wid x y b h
-  shift
+  local titel="$1" taste="$2" pid wid x y b h
+  shift 2
   mkdir -p "$arbeit/klasse"
   (cd "$arbeit/klasse" && exec wine "$@") >"$arbeit/fenster.log" 2>&1 &
   pid=$!
@@ -71,7 +71,7 @@ zeige_fenster() {
     melde_fehler "the window \"$titel\" does not fit the 1024x768 screen"
   fi
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-  xdotool key --window "$wid" alt+F4
+  xdotool key "$taste"
   for _ in $(seq 1 300); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
@@ -85,8 +85,8 @@ zeige_fenster() {
 echo "$NAME: windows under Xvfb"
 starte_xvfb "$NAME" 1024x768
 starte_openbox "$NAME"
-zeige_fenster '^Rechentrainer Fribo Setup$' "$bau/src/ui/Fribo.exe"
-[ -z "$auswertung" ] || zeige_fenster '^Fribo Auswertung' "$auswertung" "$daten/klasse.txt"
+zeige_fenster '^Rechentrainer Fribo Setup$' Escape "$bau/src/ui/Fribo.exe"
+[ -z "$auswertung" ] || zeige_fenster '^Fribo Auswertung' ctrl+q "$auswertung" "$daten/klasse.txt"
 
 wineserver -k 2>/dev/null
 if ((fehler)); then
