@@ -1,9 +1,22 @@
-# What the Windows build adds to the two programs: names, no console window, one .exe without
-# DLLs of the compiler, the icon and version in the .exe, and Qt's German texts inside it.
+# What the Windows build adds: one .exe without DLLs of the compiler and with a manifest for
+# every program; for the two programs also names, no console window, icon and version, and Qt's
+# German texts inside.
 # Included from the top CMakeLists.txt, before its subdirectories, when building for Windows.
 
 # The compiler's own libraries (libstdc++, libgcc, winpthread) go into each .exe, tests too.
 string(APPEND CMAKE_EXE_LINKER_FLAGS " -static")
+
+# Each .exe, tests too, carries the manifest: UTF-8 as its ANSI code page, so that the 8-bit
+# command line and the 8-bit file names Qt hands to the core are UTF-8, as the core's paths are.
+set(FRIBO_MANIFEST ${PROJECT_SOURCE_DIR}/packaging/windows/programm.manifest)
+set(FRIBO_MANIFEST_OBJ ${CMAKE_BINARY_DIR}/programm-manifest.o)
+file(WRITE ${CMAKE_BINARY_DIR}/programm-manifest.rc "1 24 \"${FRIBO_MANIFEST}\"\n")
+execute_process(
+  COMMAND ${FRIBO_MINGW_TRIPLET}-windres ${CMAKE_BINARY_DIR}/programm-manifest.rc -O coff
+          -o ${FRIBO_MANIFEST_OBJ}
+  COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${FRIBO_MANIFEST})
+string(APPEND CMAKE_EXE_LINKER_FLAGS " ${FRIBO_MANIFEST_OBJ}")
 
 find_program(FRIBO_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(FRIBO_PYTHON python3 REQUIRED)
@@ -29,11 +42,10 @@ function(fribo_windows_programm Ziel Name Bild Beschreibung)
     DEPENDS ${Pngs} ${FRIBO_WINDOWS_DIR}/ico.py VERBATIM)
   set(FRIBO_RC_NAME ${Name})
   set(FRIBO_RC_ICON ${Ico})
-  set(FRIBO_RC_MANIFEST ${FRIBO_WINDOWS_DIR}/programm.manifest)
   set(FRIBO_RC_BESCHREIBUNG ${Beschreibung})
   set(Rc ${CMAKE_CURRENT_BINARY_DIR}/${Name}.rc)
   configure_file(${FRIBO_WINDOWS_DIR}/programm.rc.in ${Rc} @ONLY)
-  set_source_files_properties(${Rc} PROPERTIES OBJECT_DEPENDS "${Ico};${FRIBO_RC_MANIFEST}")
+  set_source_files_properties(${Rc} PROPERTIES OBJECT_DEPENDS ${Ico})
   target_sources(${Ziel} PRIVATE ${Rc})
   # Qt's German texts: qt.conf inside the .exe points Qt's translations path at them.
   if(Name STREQUAL "Fribo-Auswertung")

@@ -146,10 +146,12 @@ programme_bauen() {
   log "building Fribo.exe and Fribo-Auswertung.exe (warnings are errors)"
   # gtest_discover_tests lists each test program's tests through Wine while building.
   source "$QUELLE/tests/windows/wine_umgebung.sh"
-  # qt-cmake brings Qt's own toolchain file, which loads ours after it.
+  # qt-cmake brings Qt's own toolchain file, which loads ours after it. Optimised for size
+  # (-Os): smaller files for a USB stick, and GCC 12 at -O3 sees an overlapping copy in
+  # std::string's operator+ where there is none (-Wrestrict).
   nice -n 19 "$QT_PREFIX/bin/qt-cmake" -S "$QUELLE" -B "$BAU" -G Ninja \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$TOOLCHAIN" \
-    -DCMAKE_BUILD_TYPE=Release -DFRIBO_WERROR=ON -DFRIBO_BUILD_AUSWERTUNG=$auswertung \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DFRIBO_WERROR=ON -DFRIBO_BUILD_AUSWERTUNG=$auswertung \
     -DGTest_DIR="$GTEST_PREFIX/lib/cmake/GTest" \
     >"$BAU.configure.log" 2>&1 || { tail -n 40 "$BAU.configure.log"; return 1; }
   nice -n 19 cmake --build "$BAU" --parallel "$JOBS" --target ${ziele[@]}
