@@ -76,6 +76,17 @@ qt_bauen() {
   bau=$CACHE/bau/qtbase
   start=$(date +%s)
   log "building qtbase $QT_VERSION (static) into $QT_PREFIX"
+  # A build that was cut off goes on where it stopped.
+  [[ -f $bau/build.ninja ]] || qt_konfigurieren "$src" "$bau"
+  nice -n 19 cmake --build "$bau" --parallel "$JOBS" >>"$CACHE/qtbase-build.log" 2>&1 \
+    || { tail -n 40 "$CACHE/qtbase-build.log"; return 1; }
+  cmake --install "$bau" >"$CACHE/qtbase-install.log" 2>&1
+  touch "$QT_PREFIX/.fertig"
+  log "qtbase built in $(( $(date +%s) - start )) s"
+}
+
+qt_konfigurieren() {
+  local src=$1 bau=$2
   rm -rf "$bau" && mkdir -p "$bau"
   # Debian's tarball leaves out wintab.h, so no tablet events; the Windows
   # platform plugin needs OpenGL (dynamic, loaded at run time).
@@ -94,11 +105,7 @@ qt_bauen() {
     -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_sql_sqlite=OFF -DFEATURE_vulkan=OFF \
     >"$CACHE/qtbase-configure.log" 2>&1 || { tail -n 40 "$CACHE/qtbase-configure.log"; return 1; }
-  nice -n 19 cmake --build "$bau" --parallel "$JOBS" >"$CACHE/qtbase-build.log" 2>&1 \
-    || { tail -n 40 "$CACHE/qtbase-build.log"; return 1; }
-  cmake --install "$bau" >"$CACHE/qtbase-install.log" 2>&1
-  touch "$QT_PREFIX/.fertig"
-  log "qtbase built in $(( $(date +%s) - start )) s"
+  : >"$CACHE/qtbase-build.log"
 }
 
 # Qt Charts (fribo-auswertung's progress chart), built into the same prefix. False when its
