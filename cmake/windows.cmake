@@ -46,12 +46,13 @@ function(fribo_windows_programm Ziel Name Bild Beschreibung)
   set(Rc ${CMAKE_CURRENT_BINARY_DIR}/${Name}.rc)
   configure_file(${FRIBO_WINDOWS_DIR}/programm.rc.in ${Rc} @ONLY)
   set_source_files_properties(${Rc} PROPERTIES OBJECT_DEPENDS ${Ico})
-  target_sources(${Ziel} PRIVATE ${Rc})
-  # Qt's German texts: qt.conf inside the .exe points Qt's translations path at them.
+  # The icon as a source too, so that its rule belongs to the target and runs before the .rc.
+  target_sources(${Ziel} PRIVATE ${Rc} ${Ico})
   if(Name STREQUAL "Fribo-Auswertung")
     # Standard output in binary mode: --csv writes the same bytes as on Linux, no CR added.
     target_link_libraries(${Ziel} PRIVATE /usr/${FRIBO_MINGW_TRIPLET}/lib/binmode.o)
   endif()
+  # Qt's German texts: qt.conf inside the .exe points Qt's translations path at them.
   set_source_files_properties(${FRIBO_WINDOWS_DIR}/qt.conf PROPERTIES QT_RESOURCE_ALIAS qt/etc/qt.conf)
   qt_add_resources(${Ziel} "${Ziel}_qt_conf" PREFIX "/" FILES ${FRIBO_WINDOWS_DIR}/qt.conf)
   set_source_files_properties(${FRIBO_QTBASE_DE} PROPERTIES QT_RESOURCE_ALIAS qtbase_de.qm)
