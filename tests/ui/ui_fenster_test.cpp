@@ -596,6 +596,22 @@ private slots:
         QCOMPARE(Fehler.size(), 2);
     }
 
+    // The working folder is deleted and made again while Fribo runs (a share unmounted and
+    // mounted again, a class folder made anew): the result still goes into the ranking file of
+    // the folder Fribo was started in, named by its full path.
+    void ArbeitsordnerNeuAngelegt() {
+        const QString Ordner = QDir::currentPath();
+        QVERIFY(QDir(Ordner).removeRecursively());
+        QVERIFY(QDir().mkpath(Ordner));
+        SpieleWettbewerb(*Programm, QStringLiteral("Ida"));
+        QVERIFY(WarteAufSpeichern(*Programm));
+        QVERIFY2(Fehler.isEmpty(), qPrintable(Fehler.join(QLatin1Char('\n'))));
+        QFile Datei(Ordner + QStringLiteral("/sieger.txt"));
+        QVERIFY(Datei.open(QIODevice::ReadOnly));
+        QVERIFY(Datei.readAll().startsWith("Ida;1;0;"));
+        QCOMPARE(Programm->Speicherdienst.Wartende(), 0);
+    }
+
     // The report window grows with its list, keeps its button 30 pixels below it, and
     // scrolls instead of growing beyond the screen.
     void BerichtWaechstMitListe() {
