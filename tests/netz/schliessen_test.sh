@@ -88,11 +88,10 @@ netz_pids+=("$fribo_pid")
 netz_warte_bis 30 "Fribo's setup window" sichtbar '^Rechentrainer Fribo Setup$'
 netz_warte_bis 20 "Fribo's retry waiting for the lock" netz_faden_in "$fribo_pid" Speichern hrtimer_nanosleep
 netz_warte_bis 20 "Fribo's retry giving up" netz_faden_ruht "$fribo_pid" Speichern
-kill -TERM "$sperre_pid"
-netz_warte_auf_ende "$sperre_pid" 10
 
 # The server stops answering; Fribo's next retry (every 10 s) and fribo-auswertung's look at
-# the file (every second) hang on the mount.
+# the file (every second) hang on the mount. The other computer keeps its lock until the
+# server goes on again, so that no retry can save the result before the server stops.
 netz_halte_sshd_an
 netz_warte_bis 30 "Fribo's retry hanging on the mount" netz_faden_in "$fribo_pid" Speichern request_wait_answer
 netz_warte_bis 30 "fribo-auswertung hanging on the mount" netz_faden_in "$auswertung_pid" "" request_wait_answer
@@ -103,6 +102,8 @@ schliesse fribo-auswertung "$auswertung_pid" '^Fribo Auswertung' ctrl+q
 netz_lass_sshd_weiter
 netz_warte_auf_ende "$fribo_pid" 60
 netz_warte_auf_ende "$auswertung_pid" 60
+kill -TERM "$sperre_pid"
+netz_warte_auf_ende "$sperre_pid" 10
 "$NETZ_WERKZEUG" nachtragen-bis "$ausgang" 60 || netz_fehler "the kept result was not saved after the server went on"
 netz_pruefe_genau_einmal "$server/sieger.txt" Vorher Lena
 [ ${#zu_langsam[@]} -eq 0 ] || netz_fehler "$(printf '%s; ' "${zu_langsam[@]}")"
