@@ -1,4 +1,4 @@
-# Sourced by the scripts that wait for a window under Xvfb. Defines only the function below.
+# Sourced by the scripts that wait for a window under Xvfb. Defines only the functions below.
 
 # suche_fenster SEKUNDEN XDOTOOL-SEARCH-ARGUMENTE...: prints the first window that
 # `xdotool search ARGUMENTE` finds, asking again every 0.1 s until SEKUNDEN have passed;
@@ -14,6 +14,17 @@ suche_fenster() {
       echo "$wid"
       return 0
     fi
+    [ "$SECONDS" -lt "$ende" ] || return 1
+    sleep 0.1
+  done
+}
+
+# warte_bis SEKUNDEN BEFEHL...: runs BEFEHL every 0.1 s until it succeeds; returns 1 when it
+# has not by the time SEKUNDEN have passed.
+warte_bis() {
+  local ende=$((SECONDS + $1))
+  shift
+  until "$@"; do
     [ "$SECONDS" -lt "$ende" ] || return 1
     sleep 0.1
   done

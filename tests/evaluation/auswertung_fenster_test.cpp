@@ -3,6 +3,7 @@
 // when a save renames a new file over the list, a missing file, export, and its layout.
 
 #include "evaluation/formauswertung.h"
+#include "evaluation/nebenarbeit.h"
 #include "gemeinsam/dateien.h"
 #include "widgets/zugang.h"
 
@@ -10,7 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,14 +24,27 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace fribo;
 using namespace fribo::testhilfen;
 
 namespace {
+
+// How long a test waits for what a busy machine may be slow to do. A passing test goes on as
+// soon as it sees it happen.
+constexpr int GEDULD_MS = 60'000;
 
 const std::string KLASSE = LiesDatei(FRIBO_TESTDATEN "/klasse.txt");
 const QString JUERGEN = QStringLiteral("Jürgen");
@@ -74,7 +88,7 @@ private:
     bool OeffneUndWarte(const QString& Pfad) {
         QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
         Fenster->Oeffne(Pfad);
-        return Geladen.wait(20000);
+        return Geladen.wait(GEDULD_MS);
     }
 
     // The text of a column in every shown row, top to bottom.
@@ -109,7 +123,7 @@ private slots:
         Fenster = std::make_unique<TFormAuswertung>(TRegionaleEinstellungen::Deutsch());
         Fenster->SetzeMelder([this](const QString& Meldung) { Meldungen << Meldung; });
         Fenster->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Fenster.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(Fenster.get(), GEDULD_MS));
     }
 
     void cleanup() {
@@ -133,17 +147,17 @@ private slots:
         SchreibeDatei(Datei().toStdString(), KLASSE);
         QVERIFY(OeffneUndWarte(Datei()));
         QTest::keyClicks(Control<QLineEdit>("EditName"), QStringLiteral("LENA"));
-        QTRY_COMPARE(Status(), QStringLiteral("2 Ergebnisse, 2 Schüler"));
+        QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("2 Ergebnisse, 2 Schüler"), GEDULD_MS);
         QCOMPARE(Spalte(1), (QStringList{"Lena", "lena"}));
         Control<QLineEdit>("EditName")->clear();
         QComboBox* Stufe = Control<QComboBox>("ComboStufe");
         QCOMPARE(Stufe->count(), 11);
         QCOMPARE(Stufe->itemText(0), QStringLiteral("Alle Stufen"));
         Stufe->setCurrentIndex(Stufe->findData(4));
-        QTRY_COMPARE(Status(), QStringLiteral("1 Ergebnis, 1 Schüler"));
+        QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("1 Ergebnis, 1 Schüler"), GEDULD_MS);
         QCOMPARE(Spalte(1), QStringList{JUERGEN});
         Stufe->setCurrentIndex(0);
-        QTRY_COMPARE(Tabelle()->model()->rowCount(), 7);
+        QTRY_COMPARE_WITH_TIMEOUT(Tabelle()->model()->rowCount(), 7, GEDULD_MS);
     }
 
     void SortsByAClickOnTheColumnHeader() {
@@ -151,11 +165,15 @@ private slots:
         QVERIFY(OeffneUndWarte(Datei()));
         // The first click on a number shows the highest first; the damaged row goes last.
         KlickeSpaltenkopf(QUOTE);
-        QTRY_COMPARE(Spalte(QUOTE), (QStringList{"100", "95,24", "85,71", "75", "30", "9,5", ""}));
+        QTRY_COMPARE_WITH_TIMEOUT(Spalte(QUOTE),
+                                  (QStringList{"100", "95,24", "85,71", "75", "30", "9,5", ""}),
+                                  GEDULD_MS);
         KlickeSpaltenkopf(QUOTE);
-        QTRY_COMPARE(Spalte(0), (QStringList{"5", "4", "6", "3", "2", "7", "1"}));
+        QTRY_COMPARE_WITH_TIMEOUT(Spalte(0), (QStringList{"5", "4", "6", "3", "2", "7", "1"}),
+                                  GEDULD_MS);
         KlickeSpaltenkopf(DATUM);
-        QTRY_COMPARE(Spalte(0), (QStringList{"1", "3", "7", "2", "6", "4", "5"}));
+        QTRY_COMPARE_WITH_TIMEOUT(Spalte(0), (QStringList{"1", "3", "7", "2", "6", "4", "5"}),
+                                  GEDULD_MS);
     }
 
     void TellsWhichPupilIsInView() {
@@ -163,15 +181,15 @@ private slots:
         QVERIFY(OeffneUndWarte(Datei()));
         QSignalSpy Gewaehlt(Fenster.get(), &TFormAuswertung::SchuelerGewaehlt);
         KlickeZeile(1);
-        QTRY_COMPARE(Gewaehlt.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Gewaehlt.size(), 1, GEDULD_MS);
         QCOMPARE(Gewaehlt.at(0).at(0).toString(), JUERGEN);
         // The filter hides the selected row and leaves one pupil, whose row the view selects.
         QTest::keyClicks(Control<QLineEdit>("EditName"), QStringLiteral("blitz"));
-        QTRY_COMPARE(Gewaehlt.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(Gewaehlt.size(), 2, GEDULD_MS);
         QCOMPARE(Gewaehlt.at(1).at(0).toString(), OEMER);
         // Without the filter his row stays selected: still Ömer, no new signal.
         Control<QLineEdit>("EditName")->clear();
-        QTRY_COMPARE(Tabelle()->model()->rowCount(), 7);
+        QTRY_COMPARE_WITH_TIMEOUT(Tabelle()->model()->rowCount(), 7, GEDULD_MS);
         QCOMPARE(Tabelle()
                      ->selectionModel()
                      ->selectedRows()
@@ -181,11 +199,11 @@ private slots:
                      .toString(),
                  OEMER);
         Tabelle()->clearSelection();
-        QTRY_COMPARE(Gewaehlt.size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(Gewaehlt.size(), 3, GEDULD_MS);
         QCOMPARE(Gewaehlt.at(2).at(0).toString(), QString());
         // A filter that leaves one pupil names him without a selection.
         QTest::keyClicks(Control<QLineEdit>("EditName"), QStringLiteral("zo"));
-        QTRY_COMPARE(Gewaehlt.size(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(Gewaehlt.size(), 4, GEDULD_MS);
         QCOMPARE(Gewaehlt.at(3).at(0).toString(), QStringLiteral("Zoë"));
         // Ömer's results for the chart.
         const TSchuelerErgebnisse Ergebnisse = Fenster->Modell().ErgebnisseVon(OEMER);
@@ -198,13 +216,13 @@ private slots:
         SchreibeDatei(Datei().toStdString(), KLASSE);
         QVERIFY(OeffneUndWarte(Datei()));
         KlickeSpaltenkopf(ERFOLGSZAHL); // highest first
-        QTRY_COMPARE(Spalte(1).mid(0, 2), (QStringList{"Lena", JUERGEN}));
+        QTRY_COMPARE_WITH_TIMEOUT(Spalte(1).mid(0, 2), (QStringList{"Lena", JUERGEN}), GEDULD_MS);
         KlickeZeile(1);
-        QTRY_COMPARE(Tabelle()->selectionModel()->selectedRows().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Tabelle()->selectionModel()->selectedRows().size(), 1, GEDULD_MS);
 
         QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
         SpeichereWieFribo("Neu;5;25;1500;100;03.01.2025 09:00:00\r" + KLASSE);
-        QVERIFY(Geladen.wait(20000));
+        QVERIFY(Geladen.wait(GEDULD_MS));
         QCOMPARE(Tabelle()->model()->rowCount(), 8);
         // Still sorted by points, highest first; Jürgen's line still selected, now rank 3.
         QCOMPARE(Tabelle()->horizontalHeader()->sortIndicatorSection(), int(ERFOLGSZAHL));
@@ -218,7 +236,7 @@ private slots:
         SpeichereWieFribo("Neu;5;25;1500;100;03.01.2025 09:00:00\r"
                           "Noch;5;25;1400;100;03.01.2025 09:05:00\r" +
                           KLASSE);
-        QVERIFY(Geladen.wait(20000));
+        QVERIFY(Geladen.wait(GEDULD_MS));
         QCOMPARE(Tabelle()->model()->rowCount(), 9);
         QCOMPARE(Tabelle()
                      ->selectionModel()
@@ -244,7 +262,7 @@ private slots:
 
         QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
         SpeichereWieFribo(KLASSE);
-        QVERIFY(Geladen.wait(20000));
+        QVERIFY(Geladen.wait(GEDULD_MS));
         QCOMPARE(Tabelle()->model()->rowCount(), 7);
         QCOMPARE(Meldungen.size(), 1); // a reload of its own shows no box
     }
@@ -261,10 +279,10 @@ private slots:
         SchreibeDatei(Datei().toStdString(), KLASSE);
         QVERIFY(OeffneUndWarte(Datei()));
         QTest::keyClicks(Control<QLineEdit>("EditName"), QStringLiteral("lena"));
-        QTRY_COMPARE(Tabelle()->model()->rowCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(Tabelle()->model()->rowCount(), 2, GEDULD_MS);
         KlickeSpaltenkopf(RANG); // ascending
         KlickeSpaltenkopf(RANG); // descending
-        QTRY_COMPARE(Spalte(0), (QStringList{"6", "1"}));
+        QTRY_COMPARE_WITH_TIMEOUT(Spalte(0), (QStringList{"6", "1"}), GEDULD_MS);
         const QString Ziel = Datei("export.csv");
         QVERIFY(Fenster->Exportiere(Ziel));
         QCOMPARE(LiesDatei(Ziel.toStdString()),
@@ -332,7 +350,7 @@ private slots:
         // Oeffne returns at once; the rows arrive later through the event loop.
         QVERIFY(Fenster->LaedtGerade());
         QCOMPARE(Tabelle()->model()->rowCount(), 0);
-        QVERIFY(Geladen.wait(60000));
+        QVERIFY(Geladen.wait(GEDULD_MS));
         QCOMPARE(Tabelle()->model()->rowCount(), 200'000);
         QCOMPARE(Status(), QStringLiteral("200.000 Ergebnisse, 30 Schüler"));
         QVERIFY(!Control<QProgressBar>("Fortschrittsbalken")->isVisible());
@@ -340,38 +358,69 @@ private slots:
         // A sort by the rate runs beside the window: the bar moves, then the rows come in
         // their new order, and a second click on the column needs no second sort.
         KlickeSpaltenkopf(QUOTE);
-        QTRY_VERIFY(!Fenster->Modell().SortiertGerade());
+        QTRY_VERIFY_WITH_TIMEOUT(!Fenster->Modell().SortiertGerade(), GEDULD_MS);
         QCOMPARE(Spalte(0).first(), QStringLiteral("1"));
         QVERIFY(Fenster->Modell().Daten()->HatReihenfolge(QUOTE, true));
         KlickeSpaltenkopf(ERFOLGSZAHL);
         QVERIFY(Fenster->Modell().SortiertGerade());
         QVERIFY(Control<QProgressBar>("Fortschrittsbalken")->isVisible());
-        QTRY_VERIFY(!Fenster->Modell().SortiertGerade());
+        QTRY_VERIFY_WITH_TIMEOUT(!Fenster->Modell().SortiertGerade(), GEDULD_MS);
         QCOMPARE(Spalte(0).first(), QStringLiteral("1")); // the highest first
         QVERIFY(!Control<QProgressBar>("Fortschrittsbalken")->isVisible());
     }
 
+    // The load of another file is left behind without waiting for it. Here it hangs in a read
+    // from a pipe that stays silent, as a share that has gone away does; its rows, once the
+    // pipe speaks, never arrive.
     void OpeningAnotherFileDuringALoadTakesOnlyTheNewOne() {
-        std::string Gross;
-        for (int i = 0; i < 300'000; ++i)
-            Gross += "Schüler " + std::to_string(i % 30) + ";1;20;" + std::to_string(i) +
-                     ";85,71;14.12.2024 11:13:05\r";
-        SchreibeDatei(Datei("gross.txt").toStdString(), Gross + "\x01");
+        const QByteArray Rohr = QFile::encodeName(Datei("haengt.txt"));
+        QCOMPARE(::mkfifo(Rohr.constData(), 0600), 0);
         SchreibeDatei(Datei().toStdString(), KLASSE);
         QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
-        Fenster->Oeffne(Datei("gross.txt"));
+        Fenster->Oeffne(Datei("haengt.txt"));
+        // The load waits in open() for a writer; once one is there, it waits in read().
+        struct TSchreiber {
+            int Fd = -1;
+            ~TSchreiber() {
+                if (Fd >= 0)
+                    ::close(Fd);
+            }
+        } Schreiber;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                Schreiber.Fd = ::open(Rohr.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                return Schreiber.Fd >= 0;
+            },
+            GEDULD_MS));
         QVERIFY(Fenster->LaedtGerade());
-        // The running load is left behind without waiting for it.
-        QElapsedTimer Uhr;
-        Uhr.start();
+
+        // An Oeffne that waited for the read would wait for ever: after GEDULD_MS the writer
+        // goes in any case, which ends the read, and says so.
+        std::promise<void> Zurueck;
+        std::atomic<bool> VonSelbst{false};
+        std::thread Notausgang([&, Signal = Zurueck.get_future()] {
+            if (Signal.wait_for(std::chrono::milliseconds(GEDULD_MS)) ==
+                std::future_status::timeout) {
+                VonSelbst = true;
+                ::close(std::exchange(Schreiber.Fd, -1));
+            }
+        });
         Fenster->Oeffne(Datei());
-        QVERIFY(Uhr.elapsed() < 50);
-        QVERIFY(Geladen.wait(20000));
+        Zurueck.set_value();
+        Notausgang.join();
+        QVERIFY(!VonSelbst);
+        QVERIFY(Geladen.wait(GEDULD_MS));
         QCOMPARE(Tabelle()->model()->rowCount(), 7);
-        // The large file's rows never arrive.
-        QTest::qWait(1500);
+
+        // The read ends now, with rows of its own.
+        const std::string Alt = "Alt;1;20;5;85,71;14.12.2024 11:13:05\r\x01";
+        QCOMPARE(::write(Schreiber.Fd, Alt.data(), Alt.size()), static_cast<ssize_t>(Alt.size()));
+        ::close(std::exchange(Schreiber.Fd, -1));
+        QTRY_COMPARE_WITH_TIMEOUT(Nebenarbeit().activeThreadCount(), 0, GEDULD_MS);
+        QTest::qWait(100); // what the load might still post would arrive now
         QCOMPARE(Geladen.size(), 1);
         QCOMPARE(Tabelle()->model()->rowCount(), 7);
+        QVERIFY(!Spalte(1).contains(QStringLiteral("Alt")));
     }
 };
 

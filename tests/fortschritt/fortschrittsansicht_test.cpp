@@ -56,7 +56,7 @@ private slots:
         Ansicht = std::make_unique<TFortschrittsansicht>();
         Ansicht->resize(800, 480);
         Ansicht->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Ansicht.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(Ansicht.get(), 60'000));
         Diagrammansicht = Ansicht->findChild<QChartView*>(QStringLiteral("Diagramm"));
         Hinweis = Ansicht->findChild<QLabel*>(QStringLiteral("Hinweis"));
         Auslassungen = Ansicht->findChild<QLabel*>(QStringLiteral("Auslassungen"));

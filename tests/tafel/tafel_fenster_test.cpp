@@ -18,6 +18,10 @@ using namespace fribo;
 
 namespace {
 
+// How long the test waits for what a busy machine may be slow to do. A passing test goes on as
+// soon as it sees it happen.
+constexpr int GEDULD_MS = 60'000;
+
 // "Schüler 1" … "Schüler N", all today, best first.
 std::string Klasse(int Anzahl) {
     std::string Inhalt;
@@ -71,7 +75,7 @@ private slots:
         Tafel->SetzeQuelle([this] { return Daten.get(); });
         Tafel->resize(1024, 768);
         Tafel->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Tafel.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(Tafel.get(), GEDULD_MS));
         Tafel->Aktualisiere(true);
         Tafel->SetzeStand(QTime(10, 42, 13));
     }
@@ -116,7 +120,7 @@ private slots:
     void folgtEinerNeuladung() {
         Lade(Klasse(3));
         Tafel->Aktualisiere();
-        QTRY_VERIFY(Tafel->Ruht());
+        QTRY_VERIFY_WITH_TIMEOUT(Tafel->Ruht(), GEDULD_MS);
         // Schüler 3 beats everyone, a new pupil comes in below.
         Lade("Schüler 3;4;22;2500;95;16.12.2026 10:40:00\r" + Klasse(3) +
              "Neu;1;5;100;20;16.12.2026 10:41:00\r");
@@ -142,12 +146,19 @@ private slots:
         Millisekunden += TTafelansicht::BESTLEISTUNG_MS;
         Tafel->Ansicht().NimmMarkenAb();
         QVERIFY(!Modell.Zeilen()[0].NeueBestleistung);
-        QTRY_VERIFY_WITH_TIMEOUT(Tafel->Ruht(), 10000); // the gliding ends by itself
-        QTest::qWait(50);                               // its last frame drawn
-
-        // The same file read again: nothing moves, nothing is even drawn.
+        QTRY_VERIFY_WITH_TIMEOUT(Tafel->Ruht(), GEDULD_MS); // the gliding ends by itself
+        // Its last frame drawn: nothing drawn in a tenth of a second of the event loop.
         TMalzaehler Zaehler;
         Tafel->Ansicht().viewport()->installEventFilter(&Zaehler);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                Zaehler.Anzahl = 0;
+                QTest::qWait(100);
+                return Zaehler.Anzahl == 0;
+            },
+            GEDULD_MS));
+
+        // The same file read again: nothing moves, nothing is even drawn.
         Lade("Schüler 3;4;22;2500;95;16.12.2026 10:40:00\r" + Klasse(3) +
              "Neu;1;5;100;20;16.12.2026 10:41:00\r");
         Tafel->Aktualisiere();

@@ -24,6 +24,10 @@ using namespace fribo;
 
 namespace {
 
+// How long the test waits for what a busy machine may be slow to do: a window shown, a load,
+// a frame drawn. A passing test goes on as soon as it sees it happen.
+constexpr int GEDULD_MS = 60'000;
+
 // Saves a competition's result through the ranking file's own locked, atomic save, stamped
 // with the present moment.
 void Speichere(const QString& Datei, const char* Name, int Erfolgszahl) {
@@ -61,17 +65,17 @@ private slots:
         // The fading stands still, so that a slow machine sees the same picture.
         Tafel.Ansicht().SetzeUhr([] { return qint64{0}; });
         Fenster.show();
-        QVERIFY(QTest::qWaitForWindowActive(&Fenster));
+        QVERIFY(QTest::qWaitForWindowActive(&Fenster, GEDULD_MS));
         QSignalSpy Geladen(&Fenster, &TFormAuswertung::Geladen);
         Fenster.Oeffne(Datei);
-        QVERIFY(Geladen.wait(10000));
+        QVERIFY(Geladen.wait(GEDULD_MS));
 
         // F11 in the table's window: the board fills the screen.
         QTest::keyClick(&Fenster, Qt::Key_F11);
-        QVERIFY(QTest::qWaitForWindowExposed(&Tafel));
-        QTRY_COMPARE(Tafel.geometry(), Fenster.screen()->geometry());
+        QVERIFY(QTest::qWaitForWindowExposed(&Tafel, GEDULD_MS));
+        QTRY_COMPARE_WITH_TIMEOUT(Tafel.geometry(), Fenster.screen()->geometry(), GEDULD_MS);
         QCOMPARE(Tafel.Tafel().Zeilen.size(), std::size_t{2});
-        QTRY_VERIFY(Tafel.Ruht());
+        QTRY_VERIFY_WITH_TIMEOUT(Tafel.Ruht(), GEDULD_MS);
         QCOMPARE(Anbindung->Aktion().text(), QStringLiteral("Klassentafel"));
         QVERIFY(Fenster.findChild<QMenu*>(QStringLiteral("MenueAnsicht"))
                     ->actions()
@@ -80,25 +84,31 @@ private slots:
         // The table's level filter applies to the board.
         auto* Stufe = Fenster.findChild<QComboBox*>(QStringLiteral("ComboStufe"));
         Stufe->setCurrentIndex(Stufe->findData(4));
-        QTRY_VERIFY(Tafel.Tafel().Zeilen.empty());
+        QTRY_VERIFY_WITH_TIMEOUT(Tafel.Tafel().Zeilen.empty(), GEDULD_MS);
         Stufe->setCurrentIndex(Stufe->findData(0));
-        QTRY_COMPARE(Tafel.Tafel().Zeilen.size(), std::size_t{2});
+        QTRY_COMPARE_WITH_TIMEOUT(Tafel.Tafel().Zeilen.size(), std::size_t{2}, GEDULD_MS);
 
         // Another computer saves a better result: it shows at the top, highlighted.
         Speichere(Datei, "Zoë", 1500);
         QTRY_VERIFY_WITH_TIMEOUT(
-            !Tafel.Tafel().Zeilen.empty() && Tafel.Tafel().Zeilen[0].Spieler == "Zoë", 20000);
+            !Tafel.Tafel().Zeilen.empty() && Tafel.Tafel().Zeilen[0].Spieler == "Zoë", GEDULD_MS);
         QCOMPARE(Tafel.Ansicht().Hervorhebung(0), 1.0);
         QVERIFY(!Tafel.Ruht());
-        // On the screen: the top row in the highlight's colour, which only a new result has.
-        QTRY_VERIFY(!Tafel.Ansicht().Gleitet()); // the rows are in their places
-        const QImage Bild = Fenster.screen()->grabWindow(0).toImage();
+        // On the screen: the top row in the highlight's colour, which only a new result has,
+        // once the rows are in their places and the X server has the last frame.
+        QTRY_VERIFY_WITH_TIMEOUT(!Tafel.Ansicht().Gleitet(), GEDULD_MS);
         const QRect Zeile = Tafel.Ansicht().visualRect(Tafel.Ansicht().model()->index(0, 1));
         const QPoint Punkt =
             Tafel.Ansicht().viewport()->mapToGlobal(QPoint(Zeile.right() - 4, Zeile.center().y()));
-        const QColor Farbe = Bild.pixelColor(Punkt);
-        QVERIFY2(Farbe.red() > 200 && Farbe.green() > 150 && Farbe.blue() < 200,
-                 qPrintable(Farbe.name()));
+        QImage Bild;
+        QColor Farbe;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            [&] {
+                Bild = Fenster.screen()->grabWindow(0).toImage();
+                Farbe = Bild.pixelColor(Punkt);
+                return Farbe.red() > 200 && Farbe.green() > 150 && Farbe.blue() < 200;
+            }(),
+            qPrintable(Farbe.name()), GEDULD_MS);
         Bild.save(QStringLiteral("tafel_xvfb.png"));
 
         // The file goes away: the rows stay, with a note, and so does the time they were read.
@@ -108,16 +118,17 @@ private slots:
         QTest::qWait(1100); // a reload now would show another second
         QFile::remove(Datei);
         auto* Hinweis = Tafel.findChild<QLabel*>(QStringLiteral("Hinweis"));
-        QTRY_COMPARE_WITH_TIMEOUT(
-            Hinweis->text(), QStringLiteral("Die Rangliste ist gerade nicht erreichbar"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Hinweis->text(),
+                                  QStringLiteral("Die Rangliste ist gerade nicht erreichbar"),
+                                  GEDULD_MS);
         QCOMPARE(Tafel.Tafel().Zeilen.size(), std::size_t{3});
         QCOMPARE(Stand->text(), StandVorher);
         Speichere(Datei, "Ömer", 100);
-        QTRY_VERIFY_WITH_TIMEOUT(Hinweis->text().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(Hinweis->text().isEmpty(), GEDULD_MS);
 
         // Escape: back to the table.
         QTest::keyClick(&Tafel, Qt::Key_Escape);
-        QTRY_VERIFY(!Tafel.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!Tafel.isVisible(), GEDULD_MS);
         QVERIFY(Fenster.isVisible());
     }
 };

@@ -23,21 +23,28 @@ printf 'Lena;5;20;1250;100;%s 08:00:00\rJürgen;4;18;990;90;%s 08:05:00\r\001' \
 "$programm" --tafel "$arbeit/sieger.txt" 2>"$arbeit/programm.log" &
 pid=$!
 pids+=("$pid")
-tafel="$(suche_fenster 20 --onlyvisible --name '^Klassentafel')"
-if [ -z "$tafel" ]; then
-  echo "$NAME: the board of --tafel did not appear" >&2
-  cat "$arbeit/programm.log" >&2
+tafel="$(erwarte_fenster "$NAME" "the board of --tafel" --onlyvisible --name '^Klassentafel')" ||
   exit 1
-fi
-eval "$(xdotool getwindowgeometry --shell "$tafel")"
-if [ "$WIDTH" != 1024 ] || [ "$HEIGHT" != 768 ]; then
+# The window manager may take a while to give the board the whole screen.
+ganzer_schirm() {
+  WIDTH="" HEIGHT=""
+  eval "$(xdotool getwindowgeometry --shell "$tafel" 2>/dev/null)"
+  [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ]
+}
+if ! warte_bis "$GEDULD" ganzer_schirm; then
   echo "$NAME: the board is ${WIDTH}x${HEIGHT}, not the whole screen" >&2
   exit 1
 fi
 echo "$NAME: --tafel shows the board on the whole screen"
-xdotool windowactivate --sync "$tafel" >/dev/null 2>&1 || true
+# Escape once the board has the keyboard.
+aktiv() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$tafel" ] && return 0
+  xdotool windowactivate "$tafel" >/dev/null 2>&1
+  return 1
+}
+warte_bis "$GEDULD" aktiv || { echo "$NAME: the board did not become the active window" >&2; exit 1; }
 xdotool key --window "$tafel" Escape
-if ! suche_fenster 10 --onlyvisible --name '^Fribo Auswertung' >/dev/null; then
+if ! suche_fenster "$GEDULD" --onlyvisible --name '^Fribo Auswertung' >/dev/null; then
   echo "$NAME: Escape did not bring the table" >&2
   exit 1
 fi

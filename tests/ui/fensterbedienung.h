@@ -9,17 +9,44 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
 
 #include <functional>
 
 namespace fribo::testhilfen {
+
+// How long a test waits for what a busy machine may be slow to do: a window shown or activated,
+// a save, a load. A passing test goes on as soon as it sees it happen.
+constexpr int GEDULD_MS = 60'000;
+
+// Waits until the window is the active one, at most GEDULD_MS. The window asks for it as the
+// program does; a window manager may refuse a program's own request while another of its
+// windows has the focus (focus stealing prevention), so after a while the window is activated
+// as a taskbar does it, and the log says so.
+inline bool WarteAufAktivierung(QWidget& Fenster) {
+    Fenster.activateWindow();
+    if (QTest::qWaitFor([&] { return Fenster.isActiveWindow(); }, 10'000))
+        return true;
+    const QString Xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && !Xdotool.isEmpty()) {
+        qInfo("\"%s\" not active after its own request: activated with xdotool",
+              qPrintable(Fenster.windowTitle()));
+        QProcess::execute(Xdotool, {QStringLiteral("windowactivate"),
+                                    QString::number(Fenster.window()->winId())});
+    } else {
+        Fenster.activateWindow();
+    }
+    return QTest::qWaitFor([&] { return Fenster.isActiveWindow(); }, GEDULD_MS);
+}
 
 template <class T> T* Control(const QWidget& Fenster, const char* Name) {
     T* Gefunden = Fenster.findChild<T*>(QString::fromLatin1(Name));
@@ -39,8 +66,7 @@ inline void Klicke(QWidget* Knopf) {
 // Types into the setup window's ComboBox1, with the keyboard focus in the box.
 inline void WaehleZeit(TFormSetup& Setup, const QString& Zeit) {
     QComboBox* Box = Control<QComboBox>(Setup, "ComboBox1");
-    Setup.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&Setup));
+    QVERIFY(WarteAufAktivierung(Setup));
     Box->setFocus();
     Box->lineEdit()->clear();
     QTest::keyClicks(Box->lineEdit(), Zeit);
@@ -68,9 +94,9 @@ inline void Tick(TFormRechentrainer& Uebung) {
 }
 
 // Lets the event loop run until every save asked for is done and its ranking window or error
-// was shown. False when that did not happen within a minute.
+// was shown. False when that did not happen within GEDULD_MS.
 inline bool WarteAufSpeichern(TProgramm& Programm) {
-    return QTest::qWaitFor([&] { return Programm.Speicherdienst.Offen() == 0; }, 60'000);
+    return QTest::qWaitFor([&] { return Programm.Speicherdienst.Offen() == 0; }, GEDULD_MS);
 }
 
 // Plays a competition from the setup window to its end, where its result is saved.

@@ -281,8 +281,7 @@ private slots:
         QWidget& Ziel = Fenster == QLatin1String("setup") ? static_cast<QWidget&>(Setup())
                                                           : static_cast<QWidget&>(Uebung());
         Ziel.show();
-        Ziel.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Ziel));
+        QVERIFY(WarteAufAktivierung(Ziel));
         Control<QWidget>(Ziel, qPrintable(Reihenfolge.first()))->setFocus();
         QStringList Gesehen{QApplication::focusWidget()->objectName()};
         for (int i = 1; i < Reihenfolge.size(); ++i) {
@@ -467,10 +466,9 @@ private slots:
         Uhr.start(10);
         QLineEdit* Name = Control<QLineEdit>(Setup(), "Edit1");
         Name->clear();
-        Setup().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Setup()));
+        QVERIFY(WarteAufAktivierung(Setup()));
         QTest::keyClicks(Name, QStringLiteral("Bea"));
-        QVERIFY(QTest::qWaitFor([&] { return Schlaege >= 20; }));
+        QVERIFY(QTest::qWaitFor([&] { return Schlaege >= 20; }, GEDULD_MS));
         QCOMPARE(Name->text(), QStringLiteral("Bea"));
         QCOMPARE(Programm->Speicherdienst.Offen(), 1);
         QVERIFY(!Programm->Anzeige.FormRangliste());
@@ -508,7 +506,7 @@ private slots:
         QCOMPARE(Wartezeile->text(), QStringLiteral("1 Ergebnis wartet auf das Speichern."));
 
         Uebung().close();
-        QVERIFY(QTest::qWaitFor([&] { return !Fehler.isEmpty(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !Fehler.isEmpty(); }, GEDULD_MS));
         QCOMPARE(Fehler.size(), 1);
         QVERIFY2(Fehler[0].contains(QStringLiteral("benutzt")), qPrintable(Fehler[0]));
         QCOMPARE(Programm->Speicherdienst.WartendeMeldungen(), 0);
@@ -554,7 +552,7 @@ private slots:
         QCOMPARE(Wartezeile->text(), QStringLiteral("2 Ergebnisse warten auf das Speichern."));
         QVERIFY(Anzeigen->isVisible());
         const QString Pfad = QDir::current().absoluteFilePath(QStringLiteral("sieger.txt"));
-        QVERIFY(QTest::qWaitFor([&] { return Wartezeile->toolTip().count(Pfad) == 2; }));
+        QVERIFY(QTest::qWaitFor([&] { return Wartezeile->toolTip().count(Pfad) == 2; }, GEDULD_MS));
         QVERIFY2(Wartezeile->toolTip().startsWith(QStringLiteral("Cem, wartet seit ")),
                  qPrintable(Wartezeile->toolTip()));
 
@@ -570,13 +568,13 @@ private slots:
         Klicke(Anzeigen);
         QVERIFY(Fenster.isVisible());
         QTreeWidget* Liste = Control<QTreeWidget>(Fenster, "Liste");
-        QVERIFY(QTest::qWaitFor([&] { return Liste->topLevelItemCount() == 2; }));
+        QVERIFY(QTest::qWaitFor([&] { return Liste->topLevelItemCount() == 2; }, GEDULD_MS));
         QCOMPARE(Liste->topLevelItem(0)->text(0), QStringLiteral("Cem"));
         QCOMPARE(Liste->topLevelItem(0)->text(2), Pfad);
 
         // Cem's result into another file.
         Klicke(Control<QPushButton>(Fenster, "ButtonSpeichern"));
-        QVERIFY(QTest::qWaitFor([&] { return Liste->topLevelItemCount() == 1; }));
+        QVERIFY(QTest::qWaitFor([&] { return Liste->topLevelItemCount() == 1; }, GEDULD_MS));
         QFile Gerettet(Anderswo);
         QVERIFY(Gerettet.open(QIODevice::ReadOnly));
         QVERIFY(Gerettet.readAll().startsWith("Cem;1;0;"));
@@ -590,8 +588,8 @@ private slots:
         QCOMPARE(Liste->topLevelItemCount(), 1);
         Antwort = true;
         Klicke(Control<QPushButton>(Fenster, "ButtonLoslassen"));
-        QVERIFY(QTest::qWaitFor([&] { return Liste->topLevelItemCount() == 0; }));
-        QVERIFY(QTest::qWaitFor([&] { return !Wartezeile->isVisible(); }));
+        QVERIFY(QTest::qWaitFor([&] { return Liste->topLevelItemCount() == 0; }, GEDULD_MS));
+        QVERIFY(QTest::qWaitFor([&] { return !Wartezeile->isVisible(); }, GEDULD_MS));
         QVERIFY(!Anzeigen->isVisible());
         QCOMPARE(Fehler.size(), 2);
     }

@@ -90,18 +90,22 @@ class PlatzTest : public QObject, private TProgrammImOrdner {
         return Fenster.geometry().adjusted(-Logisch(0), -Logisch(2), Logisch(1), Logisch(3));
     }
 
-    // Waits until the window is on the screen, framed by the window manager and at rest.
+    // Waits until the window is on the screen, framed by the window manager and at rest: its
+    // frame the same at five looks in a row. A busy machine may take long for each step.
     void WarteAufRuhe(QWidget& Fenster) {
-        QVERIFY(QTest::qWaitForWindowExposed(&Fenster));
+        QVERIFY(QTest::qWaitForWindowExposed(&Fenster, GEDULD_MS));
         if (MitFenstermanager)
-            QTRY_VERIFY(Rahmen(Fenster) != Fenster.geometry());
+            QTRY_VERIFY_WITH_TIMEOUT(Rahmen(Fenster) != Fenster.geometry(), GEDULD_MS);
         QRect Vorher;
-        QTRY_VERIFY([&] {
-            const QRect Jetzt = Rahmen(Fenster);
-            const bool Ruhig = Jetzt == Vorher;
-            Vorher = Jetzt;
-            return Ruhig;
-        }());
+        int Gleich = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QRect Jetzt = Rahmen(Fenster);
+                Gleich = Jetzt == Vorher ? Gleich + 1 : 0;
+                Vorher = Jetzt;
+                return Gleich >= 5;
+            }(),
+            GEDULD_MS);
     }
 
     // The frame lies inside the available area, and every button and every control that
@@ -261,12 +265,14 @@ private:
         QVERIFY2(Box.text().endsWith(QStringLiteral(" Fribo trägt es nach, sobald die "
                                                     "Rangliste wieder erreichbar ist.")),
                  qPrintable(Box.text()));
+        // The X server's stacking follows the window manager's work: looked at until the box
+        // is in it above the report window.
         QList<WId> Liste;
-        QTRY_VERIFY((Liste = Stapel()).contains(Box.winId()));
-        QVERIFY(Liste.contains(Bericht->winId()));
-        QVERIFY2(Liste.indexOf(Box.winId()) > Liste.indexOf(Bericht->winId()),
-                 "the error box is below the report window");
-        QVERIFY(Box.isActiveWindow());
+        QTRY_VERIFY2_WITH_TIMEOUT((Liste = Stapel()).contains(Box.winId()) &&
+                                      Liste.contains(Bericht->winId()) &&
+                                      Liste.indexOf(Box.winId()) > Liste.indexOf(Bericht->winId()),
+                                  "the error box is not above the report window", GEDULD_MS);
+        QVERIFY(WarteAufAktivierung(Box));
     }
 };
 

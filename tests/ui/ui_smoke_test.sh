@@ -1,39 +1,40 @@
 #!/usr/bin/env bash
 # Starts the built program under Xvfb with the normal xcb platform, waits for the setup
 # window, presses Escape and expects the program to end with status 0.
+#   ui_smoke_test.sh FRIBO
 set -u
-
-if [ "${1:-}" = "--innen" ]; then
-    # Inside xvfb-run: DISPLAY points at the fresh server.
-    fribo="$2"
-    QT_QPA_PLATFORM=xcb "$fribo" &
-    pid=$!
-    wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Rechentrainer Fribo Setup$' | head -n 1)"
-    if [ -z "$wid" ]; then
-        echo "smoke: the setup window did not appear" >&2
-        kill "$pid" 2>/dev/null
-        exit 1
-    fi
-    xdotool windowfocus --sync "$wid"
-    xdotool key Escape
-    for _ in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        echo "smoke: Escape did not end the program" >&2
-        kill "$pid"
-        exit 1
-    fi
-    wait "$pid"
-    status=$?
-    echo "smoke: program ended with status $status"
-    exit "$status"
-fi
-
+NAME=smoke
+for noetig in Xvfb xdotool; do
+  command -v "$noetig" >/dev/null || { echo "$NAME: $noetig is missing" >&2; exit 1; }
+done
 fribo="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-selbst="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
-arbeit="$(mktemp -d)"
-trap 'rm -rf "$arbeit"' EXIT
+source "$(dirname "$0")/../../scripts/xanzeige.sh"
+starte_xvfb "$NAME" 1920x1080
+
+# In a folder of its own, where its "sieger.txt" would land.
 cd "$arbeit"
-timeout 60 xvfb-run -a -s "-screen 0 1920x1080x24" "$selbst" --innen "$fribo"
+QT_QPA_PLATFORM=xcb "$fribo" 2>"$arbeit/programm.log" &
+pid=$!
+pids+=("$pid")
+wid="$(erwarte_fenster "$NAME" "the setup window" --onlyvisible --name '^Rechentrainer Fribo Setup$')" ||
+  exit 1
+
+# Without a window manager the keyboard goes where the focus is set; Escape once it is there.
+hat_fokus() {
+  xdotool windowfocus "$wid" 2>/dev/null
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ]
+}
+warte_bis "$GEDULD" hat_fokus || { echo "$NAME: the setup window did not take the focus" >&2; exit 1; }
+xdotool key Escape
+
+beendet() { ! kill -0 "$pid" 2>/dev/null; }
+if ! warte_bis "$GEDULD" beendet; then
+  echo "$NAME: Escape did not end the program" >&2
+  cat "$arbeit/programm.log" >&2
+  exit 1
+fi
+wait "$pid"
+status=$?
+echo "$NAME: program ended with status $status"
+[ "$status" = 0 ] || cat "$arbeit/programm.log" >&2
+exit "$status"
