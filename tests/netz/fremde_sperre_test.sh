@@ -33,7 +33,7 @@ if ! grep -qx 'Rechner anderer-pc' "$server/sieger.txt.lock" ||
   grep -qF "$(cat /proc/sys/kernel/random/boot_id)" "$server/sieger.txt.lock"; then
   netz_fehler "the lock file does not name another computer: $(tr '\n' ' ' <"$server/sieger.txt.lock")"
 fi
-kill -KILL "$tot_pid"
+kill -KILL "$tot_pid" || netz_fehler "anderer-pc's lock holder was not there to kill"
 netz_warte_auf_ende "$tot_pid" 10
 [ -f "$server/sieger.txt.lock" ] || netz_fehler "the dead computer's lock file went away"
 

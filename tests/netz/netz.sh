@@ -341,15 +341,33 @@ netz_faketime_bibliothek() {
 # the command's own process as this computer sees it, so a signal to it reaches the program
 # itself; the namespace ends with it.
 netz_starte_auf_anderem_rechner() {
-  local protokoll="$1" huelle="" programm="" _
+  local protokoll="$1" huelle="" programm="" kandidat="" befehl="" _
   shift
   (netz_ersetzen=1 netz_als_rechner "$@") >"$protokoll" 2>&1 &
   local unshare_pid=$!
   netz_pids+=("$unshare_pid")
-  # unshare, below it the namespace's process 1 (the shell), below that the command.
-  for _ in $(seq 200); do
+  # The command after the options: the shell's other children (hostname, mount, the shell
+  # forked before its exec) are not it.
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      -n | -u) shift 2 ;;
+      -k) shift ;;
+      --) shift; break ;;
+      *) break ;;
+    esac
+  done
+  befehl="$1"
+  # unshare, below it the namespace's process 1 (the shell), below that the command (run
+  # through env when the clock is set off).
+  for _ in $(seq 500); do
     huelle="$(ps -o pid= --ppid "$unshare_pid" 2>/dev/null | head -n 1 | tr -d ' ')"
-    [ -z "$huelle" ] || programm="$(ps -o pid= --ppid "$huelle" 2>/dev/null | head -n 1 | tr -d ' ')"
+    if [ -n "$huelle" ]; then
+      for kandidat in $(ps -o pid= --ppid "$huelle" 2>/dev/null); do
+        case "$(tr '\0' '\n' <"/proc/$kandidat/cmdline" 2>/dev/null | head -n 1)" in
+          "$befehl" | env) programm="$kandidat" ;;
+        esac
+      done
+    fi
     [ -n "$programm" ] && break
     kill -0 "$unshare_pid" 2>/dev/null || break
     sleep 0.02

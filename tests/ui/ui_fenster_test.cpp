@@ -451,6 +451,9 @@ private slots:
     // While a save waits for a lock that another copy holds, the windows keep answering;
     // once the lock is free the result is saved and the ranking shows.
     void FensterAntwortenWaehrendSpeichernWartet() {
+        // The retry that Fribo's start asks for is done, so the competition's save is the only
+        // work below (a busy machine may not have finished it yet).
+        QVERIFY(WarteAufSpeichern(*Programm));
         TSperrdatei Sperre("sieger.txt.lock");
         QVERIFY(Sperre.Nimm(std::chrono::milliseconds(0)));
         StarteUebung(QStringLiteral("Ada"), QStringLiteral("30"), true);
