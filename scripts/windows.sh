@@ -109,12 +109,12 @@ qt_konfigurieren() {
 }
 
 # Qt Charts (fribo-auswertung's progress chart), built into the same prefix. False when its
-# source cannot be fetched; fribo-auswertung is then left out.
+# source cannot be fetched; fribo-auswertung is then built without the chart.
 charts_bauen() {
   [[ -f $QT_PREFIX/lib/cmake/Qt6Charts/Qt6ChartsConfig.cmake ]] && return 0
   local src
   if ! src=$(quelle_holen qt6-charts); then
-    log "the source of qt6-charts could not be fetched: Fribo-Auswertung.exe is left out"
+    log "the source of qt6-charts could not be fetched: Fribo-Auswertung.exe comes without the progress chart"
     return 1
   fi
   log "building Qt Charts $QT_VERSION (static)"
@@ -145,11 +145,9 @@ gtest_bauen() {
 WINDOWS_ZIELE=(fribo fribo-auswertung fribo_support_tests fribo_engine_tests fribo_windows_tests)
 
 programme_bauen() {
-  local auswertung=ON ziele=("${WINDOWS_ZIELE[@]}")
-  if [[ ! -f $QT_PREFIX/lib/cmake/Qt6Charts/Qt6ChartsConfig.cmake ]]; then
-    auswertung=OFF
-    ziele=("${ziele[@]/fribo-auswertung/}")
-  fi
+  local diagramm=ON ziele=("${WINDOWS_ZIELE[@]}")
+  # Without Qt Charts fribo-auswertung is built without the progress chart and its page.
+  [[ -f $QT_PREFIX/lib/cmake/Qt6Charts/Qt6ChartsConfig.cmake ]] || diagramm=OFF
   log "building Fribo.exe and Fribo-Auswertung.exe (warnings are errors)"
   # gtest_discover_tests lists each test program's tests through Wine while building.
   source "$QUELLE/tests/windows/wine_umgebung.sh"
@@ -158,7 +156,7 @@ programme_bauen() {
   # std::string's operator+ where there is none (-Wrestrict).
   nice -n 19 "$QT_PREFIX/bin/qt-cmake" -S "$QUELLE" -B "$BAU" -G Ninja \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$TOOLCHAIN" \
-    -DCMAKE_BUILD_TYPE=MinSizeRel -DFRIBO_WERROR=ON -DFRIBO_BUILD_AUSWERTUNG=$auswertung \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DFRIBO_WERROR=ON -DFRIBO_FORTSCHRITT=$diagramm \
     -DGTest_DIR="$GTEST_PREFIX/lib/cmake/GTest" \
     >"$BAU.configure.log" 2>&1 || { tail -n 40 "$BAU.configure.log"; return 1; }
   nice -n 19 cmake --build "$BAU" --parallel "$JOBS" --target ${ziele[@]}

@@ -3,7 +3,6 @@
 ;
 ; Installs for the current user without admin rights, or for all users with them (the page
 ; asks; /CurrentUser or /AllUsers on the command line). /S installs silently.
-; -DOHNE_AUSWERTUNG leaves Fribo-Auswertung.exe out (a build without Qt Charts).
 ; /KLASSENORDNER=\\server\klassen\4a sets the class folder: the start menu entries start the
 ; programs there, since Fribo keeps sieger.txt in its working folder.
 
@@ -118,9 +117,7 @@ Section "Fribo" Programme
   SectionIn RO
   SetOutPath "$INSTDIR"
   File "${QUELLE}\Fribo.exe"
-  !ifndef OHNE_AUSWERTUNG
   File "${QUELLE}\Fribo-Auswertung.exe"
-  !endif
   File "${QUELLE}\LIZENZ.txt"
   File "${QUELLE}\LIESMICH.txt"
   WriteUninstaller "$INSTDIR\Deinstallieren.exe"
@@ -134,11 +131,9 @@ Section "Fribo" Programme
   SetOutPath "$Klassenordner"
   CreateShortCut "$SMPROGRAMS\Fribo.lnk" "$INSTDIR\Fribo.exe" "" "$INSTDIR\Fribo.exe" 0 \
     SW_SHOWNORMAL "" "Rechentrainer Fribo"
-  !ifndef OHNE_AUSWERTUNG
   CreateShortCut "$SMPROGRAMS\Fribo Auswertung.lnk" "$INSTDIR\Fribo-Auswertung.exe" \
     '"$Klassenordner\sieger.txt"' "$INSTDIR\Fribo-Auswertung.exe" 0 SW_SHOWNORMAL "" \
     "Fribo Auswertung: alle Ergebnisse der Klasse"
-  !endif
   SetOutPath "$INSTDIR"
 
   WriteRegStr SHCTX "${UNINSTALL_SCHLUESSEL}" "DisplayName" "${PRODUKT}"

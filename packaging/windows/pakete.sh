@@ -15,21 +15,13 @@ crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
 
 inhalt="$bau/paket"
 rm -rf "$inhalt" && mkdir -p "$inhalt"
-cp "$bau/src/ui/Fribo.exe" "$bau/src/ui/Fribo.ico" "$inhalt/"
-programme=(Fribo.exe)
-ohne=()
-if [ -f "$bau/src/evaluation/Fribo-Auswertung.exe" ]; then
-  cp "$bau/src/evaluation/Fribo-Auswertung.exe" "$inhalt/"
-  programme+=(Fribo-Auswertung.exe)
-else
-  echo "$NAME: Fribo-Auswertung.exe was not built: the packages hold Fribo alone" >&2
-  ohne=(-DOHNE_AUSWERTUNG)
-fi
+cp "$bau/src/ui/Fribo.exe" "$bau/src/ui/Fribo.ico" "$bau/src/evaluation/Fribo-Auswertung.exe" "$inhalt/"
+programme=(Fribo.exe Fribo-Auswertung.exe)
 crlf "$hier/LIESMICH.txt" "$inhalt/LIESMICH.txt"
 crlf "$quelle/packaging/copyright" "$inhalt/LIZENZ.txt"
 
 setup="$bau/Fribo-Setup-$version.exe"
-makensis -V2 "${ohne[@]}" -DVERSION="$version" -DQUELLE="$inhalt" -DAUSGABE="$setup" "$hier/fribo.nsi"
+makensis -V2 -DVERSION="$version" -DQUELLE="$inhalt" -DAUSGABE="$setup" "$hier/fribo.nsi"
 zip_datei="$bau/Fribo-$version-portabel.zip"
 rm -f "$zip_datei"
 (cd "$inhalt" && zip -q -9 -X "$zip_datei" "${programme[@]}" LIESMICH.txt LIZENZ.txt)
@@ -49,8 +41,8 @@ wineserver -w
 ordner="$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% | tr -d '\r')")/Programs/Fribo"
 startmenue="$(winepath -u "$(wine cmd /c echo %APPDATA% | tr -d '\r')")/Microsoft/Windows/Start Menu/Programs"
 fehler=0
-erwartet=("$ordner/Fribo.exe" "$ordner/Deinstallieren.exe" "$startmenue/Fribo.lnk")
-((${#ohne[@]})) || erwartet+=("$ordner/Fribo-Auswertung.exe" "$startmenue/Fribo Auswertung.lnk")
+erwartet=("$ordner/Fribo.exe" "$ordner/Fribo-Auswertung.exe" "$ordner/Deinstallieren.exe"
+  "$startmenue/Fribo.lnk" "$startmenue/Fribo Auswertung.lnk")
 for datei in "${erwartet[@]}"; do
   [ -f "$datei" ] || { echo "$NAME: missing after the install: $datei" >&2; fehler=1; }
 done
@@ -63,11 +55,9 @@ if ! enthaelt_utf16 "$startmenue/Fribo.lnk" "$klasse_win"; then
   echo "$NAME: the shortcut does not start Fribo in $klasse_win" >&2
   fehler=1
 fi
-if ! ((${#ohne[@]})); then
-  wine "$ordner/Fribo-Auswertung.exe" --csv "$(winepath -w "$quelle/tests/evaluation/daten/klasse.txt")" \
-    2>/dev/null | cmp -s - "$quelle/tests/evaluation/daten/klasse.csv" ||
-    { echo "$NAME: the installed Fribo-Auswertung.exe --csv differs" >&2; fehler=1; }
-fi
+wine "$ordner/Fribo-Auswertung.exe" --csv "$(winepath -w "$quelle/tests/evaluation/daten/klasse.txt")" \
+  2>/dev/null | cmp -s - "$quelle/tests/evaluation/daten/klasse.csv" ||
+  { echo "$NAME: the installed Fribo-Auswertung.exe --csv differs" >&2; fehler=1; }
 
 echo "$NAME: silent uninstall"
 wine "$ordner/Deinstallieren.exe" /S /CurrentUser "_?=$(winepath -w "$ordner")"

@@ -7,7 +7,9 @@
 
 #include "evaluation/auswertungsanwendung.h"
 #include "evaluation/formauswertung.h"
+#ifdef FRIBO_FORTSCHRITT
 #include "evaluation/fortschrittsanbindung.h"
+#endif
 #include "evaluation/kommandozeile.h"
 #include "evaluation/nebenarbeit.h"
 #include "evaluation/pflege.h"
@@ -48,7 +50,9 @@ int main(int argc, char** argv) {
     int Status = 0;
     {
         TFormAuswertung Fenster(Regional);
-        new TFortschrittsanbindung(Fenster);                        // owned by the window
+#ifdef FRIBO_FORTSCHRITT
+        new TFortschrittsanbindung(Fenster); // owned by the window
+#endif
         auto* Tafel = new TTafelanbindung(Fenster, Regional);       // owned by the window
         new TPflege(Fenster, Regional, StandardSicherungsordner()); // owned by the window
         if (Aufruf.Tafel)

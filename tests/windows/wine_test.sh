@@ -31,11 +31,6 @@ done
 
 auswertung="$bau/src/evaluation/Fribo-Auswertung.exe"
 daten="$quelle/tests/evaluation/daten"
-if [ ! -f "$auswertung" ]; then
-  echo "$NAME: SKIPPED: Fribo-Auswertung.exe was not built (no Qt Charts for Windows)" >&2
-  auswertung=""
-fi
-if [ -n "$auswertung" ]; then
 echo "$NAME: fribo-auswertung --csv"
 wine "$auswertung" --csv "$daten/klasse.txt" >"$arbeit/klasse.csv" 2>"$arbeit/csv.err"
 if cmp -s "$arbeit/klasse.csv" "$daten/klasse.csv"; then
@@ -44,7 +39,6 @@ else
   cmp "$arbeit/klasse.csv" "$daten/klasse.csv" >&2
   cat "$arbeit/csv.err" >&2
   melde_fehler "--csv differs from the golden CSV"
-fi
 fi
 
 # zeige_fenster TITEL TASTE PROGRAMM ARGUMENTE...: starts the program in a class folder of its
@@ -86,7 +80,7 @@ echo "$NAME: windows under Xvfb"
 starte_xvfb "$NAME" 1024x768
 starte_openbox "$NAME"
 zeige_fenster '^Rechentrainer Fribo Setup$' Escape "$bau/src/ui/Fribo.exe"
-[ -z "$auswertung" ] || zeige_fenster '^Fribo Auswertung' ctrl+q "$auswertung" "$daten/klasse.txt"
+zeige_fenster '^Fribo Auswertung' ctrl+q "$auswertung" "$daten/klasse.txt"
 
 wineserver -k 2>/dev/null
 if ((fehler)); then
