@@ -15,6 +15,8 @@ namespace fribo::testhilfen {
 // Runs Auftrag in a child process and returns the text it returns; empty when the child gave
 // no answer. With Dateigrenze the child's files cannot grow beyond that many bytes, and
 // SIGXFSZ is ignored, so a write beyond the limit fails with EFBIG as on a full disk.
+// The caller must not run other threads that allocate meanwhile: the child has only the
+// forking thread, and would wait forever for an allocator lock another thread held.
 inline std::string ImKindprozess(const std::function<std::string()>& Auftrag,
                                  std::optional<rlim_t> Dateigrenze = std::nullopt) {
     int Rohr[2];

@@ -124,7 +124,10 @@ std::shared_ptr<void> Unveraenderlich(const fs::path& Pfad, const fs::path& Prob
 const TFehlerart FEHLERARTEN[] = {
     {"Sperre gehalten",
      [](const fs::path&, std::string& Pfad) -> std::shared_ptr<void> {
-         auto Sperre = std::make_shared<TSperrdatei>(Pfad + ".lock");
+         // Not refreshed while the test runs: a refresh allocates, and a save forked off
+         // meanwhile would find the allocator's lock held by a thread it does not have.
+         auto Sperre = std::make_shared<TSperrdatei>(Pfad + ".lock", TSperrdatei::VERALTET,
+                                                     std::chrono::hours(1));
          return Sperre->Nimm(std::chrono::milliseconds(0)) ? Sperre : nullptr;
      },
      std::nullopt},
@@ -428,7 +431,9 @@ TEST(Nachtrag, ErgebnisIstVorDemSpeichernBehalten) {
     fs::create_directory(Klasse);
     const std::string Pfad = (Klasse / "sieger.txt").string();
     SchreibeDatei(Pfad, AlteRangliste());
-    auto Sperre = std::make_unique<TSperrdatei>(Pfad + ".lock");
+    // Not refreshed meanwhile, so that no other thread allocates while the save is forked off.
+    auto Sperre = std::make_unique<TSperrdatei>(Pfad + ".lock", TSperrdatei::VERALTET,
+                                                std::chrono::hours(1));
     ASSERT_TRUE(Sperre->Nimm(std::chrono::milliseconds(0)));
     const TDatensatz Neu = Ergebnis("Lena", 4, 18, 780, 85.71);
     const std::string NeueZeile = Zeile(Neu);
