@@ -28,6 +28,8 @@ set(FRIBO_WINDOWS_DIR ${PROJECT_SOURCE_DIR}/packaging/windows)
 # Icon, version and resources for Ziel, the program NAME.exe drawn from the picture Bild.
 function(fribo_windows_programm Ziel Name Bild Beschreibung)
   set_target_properties(${Ziel} PROPERTIES WIN32_EXECUTABLE ON OUTPUT_NAME ${Name})
+  # Without the symbol table: about half the size (21 instead of 40 MB).
+  target_link_options(${Ziel} PRIVATE -s)
   set(Ico ${CMAKE_CURRENT_BINARY_DIR}/${Name}.ico)
   set(Pngs)
   foreach(Groesse 16 24 32 48 64 256)
@@ -48,10 +50,6 @@ function(fribo_windows_programm Ziel Name Bild Beschreibung)
   set_source_files_properties(${Rc} PROPERTIES OBJECT_DEPENDS ${Ico})
   # The icon as a source too, so that its rule belongs to the target and runs before the .rc.
   target_sources(${Ziel} PRIVATE ${Rc} ${Ico})
-  if(Name STREQUAL "Fribo-Auswertung")
-    # Standard output in binary mode: --csv writes the same bytes as on Linux, no CR added.
-    target_link_libraries(${Ziel} PRIVATE /usr/${FRIBO_MINGW_TRIPLET}/lib/binmode.o)
-  endif()
   # Qt's German texts: qt.conf inside the .exe points Qt's translations path at them.
   set_source_files_properties(${FRIBO_WINDOWS_DIR}/qt.conf PROPERTIES QT_RESOURCE_ALIAS qt/etc/qt.conf)
   qt_add_resources(${Ziel} "${Ziel}_qt_conf" PREFIX "/" FILES ${FRIBO_WINDOWS_DIR}/qt.conf)

@@ -31,7 +31,7 @@ echo "$NAME: $(basename "$zip_datei") $(stat -c %s "$zip_datei") bytes"
 echo "$NAME: silent install for the current user with a class folder, into a fresh Wine prefix"
 arbeit="$(mktemp -d)"
 export WINEPREFIX="$arbeit/wine"
-trap 'wineserver -k 2>/dev/null; rm -rf "$arbeit"' EXIT
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$arbeit"' EXIT
 source "$quelle/tests/windows/wine_umgebung.sh"
 klasse="$arbeit/klassen/4ä"
 mkdir -p "$arbeit/klassen"

@@ -18,6 +18,13 @@ melde_fehler() { echo "$NAME: FAILED: $*" >&2; fehler=1; }
 # German regional settings, as at a German school; Wine takes them from the locale.
 export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
 
+# The screen first, and a fresh Wine session on it: a wineserver that is still running without
+# a display (the build lists the tests through Wine) would keep every later window off screen.
+wineserver -k 2>/dev/null
+wineserver -w 2>/dev/null
+starte_xvfb "$NAME" 1024x768
+starte_openbox "$NAME"
+
 echo "$NAME: core tests and the Windows system units"
 for t in tests/support/fribo_support_tests tests/engine/fribo_engine_tests \
   tests/windows/fribo_windows_tests; do
@@ -77,8 +84,6 @@ zeige_fenster() {
 }
 
 echo "$NAME: windows under Xvfb"
-starte_xvfb "$NAME" 1024x768
-starte_openbox "$NAME"
 zeige_fenster '^Rechentrainer Fribo Setup$' Escape "$bau/src/ui/Fribo.exe"
 zeige_fenster '^Fribo Auswertung' ctrl+q "$auswertung" "$daten/klasse.txt"
 
