@@ -26,7 +26,7 @@ JOBS=${FRIBO_WINDOWS_JOBS:-$(nproc 2>/dev/null || echo 2)}
 TOOLCHAIN=$QUELLE/cmake/mingw-w64-x86_64.cmake
 SCHRITT=${1:-alles}
 
-log() { echo "== windows: $*"; }
+log() { echo "== windows: $*" >&2; }
 
 pakete_installieren() {
   local fehlend=()
