@@ -30,4 +30,8 @@ echo "== fuzz targets: corpus and 1 MB inputs, then fixed runs with seed 1 under
 echo "== Debian package: build, unpack, validate, start"
 ./tests/package/paket_test.sh
 
+echo "== Windows: Fribo.exe and Fribo-Auswertung.exe (static Qt for MinGW, built once into a cache),"
+echo "   their tests under Wine, the installer installed silently and removed again"
+./scripts/windows.sh alles
+
 echo "== all tests passed"

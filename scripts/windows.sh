@@ -31,7 +31,8 @@ log() { echo "== windows: $*" >&2; }
 pakete_installieren() {
   local fehlend=()
   for p in g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis zip unzip dpkg-dev \
-    ninja-build xvfb xauth librsvg2-bin python3 googletest qt6-translations-l10n qt6-base-dev; do
+    ninja-build xvfb xauth librsvg2-bin python3 googletest qt6-translations-l10n qt6-base-dev \
+    openbox xdotool fonts-liberation; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || fehlend+=("$p")
   done
   if ((${#fehlend[@]})); then
@@ -142,7 +143,8 @@ gtest_bauen() {
 }
 
 # The targets built for Windows: both programs and the tests that run under Wine.
-WINDOWS_ZIELE=(fribo fribo-auswertung fribo_support_tests fribo_engine_tests fribo_windows_tests)
+WINDOWS_ZIELE=(fribo fribo-auswertung fribo_support_tests fribo_engine_tests fribo_windows_tests
+  fribo_auswertung_tests ui_fenster_test)
 
 programme_bauen() {
   local diagramm=ON ziele=("${WINDOWS_ZIELE[@]}")

@@ -2,6 +2,7 @@
 
 #include "ui_formwartende.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -20,11 +21,16 @@ QString Seit(const TWartendesErgebnis& Ergebnis) {
                                  : QString::fromStdString(Ergebnis.Seit);
 }
 
+// The ranking file as the user writes paths on this system (backslashes on Windows).
+QString Datei(const TWartendesErgebnis& Ergebnis) {
+    return QDir::toNativeSeparators(QString::fromStdString(Ergebnis.Rangliste));
+}
+
 } // namespace
 
 QString WartendesErgebnisAlsText(const TWartendesErgebnis& Ergebnis) {
     return QStringLiteral("%1, wartet seit %2, für %3")
-        .arg(Spieler(Ergebnis), Seit(Ergebnis), QString::fromStdString(Ergebnis.Rangliste));
+        .arg(Spieler(Ergebnis), Seit(Ergebnis), Datei(Ergebnis));
 }
 
 TFormWartende::TFormWartende(QWidget* Eltern)
@@ -62,9 +68,9 @@ void TFormWartende::ZeigeListe(const std::vector<TWartendesErgebnis>& Liste) {
     Eintraege = Liste;
     ui->Liste->clear();
     for (const TWartendesErgebnis& Ergebnis : Eintraege) {
-        auto* Zeile = new QTreeWidgetItem(ui->Liste, {Spieler(Ergebnis), Seit(Ergebnis),
-                                                      QString::fromStdString(Ergebnis.Rangliste)});
-        Zeile->setToolTip(2, QString::fromStdString(Ergebnis.Rangliste));
+        auto* Zeile =
+            new QTreeWidgetItem(ui->Liste, {Spieler(Ergebnis), Seit(Ergebnis), Datei(Ergebnis)});
+        Zeile->setToolTip(2, Datei(Ergebnis));
         if (Ergebnis.Kennung == Kennung)
             ui->Liste->setCurrentItem(Zeile);
     }
@@ -86,8 +92,7 @@ void TFormWartende::LoslassenClick() {
     const std::string Kennung = Ergebnis->Kennung;
     if (Bestaetige(QStringLiteral("Das Ergebnis von %1 (wartet seit %2) wird dann nie in „%3“ "
                                   "gespeichert und geht verloren. Wirklich loslassen?")
-                       .arg(Spieler(*Ergebnis), Seit(*Ergebnis),
-                            QString::fromStdString(Ergebnis->Rangliste))))
+                       .arg(Spieler(*Ergebnis), Seit(*Ergebnis), Datei(*Ergebnis))))
         emit Loslassen(Kennung);
 }
 

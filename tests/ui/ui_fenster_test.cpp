@@ -554,8 +554,11 @@ private slots:
         QPushButton* Anzeigen = Control<QPushButton>(Setup(), "Button5");
         QCOMPARE(Wartezeile->text(), QStringLiteral("2 Ergebnisse warten auf das Speichern."));
         QVERIFY(Anzeigen->isVisible());
-        const QString Pfad = QDir::current().absoluteFilePath(QStringLiteral("sieger.txt"));
-        QVERIFY(QTest::qWaitFor([&] { return Wartezeile->toolTip().count(Pfad) == 2; }, GEDULD_MS));
+        // Named as paths are written on this system.
+        const QString Pfad =
+            QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("sieger.txt")));
+        QVERIFY2(QTest::qWaitFor([&] { return Wartezeile->toolTip().count(Pfad) == 2; }, GEDULD_MS),
+                 qPrintable(Wartezeile->toolTip()));
         QVERIFY2(Wartezeile->toolTip().startsWith(QStringLiteral("Cem, wartet seit ")),
                  qPrintable(Wartezeile->toolTip()));
 
@@ -601,6 +604,9 @@ private slots:
     // mounted again, a class folder made anew): the result still goes into the ranking file of
     // the folder Fribo was started in, named by its full path.
     void ArbeitsordnerNeuAngelegt() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows does not delete a folder that a running program works in.");
+#endif
         const QString Ordner = QDir::currentPath();
         QVERIFY(QDir(Ordner).removeRecursively());
         QVERIFY(QDir().mkpath(Ordner));

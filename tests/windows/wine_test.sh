@@ -15,8 +15,6 @@ source "$hier/wine_umgebung.sh"
 fehler=0
 melde_fehler() { echo "$NAME: FAILED: $*" >&2; fehler=1; }
 
-# German regional settings, as at a German school; Wine takes them from the locale.
-export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
 
 # The screen first, and a fresh Wine session on it: a wineserver that is still running without
 # a display (the build lists the tests through Wine) would keep every later window off screen.
@@ -24,10 +22,11 @@ wineserver -k 2>/dev/null
 wineserver -w 2>/dev/null
 starte_xvfb "$NAME" 1024x768
 starte_openbox "$NAME"
+wie_deutsches_windows
 
 echo "$NAME: core tests and the Windows system units"
 for t in tests/support/fribo_support_tests tests/engine/fribo_engine_tests \
-  tests/windows/fribo_windows_tests; do
+  tests/windows/fribo_windows_tests tests/evaluation/fribo_auswertung_tests; do
   if wine "$bau/$t.exe" --gtest_brief=1 >"$arbeit/gtest.log" 2>&1; then
     echo "$NAME: $(basename "$t"): $(grep -E '^\[  PASSED  \]' "$arbeit/gtest.log")"
   else
@@ -82,6 +81,16 @@ zeige_fenster() {
     kill "$pid" 2>/dev/null
   fi
 }
+
+# Fribo's window tests on the Windows platform plugin: competitions played to the ranking
+# file and its window, saves that wait and come later, the texts and the placement.
+echo "$NAME: Fribo's window tests"
+if (cd "$arbeit" && wine "$bau/tests/ui/ui_fenster_test.exe" -o "fenster.txt,txt" >/dev/null 2>&1); then
+  echo "$NAME: ui_fenster_test: $(grep -E '^Totals' "$arbeit/fenster.txt")"
+else
+  grep -E '^(FAIL|Totals)|location' "$arbeit/fenster.txt" >&2
+  melde_fehler "ui_fenster_test"
+fi
 
 echo "$NAME: windows under Xvfb"
 zeige_fenster '^Rechentrainer Fribo Setup$' Escape "$bau/src/ui/Fribo.exe"
