@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,6 +22,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +117,47 @@ struct TRueckgaengig {
     ~TRueckgaengig() { Rueckgaengig(); }
 };
 
+// The lock held by another process, as by another Fribo, until the returned handle goes;
+// nullptr when it could not be taken. Not a thread of this process: its saves are forked off,
+// and a child forked while another thread is in the allocator would wait for it forever.
+std::shared_ptr<void> SperreEinesAnderenProgramms(const std::string& Pfad) {
+    int Bereit[2];
+    int Ende[2];
+    if (::pipe(Bereit) != 0)
+        return nullptr;
+    if (::pipe(Ende) != 0) {
+        ::close(Bereit[0]);
+        ::close(Bereit[1]);
+        return nullptr;
+    }
+    const pid_t Kind = ::fork();
+    if (Kind == 0) {
+        ::close(Bereit[0]);
+        ::close(Ende[1]);
+        {
+            TSperrdatei Sperre(Pfad);
+            const char Antwort = Sperre.Nimm(std::chrono::milliseconds(0)) ? '1' : '0';
+            [[maybe_unused]] const auto n = ::write(Bereit[1], &Antwort, 1);
+            char Zeichen;
+            while (::read(Ende[0], &Zeichen, 1) < 0 && errno == EINTR) {
+            } // until the test closes its end
+        }
+        ::_exit(0);
+    }
+    ::close(Bereit[1]);
+    ::close(Ende[0]);
+    char Antwort = '0';
+    if (Kind < 0 || ::read(Bereit[0], &Antwort, 1) != 1)
+        Antwort = '0';
+    ::close(Bereit[0]);
+    auto Freigabe = std::make_shared<TRueckgaengig>([Kind, Ende = Ende[1]] {
+        ::close(Ende);
+        if (Kind > 0)
+            ::waitpid(Kind, nullptr, 0);
+    });
+    return Antwort == '1' ? Freigabe : nullptr;
+}
+
 // A protection that only holds while Schutz lives; nullptr when it does not hold.
 std::shared_ptr<void> Unveraenderlich(const fs::path& Pfad, const fs::path& Probe) {
     auto Schutz = std::make_shared<TUnveraenderlich>(Pfad);
@@ -124,11 +169,7 @@ std::shared_ptr<void> Unveraenderlich(const fs::path& Pfad, const fs::path& Prob
 const TFehlerart FEHLERARTEN[] = {
     {"Sperre gehalten",
      [](const fs::path&, std::string& Pfad) -> std::shared_ptr<void> {
-         // Not refreshed while the test runs: a refresh allocates, and a save forked off
-         // meanwhile would find the allocator's lock held by a thread it does not have.
-         auto Sperre = std::make_shared<TSperrdatei>(Pfad + ".lock", TSperrdatei::VERALTET,
-                                                     std::chrono::hours(1));
-         return Sperre->Nimm(std::chrono::milliseconds(0)) ? Sperre : nullptr;
+         return SperreEinesAnderenProgramms(Pfad + ".lock");
      },
      std::nullopt},
     {"Ordner fehlt",
@@ -431,10 +472,8 @@ TEST(Nachtrag, ErgebnisIstVorDemSpeichernBehalten) {
     fs::create_directory(Klasse);
     const std::string Pfad = (Klasse / "sieger.txt").string();
     SchreibeDatei(Pfad, AlteRangliste());
-    // Not refreshed meanwhile, so that no other thread allocates while the save is forked off.
-    auto Sperre = std::make_unique<TSperrdatei>(Pfad + ".lock", TSperrdatei::VERALTET,
-                                                std::chrono::hours(1));
-    ASSERT_TRUE(Sperre->Nimm(std::chrono::milliseconds(0)));
+    std::shared_ptr<void> Sperre = SperreEinesAnderenProgramms(Pfad + ".lock");
+    ASSERT_TRUE(Sperre);
     const TDatensatz Neu = Ergebnis("Lena", 4, 18, 780, 85.71);
     const std::string NeueZeile = Zeile(Neu);
 
