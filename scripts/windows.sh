@@ -151,6 +151,7 @@ programme_bauen() {
   # Without Qt Charts fribo-auswertung is built without the progress chart and its page.
   [[ -f $QT_PREFIX/lib/cmake/Qt6Charts/Qt6ChartsConfig.cmake ]] || diagramm=OFF
   log "building Fribo.exe and Fribo-Auswertung.exe (warnings are errors)"
+  mkdir -p "$BAU"
   # gtest_discover_tests lists each test program's tests through Wine while building.
   source "$QUELLE/tests/windows/wine_umgebung.sh"
   # qt-cmake brings Qt's own toolchain file, which loads ours after it. Optimised for size
