@@ -555,8 +555,8 @@ private slots:
         QCOMPARE(Wartezeile->text(), QStringLiteral("2 Ergebnisse warten auf das Speichern."));
         QVERIFY(Anzeigen->isVisible());
         // Named as paths are written on this system.
-        const QString Pfad =
-            QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("sieger.txt")));
+        const QString Pfad = QDir::toNativeSeparators(
+            QDir::current().absoluteFilePath(QStringLiteral("sieger.txt")));
         QVERIFY2(QTest::qWaitFor([&] { return Wartezeile->toolTip().count(Pfad) == 2; }, GEDULD_MS),
                  qPrintable(Wartezeile->toolTip()));
         QVERIFY2(Wartezeile->toolTip().startsWith(QStringLiteral("Cem, wartet seit ")),
