@@ -32,7 +32,7 @@ pakete_installieren() {
   local fehlend=()
   for p in g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis zip unzip dpkg-dev \
     ninja-build xvfb xauth librsvg2-bin python3 googletest qt6-translations-l10n qt6-base-dev \
-    openbox xdotool fonts-liberation; do
+    openbox xdotool x11-utils fonts-liberation; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || fehlend+=("$p")
   done
   if ((${#fehlend[@]})); then

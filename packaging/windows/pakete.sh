@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes Fribo-Setup-<version>.exe (NSIS) and Fribo-<version>-portabel.zip from a Windows build,
 # then installs the setup silently into a fresh Wine prefix with a class folder, checks the
-# programs, the start menu entries and their working folder, and removes it again.
+# programs, the start menu entries and their working folder, plays a competition in the
+# installed Fribo started from its start menu entry and reads the result back with the
+# installed fribo-auswertung, and removes it all again.
 #   packaging/windows/pakete.sh BUILD-FOLDER
 set -euo pipefail
 bau="$(cd "$1" && pwd)"
@@ -29,10 +31,14 @@ echo "$NAME: $(basename "$setup") $(stat -c %s "$setup") bytes"
 echo "$NAME: $(basename "$zip_datei") $(stat -c %s "$zip_datei") bytes"
 
 echo "$NAME: silent install for the current user with a class folder, into a fresh Wine prefix"
-arbeit="$(mktemp -d)"
+# A screen with a window manager for the programs' windows, and a temporary folder $arbeit.
+source "$quelle/scripts/xanzeige.sh"
 export WINEPREFIX="$arbeit/wine"
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$arbeit"' EXIT
+trap 'set +e; wineserver -k 2>/dev/null; aufraeumen' EXIT
 source "$quelle/tests/windows/wine_umgebung.sh"
+starte_xvfb "$NAME" 1024x768
+starte_openbox "$NAME"
+wie_deutsches_windows
 klasse="$arbeit/klassen/4ä"
 mkdir -p "$arbeit/klassen"
 klasse_win="$(winepath -w "$arbeit/klassen")\\4ä"
@@ -58,6 +64,59 @@ fi
 wine "$ordner/Fribo-Auswertung.exe" --csv "$(winepath -w "$quelle/tests/evaluation/daten/klasse.txt")" \
   2>/dev/null | cmp -s - "$quelle/tests/evaluation/daten/klasse.csv" ||
   { echo "$NAME: the installed Fribo-Auswertung.exe --csv differs" >&2; fehler=1; }
+
+echo "$NAME: a competition in the installed Fribo, started from its start menu entry"
+# Fribo starts with the focus on "Start"; the keys follow the tab order Start, Schließen, name,
+# level, time per task, mode. Empty answers keep the result the same in every run: level 3,
+# nothing right, no points.
+heute="$(date +%d.%m.%Y)"
+wine start "$(winepath -w "$startmenue/Fribo.lnk")" >"$arbeit/programm.log" 2>&1
+if wid="$(erwarte_fenster "$NAME" "Fribo's setup window" --onlyvisible --name '^Rechentrainer Fribo Setup$')"; then
+  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+  xdotool key Tab Tab
+  xdotool type Lena
+  xdotool key Tab Right Right Tab Tab Down shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+  if uebung="$(erwarte_fenster "$NAME" "the competition window" --onlyvisible --name '^Fribo-Rechenwettbewerb Stufe3$')"; then
+    xdotool windowactivate --sync "$uebung" >/dev/null 2>&1 || true
+    xdotool key space
+    for _ in 1 2 3; do
+      sleep 1
+      xdotool key Return
+    done
+  else
+    fehler=1
+  fi
+else
+  fehler=1
+fi
+sieger="$klasse/sieger.txt"
+gespeichert() { [ "$(stat -c %s "$sieger" 2>/dev/null || echo 0)" -gt 1 ]; }
+# The competition lasts 120 s.
+if ((fehler == 0)) && warte_bis 240 gespeichert; then
+  echo "$NAME: sieger.txt in the class folder: $(cat -v "$sieger")"
+  if ! grep -qaP "^Lena;3;0;0;0;($heute|$(date +%d.%m.%Y)) \\d\\d:\\d\\d:\\d\\d\r\x01\\z" "$sieger"; then
+    echo "$NAME: the result line is not the one Fribo writes on Linux under German settings" >&2
+    fehler=1
+  fi
+  suche_fenster "$GEDULD" --onlyvisible --name '^Erfolgreichste Rechner von Fribo$' >/dev/null ||
+    { echo "$NAME: the ranking window did not open after the competition" >&2; fehler=1; }
+elif ((fehler == 0)); then
+  echo "$NAME: no result in $sieger within 240 s" >&2
+  cat "$arbeit/programm.log" >&2
+  fehler=1
+fi
+if ((fehler == 0)); then
+  echo "$NAME: the installed fribo-auswertung on the class folder, from its start menu entry"
+  wine start "$(winepath -w "$startmenue/Fribo Auswertung.lnk")" >>"$arbeit/programm.log" 2>&1
+  erwarte_fenster "$NAME" "fribo-auswertung's window on the class file" --onlyvisible \
+    --name '^Fribo Auswertung – .*sieger\.txt$' >/dev/null || fehler=1
+  csv="$(wine "$ordner/Fribo-Auswertung.exe" --csv "$(winepath -w "$sieger")" 2>/dev/null | tr -d '\r')"
+  echo "$NAME: --csv on it: $(echo "$csv" | tail -n 1)"
+  grep -qP "^1;Lena;3;0;0;0;($heute|$(date +%d.%m.%Y)) \\d\\d:\\d\\d:\\d\\d\$" <<<"$csv" ||
+    { echo "$NAME: fribo-auswertung does not show the result" >&2; fehler=1; }
+fi
+wineserver -k 2>/dev/null || true
+wineserver -w
 
 echo "$NAME: silent uninstall"
 wine "$ordner/Deinstallieren.exe" /S /CurrentUser "_?=$(winepath -w "$ordner")"

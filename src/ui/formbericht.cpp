@@ -59,6 +59,7 @@ TFormBericht::TFormBericht(QWidget* Eltern)
     connect(Timer1, &QTimer::timeout, this, &TFormBericht::Timer1Timer);
     connect(ui->Button1, &QPushButton::clicked, this, &TFormBericht::Button1Click);
     Timer1->start();
+    MachKnopftexteGanz(*this);
     Platz = new TFensterplatz(*this, QPoint(744, 280), ui->Rollbereich);
     PasseGroesseAn();
 }

@@ -27,6 +27,7 @@ QString Spaltentext(const std::string& Text) {
 TFormRangliste::TFormRangliste(QWidget* Eltern)
     : QWidget(Eltern), ui(std::make_unique<Ui::TFormRangliste>()) {
     ui->setupUi(this);
+    MachKnopftexteGanz(*this);
     Platz = new TFensterplatz(*this, QPoint(500, 200), ui->Rollbereich);
 
     ui->Label1->setFont(FesteSchrift(18, true));

@@ -52,6 +52,7 @@ TFormRechentrainer::TFormRechentrainer(TErgebnisUmgebung Umgebung, QWidget* Elte
     connect(ui->Button2, &QPushButton::clicked, this, Abgesichert([this] { Button2Click(); }));
     connect(ui->Button3, &QPushButton::clicked, this, Abgesichert([this] { Button3Click(); }));
     connect(Timer1, &QTimer::timeout, this, Abgesichert([this] { Timer1Timer(); }));
+    MachKnopftexteGanz(*this);
     new TFensterplatz(*this, QPoint(376, 170), ui->Rollbereich);
 }
 

@@ -9,6 +9,7 @@ namespace fribo {
 TFormHilfe::TFormHilfe(QWidget* Eltern) : QWidget(Eltern), ui(std::make_unique<Ui::TFormHilfe>()) {
     ui->setupUi(this);
     ui->Label1->setText(ZeilenumbruecheFuerQt(HILFETEXT));
+    MachKnopftexteGanz(*this);
     new TFensterplatz(*this, QPoint(503, 200), ui->Rollbereich);
     connect(ui->Button1, &QPushButton::clicked, this, &TFormHilfe::Button1Click);
 }

@@ -9,6 +9,7 @@ namespace fribo {
 TFormInfo::TFormInfo(QWidget* Eltern) : QWidget(Eltern), ui(std::make_unique<Ui::TFormInfo>()) {
     ui->setupUi(this);
     ui->Label1->setText(ZeilenumbruecheFuerQt(INFOTEXT));
+    MachKnopftexteGanz(*this);
     new TFensterplatz(*this, QPoint(562, 248), ui->Rollbereich);
     connect(ui->Button1, &QPushButton::clicked, this, &TFormInfo::Button1Click);
 }

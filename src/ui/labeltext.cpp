@@ -1,5 +1,10 @@
 #include "ui/labeltext.h"
 
+#include <QLayout>
+#include <QPushButton>
+
+#include <algorithm>
+
 namespace fribo {
 
 QString ZeilenumbruecheFuerQt(std::string_view Text) {
@@ -60,6 +65,18 @@ QFont FesteSchrift(int Pixel, bool Fett) {
     Font.setFixedPitch(true);
     Font.setBold(Fett);
     return Font;
+}
+
+void MachKnopftexteGanz(QWidget& Fenster) {
+    for (QPushButton* Knopf : Fenster.findChildren<QPushButton*>()) {
+        const QWidget* Eltern = Knopf->parentWidget();
+        if (Eltern && Eltern->layout() && Eltern->layout()->indexOf(Knopf) >= 0)
+            continue;
+        const int Fehlt = Knopf->sizeHint().width() - Knopf->width();
+        if (Fehlt > 0)
+            Knopf->setGeometry(std::max(0, Knopf->x() - Fehlt / 2), Knopf->y(),
+                               Knopf->width() + Fehlt, Knopf->height());
+    }
 }
 
 } // namespace fribo

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+class QWidget;
+
 #include <string_view>
 
 namespace fribo {
@@ -23,5 +25,10 @@ QFont Schrift(const QString& Familie, int Pixel, QFont::StyleHint Hinweis = QFon
 
 // Courier New, or a fixed-pitch substitute for it.
 QFont FesteSchrift(int Pixel, bool Fett = false);
+
+// The buttons of a window laid out by fixed places keep their places, but one whose text needs
+// more room than its place (a wider system font, as Windows' own may be) grows evenly to both
+// sides until its whole text shows. Buttons in a layout are left to it.
+void MachKnopftexteGanz(QWidget& Fenster);
 
 } // namespace fribo

@@ -98,6 +98,7 @@ TFormSetup::TFormSetup(QWidget* Eltern) : QWidget(Eltern), ui(std::make_unique<U
 
     // The main window: the others open on its screen.
     TFensterplatz::SetzeHauptfenster(this);
+    MachKnopftexteGanz(*this);
     new TFensterplatz(*this, QPoint(503, 200), ui->Rollbereich);
 }
 

@@ -263,6 +263,45 @@ private slots:
                  qPrintable(QStringLiteral("%1 x %2").arg(Noetig.width()).arg(Noetig.height())));
     }
 
+    void KnopftexteGanz_data() {
+        QTest::addColumn<double>("Faktor");
+        QTest::newRow("system font") << 1.0;
+        QTest::newRow("a fifth wider") << 1.2;
+    }
+    // Every button of the windows shows its whole text, also in a wider font than the layout
+    // was made for, and no two buttons cover each other.
+    void KnopftexteGanz() {
+        QFETCH(double, Faktor);
+        const QFont Vorher = QApplication::font();
+        QFont Breiter = Vorher;
+        if (Vorher.pointSizeF() > 0)
+            Breiter.setPointSizeF(Vorher.pointSizeF() * Faktor);
+        else
+            Breiter.setPixelSize(static_cast<int>(std::lround(Vorher.pixelSize() * Faktor)));
+        Beende();
+        QApplication::setFont(Breiter);
+        const bool Gestartet = Starte();
+        QApplication::setFont(Vorher);
+        QVERIFY(Gestartet);
+        for (QWidget* Fenster : std::initializer_list<QWidget*>{
+                 &Setup(), &Uebung(), &Programm->FormInfo, &Programm->FormHilfe}) {
+            const QList<QPushButton*> Knoepfe = Fenster->findChildren<QPushButton*>();
+            for (QPushButton* Knopf : Knoepfe) {
+                QVERIFY2(Knopf->width() >= Knopf->sizeHint().width() && Knopf->x() >= 0,
+                         qPrintable(QStringLiteral("%1 in %2: %3 wide at %4, needs %5")
+                                        .arg(Knopf->text(), Fenster->objectName())
+                                        .arg(Knopf->width())
+                                        .arg(Knopf->x())
+                                        .arg(Knopf->sizeHint().width())));
+                for (QPushButton* Anderer : Knoepfe)
+                    QVERIFY2(
+                        Anderer == Knopf || Anderer->parentWidget() != Knopf->parentWidget() ||
+                            !Anderer->geometry().intersects(Knopf->geometry()),
+                        qPrintable(Knopf->text() + QStringLiteral(" covers ") + Anderer->text()));
+            }
+        }
+    }
+
     void Tabulatorreihenfolge_data() {
         QTest::addColumn<QString>("Fenster");
         QTest::addColumn<QStringList>("Reihenfolge");
