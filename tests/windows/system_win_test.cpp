@@ -91,6 +91,47 @@ TEST(WindowsRegional, SettingsComeFromWindowsAndStampsReadBack) {
     }
 }
 
+// The user's own settings, as changed in the Control Panel (Region), win over the defaults of
+// the language: a teacher who set the ISO date sees it in the ranking file's stamps.
+TEST(WindowsRegional, TheUsersOwnChangesCount) {
+    struct TWert {
+        LCTYPE Art;
+        const wchar_t* Neu;
+        std::wstring Alt;
+    };
+    std::vector<TWert> Werte = {{LOCALE_SSHORTDATE, L"yyyy-MM-dd", {}},
+                                {LOCALE_STIMEFORMAT, L"HH.mm.ss", {}},
+                                {LOCALE_SDECIMAL, L".", {}}};
+    for (TWert& Wert : Werte) {
+        wchar_t Puffer[128] = {};
+        ASSERT_GT(GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, Wert.Art, Puffer, 128), 1);
+        Wert.Alt = Puffer;
+    }
+    // The prefix or the machine keeps the user's settings: put them back whatever happens.
+    struct TZurueck {
+        const std::vector<TWert>& Werte;
+        ~TZurueck() {
+            for (const TWert& Wert : Werte)
+                SetLocaleInfoW(LOCALE_USER_DEFAULT, Wert.Art, Wert.Alt.c_str());
+        }
+    } Zurueck{Werte};
+    for (const TWert& Wert : Werte)
+        ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, Wert.Art, Wert.Neu));
+
+    const TRegionaleEinstellungen Regional = TRegionaleEinstellungen::AusLocale("");
+    EXPECT_EQ(Regional.Dezimaltrenner, ".");
+    std::tm Zeit{};
+    Zeit.tm_year = 2024 - 1900;
+    Zeit.tm_mon = 11;
+    Zeit.tm_mday = 4;
+    Zeit.tm_hour = 9;
+    Zeit.tm_min = 2;
+    Zeit.tm_sec = 5;
+    const std::string Stempel = FormatiereZeitstempel(Zeit, Regional);
+    EXPECT_EQ(Stempel, "2024-12-04 09.02.05");
+    EXPECT_NE(LiesZeitpunkt(Stempel, TDatumsformate(Regional)), KEIN_ZEITPUNKT);
+}
+
 TEST(WindowsRanglistendatei, SavesReplacesAndReadsInAFolderWithUmlauts) {
     TKlassenordner Ordner;
     ErsetzeDateiGesperrt(Ordner.Datei(), [](std::string_view Inhalt, bool Vorhanden) {
