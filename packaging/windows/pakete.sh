@@ -30,7 +30,7 @@ rm -f "$zip_datei"
 echo "$NAME: $(basename "$setup") $(stat -c %s "$setup") bytes"
 echo "$NAME: $(basename "$zip_datei") $(stat -c %s "$zip_datei") bytes"
 
-echo "$NAME: silent install for the current user with a class folder, into a fresh Wine prefix"
+echo "$NAME: silent install for the current user with a class folder on a server, into a fresh Wine prefix"
 # A screen with a window manager for the programs' windows, and a temporary folder $arbeit.
 source "$quelle/scripts/xanzeige.sh"
 export WINEPREFIX="$arbeit/wine"
@@ -39,9 +39,12 @@ source "$quelle/tests/windows/wine_umgebung.sh"
 starte_xvfb "$NAME" 1024x768
 starte_openbox "$NAME"
 wie_deutsches_windows
+# The class folder on a school server, by its UNC path: Wine takes \\server\share from the
+# prefix's dosdevices/unc folder.
 klasse="$arbeit/klassen/4ä"
-mkdir -p "$arbeit/klassen"
-klasse_win="$(winepath -w "$arbeit/klassen")\\4ä"
+mkdir -p "$arbeit/klassen" "$WINEPREFIX/dosdevices/unc/schulserver"
+ln -s "$arbeit/klassen" "$WINEPREFIX/dosdevices/unc/schulserver/klassen"
+klasse_win='\\schulserver\klassen\4ä'
 wine "$setup" /S /CurrentUser "/KLASSENORDNER=$klasse_win"
 wineserver -w
 ordner="$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% | tr -d '\r')")/Programs/Fribo"
