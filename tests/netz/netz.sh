@@ -442,11 +442,23 @@ netz_faden_in() {
   return 1
 }
 
-# netz_faden_ruht PID NAME: whether the thread waits for neither, at three looks 0.1 s apart.
+# netz_faden_haengt PID NAME: whether the thread waits on the mount: for the server's answer
+# (request_wait_answer), or behind another request that does: a lookup of the same name, also
+# by another process (d_alloc_parallel), or the folder's lock held by a create in progress.
+netz_faden_haengt() {
+  local warten
+  for warten in request_wait_answer d_alloc_parallel rwsem_down_read_slowpath rwsem_down_write_slowpath; do
+    netz_faden_in "$1" "$2" "$warten" && return 0
+  done
+  return 1
+}
+
+# netz_faden_ruht PID NAME: whether the thread neither sleeps nor waits on the mount, at three
+# looks 0.1 s apart.
 netz_faden_ruht() {
   local _
   for _ in 1 2 3; do
-    ! netz_faden_in "$1" "$2" hrtimer_nanosleep && ! netz_faden_in "$1" "$2" request_wait_answer || return 1
+    ! netz_faden_in "$1" "$2" hrtimer_nanosleep && ! netz_faden_haengt "$1" "$2" || return 1
     sleep 0.1
   done
 }

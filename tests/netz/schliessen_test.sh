@@ -93,8 +93,8 @@ netz_warte_bis 20 "Fribo's retry giving up" netz_faden_ruht "$fribo_pid" Speiche
 # the file (every second) hang on the mount. The other computer keeps its lock until the
 # server goes on again, so that no retry can save the result before the server stops.
 netz_halte_sshd_an
-netz_warte_bis 30 "Fribo's retry hanging on the mount" netz_faden_in "$fribo_pid" Speichern request_wait_answer
-netz_warte_bis 30 "fribo-auswertung hanging on the mount" netz_faden_in "$auswertung_pid" "" request_wait_answer
+netz_warte_bis 30 "Fribo's retry hanging on the mount" netz_faden_haengt "$fribo_pid" Speichern
+netz_warte_bis 30 "fribo-auswertung hanging on the mount" netz_faden_haengt "$auswertung_pid" ""
 schliesse Fribo "$fribo_pid" '^Rechentrainer Fribo Setup$' Escape
 schliesse fribo-auswertung "$auswertung_pid" '^Fribo Auswertung' ctrl+q
 
