@@ -3,15 +3,15 @@
 //
 // The file holds 10^5 results of 1000 pupils, 100 each, in ranking order. As the table model
 // does, the bench hands the view only the chosen pupil's results. Each measured round chooses
-// the next pupil, calls ZeigeSchueler and processes the pending events, in which the chart lays
-// itself out and the view paints it into its backing store. A filter on the chart's viewport
+// the next pupil, calls ZeigeSchueler and processes the pending events, in which the chart
+// widget lays the chart out and paints it into its backing store. A filter on the chart widget
 // counts the paints, so a round that did not paint the chart would be noticed.
 
 #include "evaluation/fortschritt/fortschrittsansicht.h"
+#include "evaluation/fortschritt/fortschrittsbild.h"
 #include "fortschritt/beispiel.h"
 
 #include <QApplication>
-#include <QChartView>
 #include <QTest>
 
 #include <algorithm>
@@ -47,9 +47,9 @@ private slots:
     }
 
     void WechselDesSchuelersBisZumNeuenBild() {
-        auto* Diagramm = Ansicht.findChild<QChartView*>(QStringLiteral("Diagramm"));
+        auto* Diagramm = Ansicht.findChild<TFortschrittsbild*>(QStringLiteral("Diagramm"));
         QVERIFY(Diagramm);
-        Diagramm->viewport()->installEventFilter(this);
+        Diagramm->installEventFilter(this);
         int Runden = 0;
         int RundenOhneBild = 0;
         QBENCHMARK {
@@ -60,7 +60,7 @@ private slots:
             ++Runden;
             RundenOhneBild += Bilder == Vorher;
         }
-        Diagramm->viewport()->removeEventFilter(this);
+        Diagramm->removeEventFilter(this);
         QCOMPARE(RundenOhneBild, 0);
         QVERIFY(Runden > 0);
         QCOMPARE(Ansicht.GibMirDaten().Punkte.size(), std::size_t{100});
@@ -75,7 +75,7 @@ protected:
 private:
     std::vector<std::pair<QString, TSchuelerErgebnisse>> Schueler;
     std::size_t Naechster = 0;
-    int Bilder = 0; // paint events of the chart's viewport
+    int Bilder = 0; // paint events of the chart widget
     TFortschrittsansicht Ansicht;
 };
 

@@ -7,9 +7,7 @@
 
 #include "evaluation/auswertungsanwendung.h"
 #include "evaluation/formauswertung.h"
-#ifdef FRIBO_FORTSCHRITT
 #include "evaluation/fortschrittsanbindung.h"
-#endif
 #include "evaluation/kommandozeile.h"
 #include "evaluation/nebenarbeit.h"
 #include "evaluation/pflege.h"
@@ -50,9 +48,7 @@ int main(int argc, char** argv) {
     int Status = 0;
     {
         TFormAuswertung Fenster(Regional);
-#ifdef FRIBO_FORTSCHRITT
-        new TFortschrittsanbindung(Fenster); // owned by the window
-#endif
+        new TFortschrittsanbindung(Fenster);                        // owned by the window
         auto* Tafel = new TTafelanbindung(Fenster, Regional);       // owned by the window
         new TPflege(Fenster, Regional, StandardSicherungsordner()); // owned by the window
         if (Aufruf.Tafel)

@@ -29,6 +29,11 @@ int main(int argc, char** argv) {
     Ansicht.ZeigeSchueler(Name, Ergebnisse);
     Ansicht.show();
     QApplication::processEvents();
+    // Alone on the screen the chart takes the keyboard focus; the picture shows it without
+    // the focus frame, as in the window among its table.
+    if (QWidget* Fokus = QApplication::focusWidget())
+        Fokus->clearFocus();
+    QApplication::processEvents();
     if (!Ansicht.grab().save(Argumente[1]))
         return 1;
     fribo::SchreibePdf(Argumente[2], Name, Ergebnisse, QDate(2025, 3, 14));

@@ -1,17 +1,13 @@
 // The chart area of the evaluation window on the real widgets (offscreen).
 
 #include "evaluation/fortschritt/fortschrittsansicht.h"
-#include "evaluation/fortschritt/fortschrittsdiagramm.h"
+#include "evaluation/fortschritt/fortschrittsbild.h"
 #include "fortschritt/beispiel.h"
 
-#include <QChartView>
-#include <QDateTimeAxis>
 #include <QLabel>
-#include <QLegendMarker>
-#include <QLineSeries>
-#include <QScatterSeries>
 #include <QTest>
-#include <QValueAxis>
+
+#include <map>
 
 namespace fribo {
 
@@ -25,17 +21,11 @@ std::string Ergebnis(const QDateTime& Zeitpunkt, int Stufe, int Erfolgszahl, dou
     return testhilfen::Ergebnis(QStringLiteral("Lena"), Zeitpunkt, Stufe, 20, Erfolgszahl, Quote);
 }
 
-template <typename TReihe> TReihe* Reihe(QChart* Diagramm, const QString& Name) {
-    for (QAbstractSeries* Kandidat : Diagramm->series())
-        if (Kandidat->name() == Name)
-            return qobject_cast<TReihe*>(Kandidat);
-    return nullptr;
-}
-
-// Whether the series is drawn and listed in the legend.
-bool Sichtbar(QChart* Diagramm, QAbstractSeries* Reihe) {
-    const auto Marken = Diagramm->legend()->markers(Reihe);
-    return Reihe->isVisible() && Marken.size() == 1 && Marken.front()->isVisible();
+QStringList Legendentexte(const TDiagrammaufteilung& Aufteilung) {
+    QStringList Texte;
+    for (const TLegendeneintrag& Eintrag : Aufteilung.Legende)
+        Texte << Eintrag.Etikett.Text;
+    return Texte;
 }
 
 bool EnthaeltFarbe(const QImage& Bild, QColor Farbe) {
@@ -57,7 +47,7 @@ private slots:
         Ansicht->resize(800, 480);
         Ansicht->show();
         QVERIFY(QTest::qWaitForWindowExposed(Ansicht.get(), 60'000));
-        Diagrammansicht = Ansicht->findChild<QChartView*>(QStringLiteral("Diagramm"));
+        Diagrammansicht = Ansicht->findChild<TFortschrittsbild*>(QStringLiteral("Diagramm"));
         Hinweis = Ansicht->findChild<QLabel*>(QStringLiteral("Hinweis"));
         Auslassungen = Ansicht->findChild<QLabel*>(QStringLiteral("Auslassungen"));
         QVERIFY(Diagrammansicht && Hinweis && Auslassungen);
@@ -95,50 +85,27 @@ private slots:
                  testhilfen::BeschaedigtesErgebnis(QStringLiteral("Lena"), QStringLiteral("x"),
                                                    QStringLiteral("03.03.2024 10:00:00"))}));
         QVERIFY(Diagrammansicht->isVisible());
-        QChart* Diagramm = Diagrammansicht->chart();
-        const auto X = [](int Tag, int Monat) {
-            return static_cast<double>(Zeit(Tag, Monat, 2024).toMSecsSinceEpoch());
-        };
+        QVERIFY(Diagrammansicht->width() >= 360 && Diagrammansicht->height() >= 240);
+        const TFortschrittsdiagramm& Diagramm = Diagrammansicht->Diagramm();
+        QCOMPARE(Diagramm.GibMirTitel(), QStringLiteral("Fortschritt von Lena"));
+        QCOMPARE(Diagramm.GibMirDaten().Punkte.size(), std::size_t{4});
+        const TDiagrammaufteilung Aufteilung = Diagramm.TeileAuf(QRectF(Diagrammansicht->rect()));
+        std::map<int, int> ProStufe;
+        for (const TMarke& Marke : Aufteilung.Marken)
+            ++ProStufe[Marke.Stufe];
+        QCOMPARE(ProStufe, (std::map<int, int>{{2, 2}, {4, 2}}));
+        QCOMPARE(Legendentexte(Aufteilung), (QStringList{"Quote in %", "Erfolgszahl", "Stufe 2",
+                                                         "Stufe 4", "Bestes Ergebnis"}));
+        QVERIFY(Aufteilung.LegendeUnten);
+        QCOMPARE(Aufteilung.Bestwert.Text, QStringLiteral("1250"));
 
-        auto* Erfolg = Reihe<QLineSeries>(Diagramm, QStringLiteral("Erfolgszahl"));
-        auto* Quote = Reihe<QLineSeries>(Diagramm, QStringLiteral("Quote in %"));
-        QVERIFY(Erfolg && Quote);
-        QCOMPARE(
-            Erfolg->points(),
-            (QList<QPointF>{{X(1, 3), 900}, {X(2, 3), 600}, {X(9, 4), 880}, {X(20, 5), 1250}}));
-        QCOMPARE(
-            Quote->points(),
-            (QList<QPointF>{{X(1, 3), 95.0}, {X(2, 3), 60.0}, {X(9, 4), 70.0}, {X(20, 5), 85.71}}));
-        // The rate has its own axis on the right, the success number the left one.
-        QCOMPARE(Quote->attachedAxes().size(), 2);
-        QVERIFY(Diagramm->axes(Qt::Vertical, Quote).front()->alignment() == Qt::AlignRight);
-        QVERIFY(Diagramm->axes(Qt::Vertical, Erfolg).front()->alignment() == Qt::AlignLeft);
-        QCOMPARE(Diagramm->axes(Qt::Vertical, Quote).front()->titleText(),
-                 QStringLiteral("Quote in %"));
-        QCOMPARE(Diagramm->axes(Qt::Vertical, Erfolg).front()->titleText(),
-                 QStringLiteral("Erfolgszahl"));
-        auto* Datumsachse = qobject_cast<QDateTimeAxis*>(Diagramm->axes(Qt::Horizontal).front());
-        QVERIFY(Datumsachse);
-        QCOMPARE(Datumsachse->titleText(), QStringLiteral("Datum"));
-        QCOMPARE(Datumsachse->format(), QStringLiteral("dd.MM.yyyy"));
-
-        auto* Stufe2 = Reihe<QScatterSeries>(Diagramm, QStringLiteral("Stufe 2"));
-        auto* Stufe4 = Reihe<QScatterSeries>(Diagramm, QStringLiteral("Stufe 4"));
-        auto* Stufe1 = Reihe<QScatterSeries>(Diagramm, QStringLiteral("Stufe 1"));
-        QVERIFY(Stufe2 && Stufe4 && Stufe1);
-        QCOMPARE(Stufe2->points(), (QList<QPointF>{{X(1, 3), 900}, {X(2, 3), 600}}));
-        QCOMPARE(Stufe4->points(), (QList<QPointF>{{X(9, 4), 880}, {X(20, 5), 1250}}));
-        QVERIFY(Sichtbar(Diagramm, Stufe2));
-        QVERIFY(Sichtbar(Diagramm, Stufe4));
-        QVERIFY(!Sichtbar(Diagramm, Stufe1));
-        QVERIFY(GibMirStufenfarbe(2) != GibMirStufenfarbe(4));
-        QCOMPARE(Stufe2->color(), GibMirStufenfarbe(2));
-        QCOMPARE(Stufe4->color(), GibMirStufenfarbe(4));
-
-        auto* Bestes = Reihe<QScatterSeries>(Diagramm, QStringLiteral("Bestes Ergebnis"));
-        QVERIFY(Bestes);
-        QCOMPARE(Bestes->points(), (QList<QPointF>{{X(20, 5), 1250}}));
-        QVERIFY(Sichtbar(Diagramm, Bestes));
+        // For a screen reader: what the chart shows, in words.
+        QCOMPARE(Diagrammansicht->accessibleName(), QStringLiteral("Fortschritt"));
+        QCOMPARE(Diagrammansicht->accessibleDescription(),
+                 QStringLiteral("Diagramm der Erfolgszahl und der Quote von Lena: 4 Ergebnisse "
+                                "vom 01.03.2024 bis 20.05.2024 in den Stufen 2 und 4. Beste "
+                                "Erfolgszahl 1250 am 20.05.2024. Letztes Ergebnis am "
+                                "20.05.2024: Erfolgszahl 1250, Quote 85,71 %, Stufe 4."));
 
         QCOMPARE(Auslassungen->text(),
                  QStringLiteral("1 beschädigtes Ergebnis ist nicht eingezeichnet."));
@@ -151,30 +118,35 @@ private slots:
         QVERIFY(!EnthaeltFarbe(Bild, GibMirStufenfarbe(1)));
     }
 
-    void WechselDesSchuelersBehaeltDiagrammUndAchsen() {
+    void WechselDesSchuelersZeigtNurDenNeuen() {
         Ansicht->ZeigeSchueler(QStringLiteral("Lena"),
                                testhilfen::Lade({Ergebnis(Zeit(1, 3, 2024), 1, 300, 50.0),
                                                  Ergebnis(Zeit(8, 3, 2024), 3, 500, 60.0)}));
-        QChart* Diagramm = Diagrammansicht->chart();
-        const QList<QAbstractAxis*> Achsen = Diagramm->axes();
-        const qsizetype Reihen = Diagramm->series().size();
-
         Ansicht->ZeigeSchueler(QStringLiteral("Tim"),
                                testhilfen::Lade({Ergebnis(Zeit(5, 1, 2025), 5, 700, 90.0)}));
-        QCOMPARE(Diagrammansicht->chart(), Diagramm);
-        QCOMPARE(Diagramm->axes(), Achsen);
-        QCOMPARE(Diagramm->series().size(), Reihen);
-        QVERIFY(!Sichtbar(Diagramm, Reihe<QScatterSeries>(Diagramm, QStringLiteral("Stufe 1"))));
-        QVERIFY(!Sichtbar(Diagramm, Reihe<QScatterSeries>(Diagramm, QStringLiteral("Stufe 3"))));
-        auto* Stufe5 = Reihe<QScatterSeries>(Diagramm, QStringLiteral("Stufe 5"));
-        QVERIFY(Sichtbar(Diagramm, Stufe5));
-        QCOMPARE(Stufe5->count(), 1);
-        QCOMPARE(Reihe<QLineSeries>(Diagramm, QStringLiteral("Erfolgszahl"))->count(), 1);
-        auto* Datumsachse = qobject_cast<QDateTimeAxis*>(Diagramm->axes(Qt::Horizontal).front());
-        QVERIFY(Datumsachse->min() < Zeit(5, 1, 2025));
-        QVERIFY(Datumsachse->max() > Zeit(5, 1, 2025));
-        QVERIFY(Datumsachse->min() > Zeit(1, 1, 2025));
+        QCOMPARE(Ansicht->findChild<TFortschrittsbild*>(QStringLiteral("Diagramm")),
+                 Diagrammansicht);
+        const TFortschrittsdiagramm& Diagramm = Diagrammansicht->Diagramm();
+        QCOMPARE(Diagramm.GibMirTitel(), QStringLiteral("Fortschritt von Tim"));
+        const TDiagrammaufteilung Aufteilung = Diagramm.TeileAuf(QRectF(Diagrammansicht->rect()));
+        QCOMPARE(Legendentexte(Aufteilung),
+                 (QStringList{"Quote in %", "Erfolgszahl", "Stufe 5", "Bestes Ergebnis"}));
+        QCOMPARE(Aufteilung.Marken.size(), std::size_t{1});
+        QCOMPARE(Aufteilung.Marken.front().Stufe, 5);
+        QVERIFY(Aufteilung.Datumsachse.Von < Zeit(5, 1, 2025));
+        QVERIFY(Aufteilung.Datumsachse.Bis > Zeit(5, 1, 2025));
+        QVERIFY(Aufteilung.Datumsachse.Von > Zeit(1, 1, 2025));
+        QCOMPARE(Diagrammansicht->accessibleDescription(),
+                 QStringLiteral("Diagramm der Erfolgszahl und der Quote von Tim: 1 Ergebnis am "
+                                "05.01.2025 in Stufe 5. Beste Erfolgszahl 700 am 05.01.2025. "
+                                "Letztes Ergebnis am 05.01.2025: Erfolgszahl 700, Quote 90,00 "
+                                "%, Stufe 5."));
         QVERIFY(!Auslassungen->isVisible());
+        // Repainted with the new pupil's level only.
+        const QImage Bild = Diagrammansicht->grab().toImage();
+        QVERIFY(EnthaeltFarbe(Bild, GibMirStufenfarbe(5)));
+        QVERIFY(!EnthaeltFarbe(Bild, GibMirStufenfarbe(1)));
+        QVERIFY(!EnthaeltFarbe(Bild, GibMirStufenfarbe(3)));
     }
 
     void OhneEinzeichenbaresErgebnisNenntDenSchueler_data() {
@@ -209,7 +181,7 @@ private slots:
 
 private:
     std::unique_ptr<TFortschrittsansicht> Ansicht;
-    QChartView* Diagrammansicht = nullptr;
+    TFortschrittsbild* Diagrammansicht = nullptr;
     QLabel* Hinweis = nullptr;
     QLabel* Auslassungen = nullptr;
 };

@@ -4,10 +4,7 @@
 #include "evaluation/fortschritt/fortschrittsdiagramm.h"
 #include "support/fehler.h"
 
-#include <QCoreApplication>
 #include <QFontMetricsF>
-#include <QGraphicsLayout>
-#include <QGraphicsScene>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -26,6 +23,7 @@ namespace {
 // The chart is laid out at this width in pixels of a screen, then scaled onto the page: its
 // fonts then keep the size they have in relation to the chart on screen.
 constexpr double DIAGRAMM_BREITE_PX = 700.0;
+constexpr int DIAGRAMM_SCHRIFT_PX = 12; // the chart's labels, in pixels of that width
 constexpr double DIAGRAMM_HOEHE_MM = 88.0;
 // A name longer than this many characters is shortened in the title and the footer.
 constexpr int HOECHSTENS_NAMENSZEICHEN = 120;
@@ -204,7 +202,7 @@ private:
             Y += Mm(DIAGRAMM_HOEHE_MM);
         }
         if (const QString Auslassungen = FormatiereAuslassungen(Daten); !Auslassungen.isEmpty())
-            Y += Mm(1) + Text(Schrift(9), Auslassungen, QColor(0x505050));
+            Y += Mm(3) + Text(Schrift(9), Auslassungen, QColor(0x505050));
         Y += Mm(6);
 
         Y += Text(Schrift(12, true), QStringLiteral("Zusammenfassung"), Qt::black) + Mm(1.5);
@@ -243,19 +241,19 @@ private:
         return Y;
     }
 
+    // The chart without a title: the page's title names the pupil.
     void ZeichneDiagramm(const QRectF& Ziel) {
-        QGraphicsScene Szene;
-        auto* Diagramm = new TFortschrittsdiagramm;
-        Szene.addItem(Diagramm);
-        const QRectF Quelle(0, 0, DIAGRAMM_BREITE_PX,
-                            DIAGRAMM_BREITE_PX * Ziel.height() / Ziel.width());
-        Diagramm->setGeometry(Quelle);
-        Diagramm->Zeige(Daten);
-        // The legend and the axes lay themselves out on posted events, as on screen.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        Diagramm->layout()->activate();
-        Szene.setSceneRect(Quelle);
-        Szene.render(&Maler, Ziel, Quelle, Qt::IgnoreAspectRatio);
+        TFortschrittsdiagramm Diagramm;
+        QFont Diagrammschrift = Schrift(10);
+        Diagrammschrift.setPixelSize(DIAGRAMM_SCHRIFT_PX);
+        Diagramm.SetzeSchrift(Diagrammschrift);
+        Diagramm.Zeige(Daten, QString());
+        const double Massstab = Ziel.width() / DIAGRAMM_BREITE_PX;
+        Maler.save();
+        Maler.translate(Ziel.topLeft());
+        Maler.scale(Massstab, Massstab);
+        Diagramm.Zeichne(Maler, QRectF(0, 0, DIAGRAMM_BREITE_PX, Ziel.height() / Massstab));
+        Maler.restore();
     }
 
     double Zellenrand() const { return Mm(1.5); }

@@ -1,8 +1,7 @@
 #include "evaluation/fortschritt/fortschrittsansicht.h"
 
-#include "evaluation/fortschritt/fortschrittsdiagramm.h"
+#include "evaluation/fortschritt/fortschrittsbild.h"
 
-#include <QChartView>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -11,20 +10,14 @@ namespace fribo {
 
 TFortschrittsansicht::TFortschrittsansicht(QWidget* Eltern)
     : QWidget(Eltern), Stapel(new QStackedWidget(this)), Hinweis(new QLabel),
-      Diagrammansicht(new QChartView), Diagramm(new TFortschrittsdiagramm),
-      Auslassungen(new QLabel(this)) {
+      Bild(new TFortschrittsbild), Auslassungen(new QLabel(this)) {
     Hinweis->setObjectName(QStringLiteral("Hinweis"));
     Hinweis->setTextFormat(Qt::PlainText);
     Hinweis->setAlignment(Qt::AlignCenter);
     Hinweis->setWordWrap(true);
     Hinweis->setMargin(12);
 
-    // The view owns the chart from here on.
-    Diagrammansicht->setObjectName(QStringLiteral("Diagramm"));
-    Diagrammansicht->setChart(Diagramm);
-    Diagrammansicht->setRenderHint(QPainter::Antialiasing);
-    Diagrammansicht->setMinimumSize(360, 240);
-    Diagrammansicht->setAccessibleName(QStringLiteral("Fortschritt"));
+    Bild->setMinimumSize(360, 240);
 
     Auslassungen->setObjectName(QStringLiteral("Auslassungen"));
     Auslassungen->setTextFormat(Qt::PlainText);
@@ -33,7 +26,7 @@ TFortschrittsansicht::TFortschrittsansicht(QWidget* Eltern)
     Auslassungen->setContentsMargins(8, 2, 8, 4);
 
     Stapel->addWidget(Hinweis);
-    Stapel->addWidget(Diagrammansicht);
+    Stapel->addWidget(Bild);
     auto* Anordnung = new QVBoxLayout(this);
     Anordnung->setContentsMargins(0, 0, 0, 0);
     Anordnung->addWidget(Stapel, 1);
@@ -55,9 +48,8 @@ void TFortschrittsansicht::ZeigeSchueler(const QString& Name,
         ZeigeText(QStringLiteral("Kein Ergebnis von %1 lässt sich einzeichnen.").arg(Name));
         return;
     }
-    Diagramm->setTitle(QStringLiteral("Fortschritt von %1").arg(Name.toHtmlEscaped()));
-    Diagramm->Zeige(Daten);
-    Stapel->setCurrentWidget(Diagrammansicht);
+    Bild->Zeige(Name, Daten);
+    Stapel->setCurrentWidget(Bild);
 }
 
 void TFortschrittsansicht::ZeigeHinweis() {

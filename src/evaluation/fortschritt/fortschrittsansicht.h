@@ -7,13 +7,12 @@
 
 #include <QWidget>
 
-class QChartView;
 class QLabel;
 class QStackedWidget;
 
 namespace fribo {
 
-class TFortschrittsdiagramm;
+class TFortschrittsbild;
 
 class TFortschrittsansicht : public QWidget {
     Q_OBJECT
@@ -21,8 +20,7 @@ class TFortschrittsansicht : public QWidget {
 public:
     explicit TFortschrittsansicht(QWidget* Eltern = nullptr);
 
-    // Shows the chart of one pupil's results (in the file's order). The chart and its axes
-    // stay; only the data of the series is replaced.
+    // Shows the chart of one pupil's results (in the file's order) in the same chart widget.
     void ZeigeSchueler(const QString& Name, const TSchuelerErgebnisse& Ergebnisse);
     // No pupil chosen: says how to choose one.
     void ZeigeHinweis();
@@ -35,8 +33,7 @@ private:
 
     QStackedWidget* Stapel;
     QLabel* Hinweis;
-    QChartView* Diagrammansicht;
-    TFortschrittsdiagramm* Diagramm;
+    TFortschrittsbild* Bild;
     QLabel* Auslassungen;
     TFortschrittsdaten Daten;
 };
