@@ -32,7 +32,7 @@ pakete_installieren() {
   local fehlend=()
   for p in g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis zip unzip dpkg-dev \
     ninja-build xvfb xauth librsvg2-bin python3 googletest qt6-translations-l10n qt6-base-dev \
-    openbox xdotool x11-utils fonts-liberation; do
+    openbox xdotool x11-utils fonts-liberation poppler-utils; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || fehlend+=("$p")
   done
   if ((${#fehlend[@]})); then
@@ -109,25 +109,6 @@ qt_konfigurieren() {
   : >"$CACHE/qtbase-build.log"
 }
 
-# Qt Charts (fribo-auswertung's progress chart), built into the same prefix. False when its
-# source cannot be fetched; fribo-auswertung is then built without the chart.
-charts_bauen() {
-  [[ -f $QT_PREFIX/lib/cmake/Qt6Charts/Qt6ChartsConfig.cmake ]] && return 0
-  local src
-  if ! src=$(quelle_holen qt6-charts); then
-    log "the source of qt6-charts could not be fetched: Fribo-Auswertung.exe comes without the progress chart"
-    return 1
-  fi
-  log "building Qt Charts $QT_VERSION (static)"
-  rm -rf "$CACHE/bau/qtcharts" && mkdir -p "$CACHE/bau/qtcharts"
-  (cd "$CACHE/bau/qtcharts" && nice -n 19 "$QT_PREFIX/bin/qt-configure-module" "$src" \
-    -- -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_charts_qml=OFF) \
-    >"$CACHE/qtcharts.log" 2>&1 || { tail -n 40 "$CACHE/qtcharts.log"; return 1; }
-  nice -n 19 cmake --build "$CACHE/bau/qtcharts" --parallel "$JOBS" >>"$CACHE/qtcharts.log" 2>&1 \
-    || { tail -n 40 "$CACHE/qtcharts.log"; return 1; }
-  cmake --install "$CACHE/bau/qtcharts" >>"$CACHE/qtcharts.log" 2>&1
-}
-
 # GoogleTest for MinGW from Debian's own sources (package googletest, /usr/src/googletest).
 gtest_bauen() {
   [[ -f $GTEST_PREFIX/.fertig ]] && return
@@ -144,12 +125,10 @@ gtest_bauen() {
 
 # The targets built for Windows: both programs and the tests that run under Wine.
 WINDOWS_ZIELE=(fribo fribo-auswertung fribo_support_tests fribo_engine_tests fribo_windows_tests
-  fribo_auswertung_tests ui_fenster_test)
+  fribo_auswertung_tests ui_fenster_test fortschrittsdiagramm_test fortschritt_bilder)
 
 programme_bauen() {
-  local diagramm=ON ziele=("${WINDOWS_ZIELE[@]}")
-  # Without Qt Charts fribo-auswertung is built without the progress chart and its page.
-  [[ -f $QT_PREFIX/lib/cmake/Qt6Charts/Qt6ChartsConfig.cmake ]] || diagramm=OFF
+  local ziele=("${WINDOWS_ZIELE[@]}")
   log "building Fribo.exe and Fribo-Auswertung.exe (warnings are errors)"
   mkdir -p "$BAU"
   # gtest_discover_tests lists each test program's tests through Wine while building.
@@ -159,7 +138,7 @@ programme_bauen() {
   # std::string's operator+ where there is none (-Wrestrict).
   nice -n 19 "$QT_PREFIX/bin/qt-cmake" -S "$QUELLE" -B "$BAU" -G Ninja \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$TOOLCHAIN" \
-    -DCMAKE_BUILD_TYPE=MinSizeRel -DFRIBO_WERROR=ON -DFRIBO_FORTSCHRITT=$diagramm \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DFRIBO_WERROR=ON \
     -DGTest_DIR="$GTEST_PREFIX/lib/cmake/GTest" \
     >"$BAU.configure.log" 2>&1 || { tail -n 40 "$BAU.configure.log"; return 1; }
   nice -n 19 cmake --build "$BAU" --parallel "$JOBS" --target ${ziele[@]}
@@ -167,12 +146,12 @@ programme_bauen() {
 }
 
 case $SCHRITT in
-  qt) pakete_installieren; qt_bauen; charts_bauen || true; gtest_bauen ;;
-  programme) pakete_installieren; qt_bauen; charts_bauen || true; gtest_bauen; programme_bauen ;;
+  qt) pakete_installieren; qt_bauen; gtest_bauen ;;
+  programme) pakete_installieren; qt_bauen; gtest_bauen; programme_bauen ;;
   tests) "$QUELLE/tests/windows/wine_test.sh" "$BAU" ;;
   pakete) "$QUELLE/packaging/windows/pakete.sh" "$BAU" ;;
   alles)
-    pakete_installieren; qt_bauen; charts_bauen || true; gtest_bauen; programme_bauen
+    pakete_installieren; qt_bauen; gtest_bauen; programme_bauen
     "$QUELLE/tests/windows/wine_test.sh" "$BAU"
     "$QUELLE/packaging/windows/pakete.sh" "$BAU"
     ;;

@@ -82,14 +82,28 @@ zeige_fenster() {
   fi
 }
 
-# Fribo's window tests on the Windows platform plugin: competitions played to the ranking
-# file and its window, saves that wait and come later, the texts and the placement.
-echo "$NAME: Fribo's window tests"
-if (cd "$arbeit" && wine "$bau/tests/ui/ui_fenster_test.exe" -o "fenster.txt,txt" >/dev/null 2>&1); then
-  echo "$NAME: ui_fenster_test: $(grep -E '^Totals' "$arbeit/fenster.txt")"
+# Fribo's window tests on the Windows platform plugin (competitions played to the ranking
+# file and its window, saves that wait and come later, the texts and the placement), and
+# fribo-auswertung's progress chart and printed page.
+echo "$NAME: window tests"
+for t in tests/ui/ui_fenster_test tests/fortschritt/fortschrittsdiagramm_test; do
+  if (cd "$arbeit" && wine "$bau/$t.exe" -o "qttest.txt,txt" >/dev/null 2>&1); then
+    echo "$NAME: $(basename "$t"): $(grep -E '^Totals' "$arbeit/qttest.txt")"
+  else
+    grep -E '^(FAIL|Totals)|Loc:' "$arbeit/qttest.txt" >&2
+    melde_fehler "$(basename "$t")"
+  fi
+done
+
+# A pupil's page as Fribo-Auswertung.exe writes it, read back with Linux's pdftotext.
+echo "$NAME: a pupil's page as PDF"
+if (cd "$arbeit" && wine "$bau/tests/fortschritt/fortschritt_bilder.exe" diagramm.png seite.pdf \
+  >/dev/null 2>&1) && pdftotext -layout "$arbeit/seite.pdf" "$arbeit/seite.txt" &&
+  grep -q "Fribo – Ergebnisse von Jürgen Müßig" "$arbeit/seite.txt" &&
+  grep -q "Beste Erfolgszahl: *708" "$arbeit/seite.txt"; then
+  echo "$NAME: the page has $(pdfinfo "$arbeit/seite.pdf" | awk '/^Pages:/ { print $2 }') pages, its title and summary"
 else
-  grep -E '^(FAIL|Totals)|location' "$arbeit/fenster.txt" >&2
-  melde_fehler "ui_fenster_test"
+  melde_fehler "the pupil's page as PDF"
 fi
 
 echo "$NAME: windows under Xvfb"
