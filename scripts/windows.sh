@@ -3,12 +3,13 @@
 # built once from Debian's own source packages and kept in a cache folder outside
 # the checkout, then Fribo.exe and Fribo-Auswertung.exe with the project's CMake.
 #
-#   scripts/windows.sh [qt|programme|tests|pakete|alles]     (default: alles)
+#   scripts/windows.sh [vorbereiten|qt|programme|tests|pakete|alles]     (default: alles)
 #
-#   qt         Qt for MinGW and GoogleTest for MinGW, into the cache (once)
-#   programme  Fribo.exe, Fribo-Auswertung.exe and the test programs, in build/windows
-#   tests      the tests under Wine with Xvfb (tests/windows/wine_test.sh)
-#   pakete     Fribo-Setup-<version>.exe (NSIS) and Fribo-<version>-portabel.zip in build/windows
+#   vorbereiten  the Debian packages and Qt's source (all that needs apt)
+#   qt           Qt for MinGW and GoogleTest for MinGW, into the cache (once)
+#   programme    Fribo.exe, Fribo-Auswertung.exe and the test programs, in build/windows
+#   tests        the tests under Wine with Xvfb (tests/windows/wine_test.sh)
+#   pakete       Fribo-Setup-<version>.exe (NSIS) and Fribo-<version>-portabel.zip in build/windows
 #
 # FRIBO_WINDOWS_CACHE  cache folder (default /var/cache/fribo-windows)
 # FRIBO_WINDOWS_JOBS   parallel jobs (default: number of processors)
@@ -19,12 +20,32 @@ QUELLE=$PWD
 
 QT_VERSION=6.4.2
 CACHE=${FRIBO_WINDOWS_CACHE:-/var/cache/fribo-windows}
-QT_PREFIX=$CACHE/qt-$QT_VERSION-mingw-static
 GTEST_PREFIX=$CACHE/googletest-mingw
 BAU=$QUELLE/build/windows
 JOBS=${FRIBO_WINDOWS_JOBS:-$(nproc 2>/dev/null || echo 2)}
 TOOLCHAIN=$QUELLE/cmake/mingw-w64-x86_64.cmake
 SCHRITT=${1:-alles}
+
+# Only what the two programs and their tests use. Debian's tarball leaves out wintab.h,
+# so no tablet events; the Windows platform plugin needs OpenGL (dynamic, loaded at run
+# time). Text goes through DirectWrite, so no FreeType; the Direct2D platform plugin
+# (Direct2D 1.1), JPEG and GIF are never loaded. DirectWrite's font database needs the
+# Direct2D feature itself, so that stays on.
+QT_OPTIONEN=(
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
+  -DFEATURE_tabletevent=OFF -DFEATURE_opengl_dynamic=ON
+  -DFEATURE_icu=OFF -DFEATURE_openssl=OFF -DFEATURE_testlib_selfcover=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
+  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF
+  -DFEATURE_sql_sqlite=OFF -DFEATURE_vulkan=OFF
+  -DFEATURE_freetype=OFF -DFEATURE_direct2d1_1=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+)
+# The cache folder's name carries a digest of the options and the toolchain file, so a
+# changed build gets a Qt of its own and never mixes with an older one.
+QT_KENNUNG=$({ printf '%s\n' "${QT_OPTIONEN[@]}"; cat "$TOOLCHAIN"; } | sha1sum | cut -c1-8)
+QT_PREFIX=$CACHE/qt-$QT_VERSION-mingw-static-$QT_KENNUNG
 
 log() { echo "== windows: $*" >&2; }
 
@@ -74,37 +95,31 @@ qt_bauen() {
   fi
   local src bau start
   src=$(quelle_holen qt6-base)
-  bau=$CACHE/bau/qtbase
+  bau=$CACHE/bau/qtbase-$QT_KENNUNG
   start=$(date +%s)
   log "building qtbase $QT_VERSION (static) into $QT_PREFIX"
-  # A build that was cut off goes on where it stopped.
+  # A build that was cut off goes on where it stopped; those of other options go.
+  find "$CACHE/bau" -mindepth 1 -maxdepth 1 -name 'qtbase*' ! -path "$bau" -exec rm -rf {} + 2>/dev/null || true
   [[ -f $bau/build.ninja ]] || qt_konfigurieren "$src" "$bau"
   nice -n 19 cmake --build "$bau" --parallel "$JOBS" >>"$CACHE/qtbase-build.log" 2>&1 \
     || { tail -n 40 "$CACHE/qtbase-build.log"; return 1; }
   cmake --install "$bau" >"$CACHE/qtbase-install.log" 2>&1
   touch "$QT_PREFIX/.fertig"
+  # The installed Qt stands alone: its build tree (some GB) and older Qts go.
+  rm -rf "$bau"
+  find "$CACHE" -mindepth 1 -maxdepth 1 -name "qt-*-mingw-static*" ! -path "$QT_PREFIX" -exec rm -rf {} +
   log "qtbase built in $(( $(date +%s) - start )) s"
 }
 
 qt_konfigurieren() {
   local src=$1 bau=$2
   rm -rf "$bau" && mkdir -p "$bau"
-  # Debian's tarball leaves out wintab.h, so no tablet events; the Windows
-  # platform plugin needs OpenGL (dynamic, loaded at run time).
   nice -n 19 cmake -S "$src" -B "$bau" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-    -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$QT_PREFIX" \
-    -DBUILD_SHARED_LIBS=OFF \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
-    -DFEATURE_tabletevent=OFF -DFEATURE_opengl_dynamic=ON \
-    -DFEATURE_icu=OFF -DFEATURE_openssl=OFF -DFEATURE_testlib_selfcover=OFF \
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF \
-    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-    -DFEATURE_sql_sqlite=OFF -DFEATURE_vulkan=OFF \
+    "${QT_OPTIONEN[@]}" \
     >"$CACHE/qtbase-configure.log" 2>&1 || { tail -n 40 "$CACHE/qtbase-configure.log"; return 1; }
   : >"$CACHE/qtbase-build.log"
 }
@@ -146,6 +161,7 @@ programme_bauen() {
 }
 
 case $SCHRITT in
+  vorbereiten) pakete_installieren; [[ -f $QT_PREFIX/.fertig ]] || quelle_holen qt6-base >/dev/null ;;
   qt) pakete_installieren; qt_bauen; gtest_bauen ;;
   programme) pakete_installieren; qt_bauen; gtest_bauen; programme_bauen ;;
   tests) "$QUELLE/tests/windows/wine_test.sh" "$BAU" ;;
@@ -155,5 +171,5 @@ case $SCHRITT in
     "$QUELLE/tests/windows/wine_test.sh" "$BAU"
     "$QUELLE/packaging/windows/pakete.sh" "$BAU"
     ;;
-  *) echo "usage: $0 [qt|programme|tests|pakete|alles]" >&2; exit 2 ;;
+  *) echo "usage: $0 [vorbereiten|qt|programme|tests|pakete|alles]" >&2; exit 2 ;;
 esac

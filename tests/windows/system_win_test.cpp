@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,6 +52,18 @@ private:
     std::string Ordner;
 };
 
+// A calendar time of December 2024, as the system's clock gives it.
+std::tm Dezember2024(int Tag, int Stunde, int Minute, int Sekunde) {
+    std::tm Zeit{};
+    Zeit.tm_year = 2024 - 1900;
+    Zeit.tm_mon = 11;
+    Zeit.tm_mday = Tag;
+    Zeit.tm_hour = Stunde;
+    Zeit.tm_min = Minute;
+    Zeit.tm_sec = Sekunde;
+    return Zeit;
+}
+
 std::string Lies(const std::string& Pfad) {
     bool Vorhanden = false;
     return LiesRanglistendatei(Pfad, Vorhanden);
@@ -72,13 +85,7 @@ TEST(WindowsRegional, SettingsComeFromWindowsAndStampsReadBack) {
         {"C", ".", "12/14/24 16:02:05"},
         {"xx_YY.nonsense", ".", "12/14/24 16:02:05"},
     };
-    std::tm Zeit{};
-    Zeit.tm_year = 2024 - 1900;
-    Zeit.tm_mon = 11;
-    Zeit.tm_mday = 14;
-    Zeit.tm_hour = 16;
-    Zeit.tm_min = 2;
-    Zeit.tm_sec = 5;
+    const std::tm Zeit = Dezember2024(14, 16, 2, 5);
     for (const TFall& Fall : Faelle) {
         SCOPED_TRACE(Fall.Locale);
         const TRegionaleEinstellungen Regional = TRegionaleEinstellungen::AusLocale(Fall.Locale);
@@ -120,14 +127,7 @@ TEST(WindowsRegional, TheUsersOwnChangesCount) {
 
     const TRegionaleEinstellungen Regional = TRegionaleEinstellungen::AusLocale("");
     EXPECT_EQ(Regional.Dezimaltrenner, ".");
-    std::tm Zeit{};
-    Zeit.tm_year = 2024 - 1900;
-    Zeit.tm_mon = 11;
-    Zeit.tm_mday = 4;
-    Zeit.tm_hour = 9;
-    Zeit.tm_min = 2;
-    Zeit.tm_sec = 5;
-    const std::string Stempel = FormatiereZeitstempel(Zeit, Regional);
+    const std::string Stempel = FormatiereZeitstempel(Dezember2024(4, 9, 2, 5), Regional);
     EXPECT_EQ(Stempel, "2024-12-04 09.02.05");
     EXPECT_NE(LiesZeitpunkt(Stempel, TDatumsformate(Regional)), KEIN_ZEITPUNKT);
 }
