@@ -12,7 +12,13 @@ mkdir -p build
 # scheduling group of its own (autogroup), whose weight is lowered too, as nice counts
 # only within one group. Its output is shown when it is waited for.
 HINTERGRUND=()
-trap 'for p in "${HINTERGRUND[@]}"; do kill -- -"$p" 2>/dev/null || true; done' EXIT
+THP=/sys/kernel/mm/transparent_hugepage/enabled
+THP_VORHER=
+aufraeumen() {
+  for p in "${HINTERGRUND[@]}"; do kill -- -"$p" 2>/dev/null || true; done
+  if [[ -n $THP_VORHER ]]; then echo "$THP_VORHER" >"$THP" 2>/dev/null || true; fi
+}
+trap aufraeumen EXIT
 im_hintergrund() { # LOG COMMAND...
   local log=$1
   shift
@@ -26,6 +32,16 @@ abwarten() { # PID LOG
   cat "$2"
   return "$rc"
 }
+
+# Most of the run is compiling. GCC's memory is large and short-lived; where the kernel
+# gives huge pages only to memory that asks for them ("madvise"), GCC gets 4 KB pages and
+# spends a good part of its time in page faults. For this run the kernel backs all
+# memory with huge pages where it can ("always"): measured on 16 of Qt's own files, 35 s
+# instead of 39 s. The setting is put back when the run ends.
+if [[ -w $THP ]] && ! grep -q '\[always\]' "$THP"; then
+  THP_VORHER=$(sed -E 's/.*\[([a-z]+)\].*/\1/' "$THP")
+  echo always 2>/dev/null >"$THP" || THP_VORHER=
+fi
 
 # Qt for Windows is built once into a cache. Where it is missing it builds while the
 # Linux packages install and the Linux stages run. What it needs from apt comes

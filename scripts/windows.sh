@@ -24,13 +24,17 @@ GTEST_PREFIX=$CACHE/googletest-mingw
 BAU=$QUELLE/build/windows
 JOBS=${FRIBO_WINDOWS_JOBS:-$(nproc 2>/dev/null || echo 2)}
 TOOLCHAIN=$QUELLE/cmake/mingw-w64-x86_64.cmake
+QT_HARFBUZZ=$QUELLE/cmake/qt-harfbuzz.cmake
 SCHRITT=${1:-alles}
 
 # Only what the two programs and their tests use. Debian's tarball leaves out wintab.h,
 # so no tablet events; the Windows platform plugin needs OpenGL (dynamic, loaded at run
 # time). Text goes through DirectWrite, so no FreeType; the Direct2D platform plugin
 # (Direct2D 1.1), JPEG and GIF are never loaded. DirectWrite's font database needs the
-# Direct2D feature itself, so that stays on.
+# Direct2D feature itself, so that stays on. Widgets, dialogs, calendars and text formats
+# neither program uses are left out (QInputDialog and QCommandLinkButton stay for the Vista
+# style, QDateTimeEdit and QCalendarWidget for QPrintDialog), and so are Qt XML and the
+# MIME database.
 QT_OPTIONEN=(
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
@@ -41,10 +45,20 @@ QT_OPTIONEN=(
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF
   -DFEATURE_sql_sqlite=OFF -DFEATURE_vulkan=OFF
   -DFEATURE_freetype=OFF -DFEATURE_direct2d1_1=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+  -DFEATURE_xml=OFF -DFEATURE_mimetype=OFF -DFEATURE_itemmodeltester=OFF
+  -DFEATURE_hijricalendar=OFF -DFEATURE_islamiccivilcalendar=OFF -DFEATURE_jalalicalendar=OFF
+  -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF
+  -DFEATURE_movie=OFF -DFEATURE_systemtrayicon=OFF -DFEATURE_undocommand=OFF
+  -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF
+  -DFEATURE_fontcombobox=OFF -DFEATURE_wizard=OFF -DFEATURE_keysequenceedit=OFF
+  -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_toolbox=OFF -DFEATURE_splashscreen=OFF
+  -DFEATURE_syntaxhighlighter=OFF -DFEATURE_columnview=OFF -DFEATURE_datawidgetmapper=OFF
+  -DFEATURE_errormessage=OFF -DFEATURE_printpreviewwidget=OFF -DFEATURE_printpreviewdialog=OFF
 )
-# The cache folder's name carries a digest of the options and the toolchain file, so a
-# changed build gets a Qt of its own and never mixes with an older one.
-QT_KENNUNG=$({ printf '%s\n' "${QT_OPTIONEN[@]}"; cat "$TOOLCHAIN"; } | sha1sum | cut -c1-8)
+# The cache folder's name carries a digest of the options, the toolchain file and the
+# HarfBuzz settings (cmake/qt-harfbuzz.cmake), so a changed build gets a Qt of its own
+# and never mixes with an older one.
+QT_KENNUNG=$({ printf '%s\n' "${QT_OPTIONEN[@]}"; cat "$TOOLCHAIN" "$QT_HARFBUZZ"; } | sha1sum | cut -c1-8)
 QT_PREFIX=$CACHE/qt-$QT_VERSION-mingw-static-$QT_KENNUNG
 
 log() { echo "== windows: $*" >&2; }
@@ -116,6 +130,7 @@ qt_konfigurieren() {
   rm -rf "$bau" && mkdir -p "$bau"
   nice -n 19 cmake -S "$src" -B "$bau" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+    -DCMAKE_PROJECT_INCLUDE="$QT_HARFBUZZ" \
     -DCMAKE_INSTALL_PREFIX="$QT_PREFIX" \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
@@ -145,6 +160,10 @@ WINDOWS_ZIELE=(fribo fribo-auswertung fribo_support_tests fribo_engine_tests fri
 programme_bauen() {
   local ziele=("${WINDOWS_ZIELE[@]}")
   log "building Fribo.exe and Fribo-Auswertung.exe (warnings are errors)"
+  # A build folder made with another Qt keeps that Qt's toolchain in its cache: start anew.
+  if [[ -f $BAU/CMakeCache.txt ]] && ! grep -q "^Qt6_DIR:PATH=$QT_PREFIX/" "$BAU/CMakeCache.txt"; then
+    rm -rf "$BAU"
+  fi
   mkdir -p "$BAU"
   # gtest_discover_tests lists each test program's tests through Wine while building.
   source "$QUELLE/tests/windows/wine_umgebung.sh"
