@@ -3,7 +3,8 @@
 # then installs the setup silently into a fresh Wine prefix with a class folder, checks the
 # programs, the start menu entries and their working folder, plays a competition in the
 # installed Fribo started from its start menu entry and reads the result back with the
-# installed fribo-auswertung, and removes it all again.
+# installed fribo-auswertung, and removes it all again; then the same install for all users
+# with a class folder on a mapped drive, and its removal.
 #   packaging/windows/pakete.sh BUILD-FOLDER
 set -euo pipefail
 bau="$(cd "$1" && pwd)"
@@ -47,7 +48,8 @@ ln -s "$arbeit/klassen" "$WINEPREFIX/dosdevices/unc/schulserver/klassen"
 klasse_win='\\schulserver\klassen\4ä'
 wine "$setup" /S /CurrentUser "/KLASSENORDNER=$klasse_win"
 wineserver -w
-ordner="$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% | tr -d '\r')")/Programs/Fribo"
+lokal="$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% | tr -d '\r')")"
+ordner="$lokal/Programs/Fribo"
 startmenue="$(winepath -u "$(wine cmd /c echo %APPDATA% | tr -d '\r')")/Microsoft/Windows/Start Menu/Programs"
 fehler=0
 erwartet=("$ordner/Fribo.exe" "$ordner/Fribo-Auswertung.exe" "$ordner/Deinstallieren.exe"
@@ -97,6 +99,16 @@ gespeichert() { [ "$(stat -c %s "$sieger" 2>/dev/null || echo 0)" -gt 1 ]; }
 # The competition lasts 120 s.
 if ((fehler == 0)) && warte_bis 240 gespeichert; then
   echo "$NAME: sieger.txt in the class folder: $(cat -v "$sieger")"
+  # The result waited in the user's own outbox until it was in the file, and left it then.
+  ausgang="$lokal/Fribo/fribo"
+  ausgang_leer() { [ -d "$ausgang" ] && [ ! -e "$ausgang/nachtrag.json" ]; }
+  if warte_bis 60 ausgang_leer; then
+    echo "$NAME: the outbox %LOCALAPPDATA%\Fribo\fribo is there and empty again"
+  else
+    echo "$NAME: no outbox in %LOCALAPPDATA%\Fribo\fribo, or the result still waits there:" >&2
+    ls -la "$ausgang" >&2 || true
+    fehler=1
+  fi
   if ! grep -qaP "^Lena;3;0;0;0;($heute|$(date +%d.%m.%Y)) \\d\\d:\\d\\d:\\d\\d\r\x01\\z" "$sieger"; then
     echo "$NAME: the result line is not the one Fribo writes on Linux under German settings" >&2
     fehler=1
@@ -129,4 +141,30 @@ for datei in "$ordner/Fribo.exe" "$ordner/Fribo-Auswertung.exe" "$startmenue/Fri
   [ ! -e "$datei" ] || { echo "$NAME: left after the uninstall: $datei" >&2; fehler=1; }
 done
 [ -d "$klasse" ] || { echo "$NAME: the uninstall removed the class folder" >&2; fehler=1; }
+
+# As a school's software distribution installs it: for all users, into the programs folder and
+# the start menu of all users, with the class folder on a mapped network drive.
+echo "$NAME: silent install for all users with a class folder on a mapped drive, and its uninstall"
+netz="$arbeit/netzlaufwerk"
+mkdir -p "$netz"
+ln -s "$netz" "$WINEPREFIX/dosdevices/k:"
+wine "$setup" /S /AllUsers '/KLASSENORDNER=K:\4b'
+wineserver -w
+alle_ordner="$(winepath -u "$(wine cmd /c echo %ProgramW6432% | tr -d '\r')")/Fribo"
+alle_startmenue="$(winepath -u "$(wine cmd /c echo %ProgramData% | tr -d '\r')")/Microsoft/Windows/Start Menu/Programs"
+alle=("$alle_ordner/Fribo.exe" "$alle_ordner/Fribo-Auswertung.exe" "$alle_startmenue/Fribo.lnk"
+  "$alle_startmenue/Fribo Auswertung.lnk")
+for datei in "${alle[@]}" "$alle_ordner/Deinstallieren.exe"; do
+  [ -f "$datei" ] || { echo "$NAME: missing after the install for all users: $datei" >&2; fehler=1; }
+done
+[ -d "$netz/4b" ] || { echo "$NAME: the class folder K:\\4b was not made" >&2; fehler=1; }
+enthaelt_utf16 "$alle_startmenue/Fribo.lnk" 'K:\4b' ||
+  { echo "$NAME: the shortcut for all users does not start Fribo in K:\\4b" >&2; fehler=1; }
+wine "$alle_ordner/Deinstallieren.exe" /S /AllUsers "_?=$(winepath -w "$alle_ordner")"
+wineserver -w
+for datei in "${alle[@]}"; do
+  [ ! -e "$datei" ] || { echo "$NAME: left after the uninstall for all users: $datei" >&2; fehler=1; }
+done
+[ -d "$netz/4b" ] || { echo "$NAME: the uninstall for all users removed the class folder" >&2; fehler=1; }
+((fehler)) || echo "$NAME: all installer checks passed"
 exit "$fehler"

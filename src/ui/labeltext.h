@@ -4,9 +4,9 @@
 #include <QFont>
 #include <QString>
 
-class QWidget;
-
 #include <string_view>
+
+class QWidget;
 
 namespace fribo {
 

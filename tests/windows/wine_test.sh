@@ -47,11 +47,30 @@ else
   melde_fehler "--csv differs from the golden CSV"
 fi
 
+# rahmen_lesen WINDOW: sets x, y, b, h to the window's place on the screen with the frame that
+# the window manager put around it (xdotool's position of a framed window is off by that
+# frame, so the client's absolute place comes from xwininfo, the frame from the window's
+# _NET_FRAME_EXTENTS: left, right, top, bottom).
+rahmen_lesen() {
+  local rand
+  eval "$(xwininfo -id "$1" 2>/dev/null | awk -F: '
+    /Absolute upper-left X/ { print "x=" $2 + 0 } /Absolute upper-left Y/ { print "y=" $2 + 0 }
+    /^ *Width:/ { print "b=" $2 + 0 } /^ *Height:/ { print "h=" $2 + 0 }')"
+  read -r -a rand <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -oE '[0-9]+' | tr '\n' ' ')"
+  ((${#rand[@]} == 4)) || rand=(0 0 0 0)
+  x=$((x - rand[0])) y=$((y - rand[2])) b=$((b + rand[0] + rand[1])) h=$((h + rand[2] + rand[3]))
+}
+im_schirm() {
+  rahmen_lesen "$1"
+  ((b > 0 && x >= 0 && y >= 0 && x + b <= 1024 && y + h <= 768))
+}
+
 # zeige_fenster TITEL TASTE PROGRAMM ARGUMENTE...: starts the program in a class folder of its
-# own, waits for its window, checks that it lies inside the 1024x768 screen, then presses
-# TASTE, which ends the program, and waits for it to end.
+# own, waits for its window, checks that it lies inside the 1024x768 screen with its frame
+# (the window may move in once the window manager has framed it), then presses TASTE, which
+# ends the program, and waits for it to end.
 zeige_fenster() {
-  local titel="$1" taste="$2" pid wid x y b h
+  local titel="$1" taste="$2" pid wid x=0 y=0 b=0 h=0
   shift 2
   mkdir -p "$arbeit/klasse"
   (cd "$arbeit/klasse" && exec wine "$@") >"$arbeit/fenster.log" 2>&1 &
@@ -63,13 +82,10 @@ zeige_fenster() {
     kill "$pid" 2>/dev/null
     return
   fi
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  x=$X y=$Y b=$WIDTH h=$HEIGHT
-  echo "$NAME: window \"$(xdotool getwindowname "$wid")\" at ${x},${y} size ${b}x${h}"
-  if ((x < 0 || y < 0 || x + b > 1024 || y + h > 768)); then
-    melde_fehler "the window \"$titel\" does not fit the 1024x768 screen"
-  fi
+  local passt=1
+  warte_bis 30 im_schirm "$wid" || passt=0
+  echo "$NAME: window \"$(xdotool getwindowname "$wid")\" with its frame at ${x},${y} size ${b}x${h}"
+  ((passt)) || melde_fehler "the window \"$titel\" does not fit the 1024x768 screen"
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
   xdotool key "$taste"
   for _ in $(seq 1 300); do
@@ -107,6 +123,17 @@ else
 fi
 
 echo "$NAME: windows under Xvfb"
+zeige_fenster '^Rechentrainer Fribo Setup$' Escape "$bau/src/ui/Fribo.exe"
+zeige_fenster '^Fribo Auswertung' ctrl+q "$auswertung" "$daten/klasse.txt"
+
+# The same screen scaled to 150 % in Windows' own display settings, which leaves the windows
+# 683x512 of Qt's pixels, less than any school screen: Qt takes the scale from Windows, and the
+# windows must still move in to fit. Wine reads the setting when its session starts;
+# wine_einstellungen.reg puts it back to 100 % at the start of the next run.
+echo "$NAME: windows under Xvfb, the display scaled to 150 %"
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wineserver -k 2>/dev/null
+wineserver -w 2>/dev/null
 zeige_fenster '^Rechentrainer Fribo Setup$' Escape "$bau/src/ui/Fribo.exe"
 zeige_fenster '^Fribo Auswertung' ctrl+q "$auswertung" "$daten/klasse.txt"
 
