@@ -48,9 +48,11 @@ ln -s "$arbeit/klassen" "$WINEPREFIX/dosdevices/unc/schulserver/klassen"
 klasse_win='\\schulserver\klassen\4ä'
 wine "$setup" /S /CurrentUser "/KLASSENORDNER=$klasse_win"
 wineserver -w
-lokal="$(winepath -u "$(wine cmd /c echo %LOCALAPPDATA% | tr -d '\r')")"
+# windows_ordner NAME: the Unix path of the folder in Windows' variable %NAME%.
+windows_ordner() { winepath -u "$(wine cmd /c echo "%$1%" | tr -d '\r')"; }
+lokal="$(windows_ordner LOCALAPPDATA)"
 ordner="$lokal/Programs/Fribo"
-startmenue="$(winepath -u "$(wine cmd /c echo %APPDATA% | tr -d '\r')")/Microsoft/Windows/Start Menu/Programs"
+startmenue="$(windows_ordner APPDATA)/Microsoft/Windows/Start Menu/Programs"
 fehler=0
 erwartet=("$ordner/Fribo.exe" "$ordner/Fribo-Auswertung.exe" "$ordner/Deinstallieren.exe"
   "$startmenue/Fribo.lnk" "$startmenue/Fribo Auswertung.lnk")
@@ -150,8 +152,8 @@ mkdir -p "$netz"
 ln -s "$netz" "$WINEPREFIX/dosdevices/k:"
 wine "$setup" /S /AllUsers '/KLASSENORDNER=K:\4b'
 wineserver -w
-alle_ordner="$(winepath -u "$(wine cmd /c echo %ProgramW6432% | tr -d '\r')")/Fribo"
-alle_startmenue="$(winepath -u "$(wine cmd /c echo %ProgramData% | tr -d '\r')")/Microsoft/Windows/Start Menu/Programs"
+alle_ordner="$(windows_ordner ProgramW6432)/Fribo"
+alle_startmenue="$(windows_ordner ProgramData)/Microsoft/Windows/Start Menu/Programs"
 alle=("$alle_ordner/Fribo.exe" "$alle_ordner/Fribo-Auswertung.exe" "$alle_startmenue/Fribo.lnk"
   "$alle_startmenue/Fribo Auswertung.lnk")
 for datei in "${alle[@]}" "$alle_ordner/Deinstallieren.exe"; do

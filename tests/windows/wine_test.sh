@@ -47,6 +47,9 @@ else
   melde_fehler "--csv differs from the golden CSV"
 fi
 
+# The framed width of the window zeige_fenster showed last.
+breite=0
+
 # rahmen_lesen WINDOW: sets x, y, b, h to the window's place on the screen with the frame that
 # the window manager put around it (xdotool's position of a framed window is off by that
 # frame, so the client's absolute place comes from xwininfo, the frame from the window's
@@ -68,7 +71,7 @@ im_schirm() {
 # zeige_fenster TITEL TASTE PROGRAMM ARGUMENTE...: starts the program in a class folder of its
 # own, waits for its window, checks that it lies inside the 1024x768 screen with its frame
 # (the window may move in once the window manager has framed it), then presses TASTE, which
-# ends the program, and waits for it to end.
+# ends the program, until it ends.
 zeige_fenster() {
   local titel="$1" taste="$2" pid wid x=0 y=0 b=0 h=0
   shift 2
@@ -86,14 +89,21 @@ zeige_fenster() {
   warte_bis 30 im_schirm "$wid" || passt=0
   echo "$NAME: window \"$(xdotool getwindowname "$wid")\" with its frame at ${x},${y} size ${b}x${h}"
   ((passt)) || melde_fehler "the window \"$titel\" does not fit the 1024x768 screen"
-  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-  xdotool key "$taste"
-  for _ in $(seq 1 300); do
-    kill -0 "$pid" 2>/dev/null || break
+  breite=$b
+  # The key reaches the program only once its window has the keyboard, which on a busy machine
+  # may come a while after the window shows: the window is activated and the key pressed again
+  # every five seconds until the program ends.
+  local ende=$((SECONDS + 60)) naechster=0
+  while kill -0 "$pid" 2>/dev/null && ((SECONDS < ende)); do
+    if ((SECONDS >= naechster)); then
+      xdotool windowactivate "$wid" >/dev/null 2>&1
+      xdotool key "$taste"
+      naechster=$((SECONDS + 5))
+    fi
     sleep 0.1
   done
   if kill -0 "$pid" 2>/dev/null; then
-    melde_fehler "the program of \"$titel\" did not end within 30 s"
+    melde_fehler "the program of \"$titel\" did not end within 60 s of pressing $taste"
     kill "$pid" 2>/dev/null
   fi
 }
@@ -124,6 +134,7 @@ fi
 
 echo "$NAME: windows under Xvfb"
 zeige_fenster '^Rechentrainer Fribo Setup$' Escape "$bau/src/ui/Fribo.exe"
+breite_100=$breite
 zeige_fenster '^Fribo Auswertung' ctrl+q "$auswertung" "$daten/klasse.txt"
 
 # The same screen scaled to 150 % in Windows' own display settings, which leaves the windows
@@ -131,10 +142,14 @@ zeige_fenster '^Fribo Auswertung' ctrl+q "$auswertung" "$daten/klasse.txt"
 # windows must still move in to fit. Wine reads the setting when its session starts;
 # wine_einstellungen.reg puts it back to 100 % at the start of the next run.
 echo "$NAME: windows under Xvfb, the display scaled to 150 %"
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null ||
+  melde_fehler "the display's scale could not be set"
 wineserver -k 2>/dev/null
 wineserver -w 2>/dev/null
 zeige_fenster '^Rechentrainer Fribo Setup$' Escape "$bau/src/ui/Fribo.exe"
+# The fixed-size setup window is half as wide again (but for its frame) when the scale took.
+((breite * 10 >= breite_100 * 14)) ||
+  melde_fehler "the setup window is ${breite} wide at 150 % against ${breite_100} at 100 %"
 zeige_fenster '^Fribo Auswertung' ctrl+q "$auswertung" "$daten/klasse.txt"
 
 wineserver -k 2>/dev/null
