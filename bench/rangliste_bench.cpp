@@ -3,7 +3,7 @@
 // does the same file work without parsing.
 
 #include "results/rangliste.h"
-#include "results/sperrdatei.h"
+#include "ablage/sperrdatei.h"
 #include "support/regional.h"
 #include "zusammenfassung.h"
 

@@ -1,8 +1,8 @@
 #include "results/nachtrag.h"
 
 #include "results/rangliste.h"
-#include "results/ranglistendatei.h"
-#include "results/sperrdatei.h"
+#include "ablage/datei.h"
+#include "ablage/sperrdatei.h"
 #include "support/fehler.h"
 #include "support/pfad.h"
 

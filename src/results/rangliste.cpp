@@ -33,7 +33,7 @@ bool SpeichereZeile(const std::string& Dateipfad, const TDatensatz& Datensatz,
     static constexpr char Endemarke[] = {ENDEMARKE};
     bool Neu = true;
     TZusammenfuehrung Teile;
-    ErsetzeDateiGesperrt(
+    ErsetzeRanglisteGesperrt(
         Dateipfad, [&](std::string_view Inhalt, bool Vorhanden) -> std::vector<std::string_view> {
             if (NurWennNeu && EnthaeltZeile(Inhalt, Zeile)) {
                 Neu = false;

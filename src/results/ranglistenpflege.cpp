@@ -58,7 +58,7 @@ void AendereZeilen(const std::string& Dateipfad, const std::string& Dezimaltrenn
                    const TPflegeergebnis& Ergebnis, const TVorDemErsetzen& VorDemErsetzen,
                    const std::atomic<bool>* Abbruch, F Aendere) {
     std::vector<std::string> Neu; // kept alive until the write is done
-    ErsetzeDateiGesperrt(
+    ErsetzeRanglisteGesperrt(
         Dateipfad,
         [&](std::string_view Inhalt, bool Vorhanden) {
             if (!Vorhanden)
@@ -184,7 +184,7 @@ TPflegeergebnis FuegeZeilenEin(const std::string& Dateipfad, const std::vector<s
                                const std::atomic<bool>* Abbruch) {
     TPflegeergebnis Ergebnis;
     std::string Zusammen; // kept alive until the write is done
-    ErsetzeDateiGesperrt(
+    ErsetzeRanglisteGesperrt(
         Dateipfad,
         [&](std::string_view Inhalt, bool Vorhanden) {
             Ergebnis = {};
@@ -256,7 +256,7 @@ std::string SchuljahrArchiv(const std::string& Dateipfad, const std::tm& Heute) 
 std::string SchliesseSchuljahr(const std::string& Dateipfad, const std::tm& Heute,
                                const std::atomic<bool>* Abbruch) {
     std::string Archiv;
-    ErsetzeDateiGesperrt(
+    ErsetzeRanglisteGesperrt(
         Dateipfad,
         [&](std::string_view Inhalt, bool Vorhanden) {
             if (!Vorhanden)

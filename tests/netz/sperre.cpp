@@ -6,7 +6,7 @@
 //   netz_sperre <file>    prints "gesperrt" once it holds the lock, "freigegeben" when it
 //                         released it on a signal
 
-#include "results/sperrdatei.h"
+#include "ablage/sperrdatei.h"
 
 #include <chrono>
 #include <cstdio>

@@ -4,8 +4,8 @@
 #include "gemeinsam/schreibschutz.h"
 #include "results/nachtrag.h"
 #include "results/rangliste.h"
-#include "results/ranglistendatei.h"
-#include "results/sperrdatei.h"
+#include "ablage/datei.h"
+#include "ablage/sperrdatei.h"
 #include "testhilfen.h"
 
 #include <gtest/gtest.h>

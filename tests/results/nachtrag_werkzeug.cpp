@@ -33,7 +33,7 @@
 // on a usage error.
 
 #include "results/nachtrag.h"
-#include "results/ranglistendatei.h"
+#include "ablage/datei.h"
 #include "support/fehler.h"
 #include "support/regional.h"
 

@@ -1,7 +1,7 @@
 // The ranking file: line format, merge at the right place, and the locked, atomic save.
 
 #include "results/rangliste.h"
-#include "results/sperrdatei.h"
+#include "ablage/sperrdatei.h"
 #include "support/fehler.h"
 #include "testhilfen.h"
 

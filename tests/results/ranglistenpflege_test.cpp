@@ -3,7 +3,7 @@
 
 #include "gemeinsam/schreibschutz.h"
 #include "results/ranglistenpflege.h"
-#include "results/sperrdatei.h"
+#include "ablage/sperrdatei.h"
 #include "support/fehler.h"
 #include "testhilfen.h"
 

@@ -4,7 +4,7 @@
 
 #include "results/rangliste.h"
 #include "results/ranglistendatei.h"
-#include "results/sperrdatei.h"
+#include "ablage/sperrdatei.h"
 #include "support/fehler.h"
 #include "testhilfen.h"
 
@@ -167,7 +167,7 @@ TEST(Sperrdatei, UebernommeneSperreVerhindertDasErsetzen) {
     const std::string Alt = "Alt;1;1;1;1;14.12.2024 11:13:05\r\x01";
     SchreibeDatei(Verzeichnis.Datei(), Alt);
     const std::string Pfad = Verzeichnis.Datei() + ".lock";
-    EXPECT_THROW(ErsetzeDateiGesperrt(Verzeichnis.Datei(),
+    EXPECT_THROW(ErsetzeRanglisteGesperrt(Verzeichnis.Datei(),
                                       [&](std::string_view, bool) {
                                           // Meanwhile: the lock renamed away and another one
                                           // taken in its place.
@@ -234,7 +234,7 @@ TEST(Sperrdatei, WartenLaesstSichAbbrechen) {
         Abbruch = true;
     });
     try {
-        ErsetzeDateiGesperrt(
+        ErsetzeRanglisteGesperrt(
             Verzeichnis.Datei(),
             [](std::string_view, bool) { return std::vector<std::string_view>{"Neu\r\x01"}; },
             &Abbruch);

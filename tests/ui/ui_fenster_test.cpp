@@ -4,7 +4,7 @@
 #include "fensterbedienung.h"
 #include "gemeinsam/programm_im_ordner.h"
 #include "results/rangliste.h"
-#include "results/sperrdatei.h"
+#include "ablage/sperrdatei.h"
 #include "support/regional.h"
 #include "ui/anwendung.h"
 #include "ui/formbericht.h"

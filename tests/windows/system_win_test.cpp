@@ -4,7 +4,7 @@
 #include "results/rangliste.h"
 #include "results/ranglistendatei.h"
 #include "results/ranglistenzeile.h"
-#include "results/sperrdatei.h"
+#include "ablage/sperrdatei.h"
 #include "support/fehler.h"
 #include "support/pfad.h"
 #include "support/regional.h"
@@ -134,13 +134,13 @@ TEST(WindowsRegional, TheUsersOwnChangesCount) {
 
 TEST(WindowsRanglistendatei, SavesReplacesAndReadsInAFolderWithUmlauts) {
     TKlassenordner Ordner;
-    ErsetzeDateiGesperrt(Ordner.Datei(), [](std::string_view Inhalt, bool Vorhanden) {
+    ErsetzeRanglisteGesperrt(Ordner.Datei(), [](std::string_view Inhalt, bool Vorhanden) {
         EXPECT_FALSE(Vorhanden);
         EXPECT_TRUE(Inhalt.empty());
         return std::vector<std::string_view>{"J\xC3\xBCrgen;1\r", "\x01"};
     });
     std::string Gesehen;
-    ErsetzeDateiGesperrt(Ordner.Datei(), [&](std::string_view Inhalt, bool Vorhanden) {
+    ErsetzeRanglisteGesperrt(Ordner.Datei(), [&](std::string_view Inhalt, bool Vorhanden) {
         EXPECT_TRUE(Vorhanden);
         Gesehen = Inhalt;
         return std::vector<std::string_view>{"Anna;2\r", Inhalt};

@@ -1,7 +1,7 @@
 // The ranking file's system calls on Linux and other POSIX systems: reading, the atomic save
 // through QSaveFile with fsync of the file and its directory, and the file system's kind.
-#include "results/ranglistendatei.h"
-#include "results/ranglistendatei_system.h"
+#include "ablage/datei.h"
+#include "ablage/datei_system.h"
 #include "support/fehler.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "results/sperrdatei.h"
+#include "ablage/sperrdatei.h"
 
-#include "results/sperrdatei_system.h"
+#include "ablage/sperrdatei_system.h"
 #include "support/fehler.h"
 #include "support/pfad.h"
 

@@ -2,8 +2,8 @@
 // the file while it is read), the atomic save (a new file beside it, written through to the
 // disk, renamed over the old one with MoveFileExW and MOVEFILE_WRITE_THROUGH, or with
 // ReplaceFileW where the rename is refused), and the kind of drive and file system.
-#include "results/ranglistendatei.h"
-#include "results/ranglistendatei_system.h"
+#include "ablage/datei.h"
+#include "ablage/datei_system.h"
 #include "support/fehler.h"
 #include "support/pfad.h"
 #include "support/windowstext_win.h"

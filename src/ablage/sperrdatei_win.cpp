@@ -1,7 +1,7 @@
 // The lock file's system calls on Windows. Every file is opened with full sharing, so that
 // other computers and processes can read, rename and remove a lock file while its holder has
 // it open, as on POSIX systems.
-#include "results/sperrdatei_system.h"
+#include "ablage/sperrdatei_system.h"
 #include "support/windowstext_win.h"
 
 #include <atomic>

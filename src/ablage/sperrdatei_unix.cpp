@@ -1,5 +1,5 @@
 // The lock file's system calls on Linux and other POSIX systems.
-#include "results/sperrdatei_system.h"
+#include "ablage/sperrdatei_system.h"
 
 #include <algorithm>
 #include <cerrno>

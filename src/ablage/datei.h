@@ -1,0 +1,69 @@
+#pragma once
+// A file of the class folder on disk: reading it, and replacing it under a lock. The layer
+// knows files, not formats: what a file holds, and what a save or a change makes of it, comes
+// from the layer above as a TDateiart and a function from the content to the new content.
+
+#include <atomic>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fribo {
+
+// What the layer needs to know of a kind of file.
+struct TDateiart {
+    // How messages name the file, with its article: "Die Rangliste".
+    std::string Bezeichnung;
+    // The byte that ends a line, for reading only the head of the file.
+    char Zeilenende = '\n';
+    // Whether Kandidat, a temporary file found beside the file, is what a save killed in the
+    // middle left behind, given the current content Aktuell; only such files are removed.
+    std::function<bool(std::string_view Kandidat, std::string_view Aktuell)> IstRest;
+};
+
+// The whole file, or with BisZeilen above 0 only its head up to the BisZeilen-th line end and
+// one byte more. Vorhanden is false (and the text empty) when there is no file or a directory
+// stands in its place. Throws TDateiFehler naming the file.
+std::string LiesDatei(const std::string& Dateipfad, const TDateiart& Art, bool& Vorhanden,
+                      int BisZeilen = 0);
+
+// The kind of file system of the folder that holds Dateipfad, as a short text; empty when the
+// folder cannot be reached. A network drive that dropped leaves its mount folder on the local
+// disk, whose kind differs.
+std::string DateisystemVon(const std::string& Dateipfad);
+
+// Whether Name is that of a temporary file that a save of the file Dateiname makes beside it:
+// the file's name, a dot and six letters or digits.
+bool IstTemporaereDatei(std::string_view Name, std::string_view Dateiname);
+
+// Writes the pieces of Inhalt, in order, to a temporary file beside Dateipfad, syncs it and
+// renames it over the old file, then syncs the directory. On any failure the temporary file is
+// removed and the old file stays as it was. Throws TDateiFehler whose message begins with
+// Bezeichnung ("Die Rangliste") and the file's name. VorDemErsetzen, when given, runs right
+// before the rename and may throw to leave the old file in place.
+void SchreibeDateiSicher(const std::string& Dateipfad, std::span<const std::string_view> Inhalt,
+                         const std::string& Bezeichnung,
+                         const std::function<void()>& VorDemErsetzen = {});
+
+// Builds the new content from the current one (Vorhanden false: there is no file). Returns
+// the pieces of the new content in file order; they must stay valid until the write is done.
+// No pieces at all leave the file as it is.
+using TNeuerInhalt =
+    std::function<std::vector<std::string_view>(std::string_view Inhalt, bool Vorhanden)>;
+
+// Takes the lock file "<Dateipfad>.lock" (TSperrdatei, waiting up to five seconds for another
+// copy),
+// reads the file again under it, removes what an interrupted save left beside it (Art.IstRest), and
+// replaces the file with the pieces NeuerInhalt returns: through a temporary file beside it
+// that is synced and renamed over the old one, then the directory is synced. On any failure
+// the old file stays as it was. Throws TDateiFehler naming the file, and whatever
+// NeuerInhalt throws.
+// With Abbruch, the wait for the lock lasts up to a minute longer and ends when *Abbruch
+// becomes true (TDateiFehler says the change was cancelled).
+void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TDateiart& Art,
+                          const TNeuerInhalt& NeuerInhalt,
+                          const std::atomic<bool>* Abbruch = nullptr);
+
+} // namespace fribo
