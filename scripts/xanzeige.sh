@@ -19,17 +19,36 @@ GEDULD=60
 
 # starte_xvfb NAME BREITExHOEHE: a screen of that size on a display Xvfb picks itself (it
 # writes the number to fd 3); sets DISPLAY. Ends the script when Xvfb does not start.
+# On a fresh machine several servers starting at once may race for /tmp/.X11-unix: a server
+# then announced its number but took no connections ("could not connect to display :0"). A
+# server that takes no connection within GEDULD is stopped and another one started, up to
+# three times.
 starte_xvfb() {
-  local name="$1" groesse="$2" pid ende=$((SECONDS + GEDULD))
-  Xvfb -displayfd 3 -screen 0 "${groesse}x24" -nolisten tcp 3>"$arbeit/display" \
-    2>"$arbeit/xvfb.log" &
-  pid=$!
-  pids+=("$pid")
-  while [ ! -s "$arbeit/display" ] && [ "$SECONDS" -lt "$ende" ] && kill -0 "$pid" 2>/dev/null; do
-    sleep 0.05
+  local name="$1" groesse="$2" pid ende versuch
+  for versuch in 1 2 3; do
+    ende=$((SECONDS + GEDULD))
+    : >"$arbeit/display"
+    Xvfb -displayfd 3 -screen 0 "${groesse}x24" -nolisten tcp 3>"$arbeit/display" \
+      2>"$arbeit/xvfb.log" &
+    pid=$!
+    pids+=("$pid")
+    while [ ! -s "$arbeit/display" ] && [ "$SECONDS" -lt "$ende" ] && kill -0 "$pid" 2>/dev/null; do
+      sleep 0.05
+    done
+    if [ -s "$arbeit/display" ]; then
+      export DISPLAY=":$(head -n 1 "$arbeit/display")"
+      while [ "$SECONDS" -lt "$ende" ] && kill -0 "$pid" 2>/dev/null; do
+        xprop -root >/dev/null 2>&1 && return 0
+        sleep 0.1
+      done
+    fi
+    echo "$name: Xvfb did not take connections (attempt $versuch)" >&2
+    cat "$arbeit/xvfb.log" >&2
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
   done
-  [ -s "$arbeit/display" ] || { echo "$name: Xvfb did not start" >&2; cat "$arbeit/xvfb.log" >&2; exit 1; }
-  export DISPLAY=":$(head -n 1 "$arbeit/display")"
+  echo "$name: Xvfb did not start" >&2
+  exit 1
 }
 
 # openbox_bereit: true once openbox frames a window. Until its start is over, openbox (3.6)
