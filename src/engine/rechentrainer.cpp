@@ -342,18 +342,20 @@ std::string TRechentrainer::GibMirAufgabenText() const {
 
 void TRechentrainer::PruefeErgebnis() {
     const std::string AufgabenText = GibMirAufgabenText();
-    const std::string ErgebnisText =
-        AufgabenText + " = " + FormatiereZahl(Aufgabe.Ergebnis, Umgebung.Regional);
+    // Operands have at most one decimal, so the exact result has at most two: rounded to
+    // hundredths, the binary sum or difference (44,2 - 37,3 = 6.900000000000006) shows as the
+    // pupil computes it, everywhere it is shown, and is what an answer is compared with.
+    Aufgabe.Ergebnis = RundeHundertstel(Aufgabe.Ergebnis);
+    const std::string Richtig = FormatiereZahl(Aufgabe.Ergebnis, Umgebung.Regional);
+    const std::string ErgebnisText = AufgabenText + " = " + Richtig;
     const std::string Eingabe = Fenster.LiesEingabe();
     if (Eingabe.empty()) {
         Fenster.SetzeLabel(TLabel::Label4, "Zeit aus, " + ErgebnisText);
-        Bericht->ErgaenzeEintrag(AufgabenText, NICHT_GELOEST,
-                                 FormatiereZahl(Aufgabe.Ergebnis, Umgebung.Regional));
+        Bericht->ErgaenzeEintrag(AufgabenText, NICHT_GELOEST, Richtig);
     } else {
         double Ergebnis = 0.0;
         const bool ErfolgreicheUmwandlung = LiesZahl(Eingabe, Umgebung.Regional, Ergebnis);
         Ergebnis = RundeHundertstel(Ergebnis);
-        Aufgabe.Ergebnis = RundeHundertstel(Aufgabe.Ergebnis);
         if (!ErfolgreicheUmwandlung) {
             Fenster.SetzeLabel(TLabel::Label4, "Fehlerhafte Eingabe, " + ErgebnisText);
         } else if (Ergebnis == Aufgabe.Ergebnis) {
@@ -362,8 +364,7 @@ void TRechentrainer::PruefeErgebnis() {
             Fenster.SetzeLabel(TLabel::Label4, "Falsch, " + ErgebnisText);
             FalschesErgebnis();
         }
-        Bericht->ErgaenzeEintrag(AufgabenText, Eingabe,
-                                 FormatiereZahl(Aufgabe.Ergebnis, Umgebung.Regional));
+        Bericht->ErgaenzeEintrag(AufgabenText, Eingabe, Richtig);
     }
     Fenster.SetzeLabel(TLabel::Label6, FormatiereZahl(Training.Punkte, Umgebung.Regional));
     Fenster.LeereEingabe();

@@ -86,6 +86,46 @@ INSTANTIATE_TEST_SUITE_P(
         TUrteilsfall{"abc", "Fehlerhafte Eingabe, 4,7 * 3 = 14,1", 0, 0, TBaumErwartung::Keiner,
                      "4,7 * 3 = abc: falsch, richtig ist 14,1\r"}));
 
+struct TGenauerFall {
+    const char* Name;
+    int U, V; // the draws: the operands are (2 + U) / 10 and (2 + V) / 10
+    const char* Eingabe;
+    const char* Label4;
+    const char* Berichtzeile;
+};
+
+class GenauesErgebnis : public TRechentrainerTest,
+                        public ::testing::WithParamInterface<TGenauerFall> {};
+
+// Differences of one-decimal numbers are not exact in binary (44,2 - 37,3 is
+// 6.900000000000006): the verdict line and the report show the result as the pupil computes it.
+TEST_P(GenauesErgebnis, VerdictAndReportShowTheResultAtTheTasksDecimals) {
+    const TGenauerFall& Fall = GetParam();
+    Uebergib("Training", "Subtraktion", 1, 10, 300, true);
+    Zufall.Gib(TSkriptZufall::BELIEBIG, Fall.U);
+    Zufall.Gib(TSkriptZufall::BELIEBIG, Fall.V);
+    Trainer.Button1Click();
+    Zufall.Gib(TSkriptZufall::BELIEBIG, 0);
+    Zufall.Gib(TSkriptZufall::BELIEBIG, 0);
+    Antworte(Fall.Eingabe);
+    EXPECT_EQ(Fenster.Label(TLabel::Label4), Fall.Label4);
+    EXPECT_EQ(BerichtText(), Fall.Berichtzeile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, GenauesErgebnis,
+    ::testing::Values(
+        TGenauerFall{"Falsch", 440, 371, "1", "Falsch, 44,2 - 37,3 = 6,9",
+                     "44,2 - 37,3 = 1: falsch, richtig ist 6,9\r"},
+        TGenauerFall{"ZeitAus", 440, 371, "", "Zeit aus, 44,2 - 37,3 = 6,9",
+                     "44,2 - 37,3 = nicht gelöst: falsch, richtig ist 6,9\r"},
+        TGenauerFall{"Unlesbar", 440, 371, "x", "Fehlerhafte Eingabe, 44,2 - 37,3 = 6,9",
+                     "44,2 - 37,3 = x: falsch, richtig ist 6,9\r"},
+        TGenauerFall{"Richtig", 440, 371, "6,9", "Bravo, richtig!", "44,2 - 37,3 = 6,9: richtig\r"},
+        TGenauerFall{"AndereStellen", 98, 1, "0", "Falsch, 10 - 0,3 = 9,7",
+                     "10 - 0,3 = 0: falsch, richtig ist 9,7\r"}),
+    [](const ::testing::TestParamInfo<TGenauerFall>& Info) { return Info.param.Name; });
+
 struct TPunktefall {
     int Level;
     int Dauer;
