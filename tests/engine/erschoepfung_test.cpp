@@ -22,6 +22,10 @@ struct TErschoepfungsfall {
     int Pool; // tasks at level 1
 };
 
+void PrintTo(const TErschoepfungsfall& Fall, std::ostream* Ausgabe) {
+    *Ausgabe << Fall.Art << (Fall.Komma ? " mit Kommazahlen" : "");
+}
+
 class Erschoepfung : public TRechentrainerTest,
                      public ::testing::WithParamInterface<TErschoepfungsfall> {
 protected:

@@ -16,6 +16,11 @@ struct TUrteilsfall {
     const char* Berichtzeile;
 };
 
+// Case names in test listings: the answer typed.
+void PrintTo(const TUrteilsfall& Fall, std::ostream* Ausgabe) {
+    *Ausgabe << "Eingabe \"" << Fall.Eingabe << '"';
+}
+
 class Urteil : public TRechentrainerTest, public ::testing::WithParamInterface<TUrteilsfall> {};
 
 // The task 4,7 * 3 (14.100000000000001) at level 1, 10 seconds, decimal numbers: a right
@@ -133,6 +138,11 @@ struct TPunktefall {
     double Belohnung;
     double Abzug;
 };
+
+void PrintTo(const TPunktefall& Fall, std::ostream* Ausgabe) {
+    *Ausgabe << "Stufe " << Fall.Level << ", " << Fall.Dauer << " s"
+             << (Fall.Komma ? ", Kommazahlen" : "");
+}
 
 class Punkte : public TRechentrainerTest, public ::testing::WithParamInterface<TPunktefall> {};
 
