@@ -124,6 +124,13 @@ void RaeumeAbgebrochenesSpeichernAuf(const std::string& Dateipfad, const TDateia
 
 } // namespace
 
+std::string DateisystemVon(const std::string& Dateipfad) {
+    std::filesystem::path Ordner = PfadAusUtf8(Dateipfad).parent_path();
+    if (Ordner.empty())
+        Ordner = ".";
+    return LaufwerkVon(Utf8AusPfad(Ordner)).Art;
+}
+
 bool IstTemporaereDatei(std::string_view Name, std::string_view Dateiname) {
     return Name.size() == Dateiname.size() + 7 && Name.starts_with(Dateiname) &&
            Name[Dateiname.size()] == '.' &&

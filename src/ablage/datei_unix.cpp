@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -154,17 +156,57 @@ void SchreibeDateiSicher(const std::string& Dateipfad, std::span<const std::stri
     SynchronisiereVerzeichnis(Dateipfad, Bezeichnung);
 }
 
-std::string DateisystemVon(const std::string& Dateipfad) {
-    std::filesystem::path Ordner = std::filesystem::path(Dateipfad).parent_path();
-    if (Ordner.empty())
-        Ordner = ".";
+bool LiesKennung(const std::string& Pfad, TDateikennung& Kennung) {
+    Kennung = {};
+    struct stat Status {};
+    if (::lstat(Pfad.c_str(), &Status) != 0)
+        return false;
+    // Only an own link is followed; another user's link stands for itself.
+    if (S_ISLNK(Status.st_mode) && Status.st_uid == ::geteuid() &&
+        ::stat(Pfad.c_str(), &Status) != 0)
+        return false;
+    Kennung.Vorhanden = true;
+    Kennung.Geraet = Status.st_dev;
+    Kennung.Inode = Status.st_ino;
+    Kennung.Groesse = Status.st_size;
+    Kennung.GeaendertNs =
+        static_cast<std::int64_t>(Status.st_mtim.tv_sec) * 1'000'000'000 + Status.st_mtim.tv_nsec;
+    return true;
+}
+
+// File systems not named here (NFS, SMB, FUSE mounts such as sshfs, and any unknown one) count
+// as network drives.
+TLaufwerk LaufwerkVon(const std::string& Pfad) {
+    TLaufwerk Laufwerk;
     struct statfs Status {};
-    if (::statfs(Ordner.c_str(), &Status) != 0)
-        return {};
-    char Text[32] = {};
-    std::snprintf(Text, sizeof Text, "%llx",
-                  static_cast<unsigned long long>(static_cast<std::uint32_t>(Status.f_type)));
-    return Text;
+    if (::statfs(Pfad.c_str(), &Status) != 0)
+        return Laufwerk;
+    constexpr std::array<std::uint32_t, 17> LOKAL = {
+        0xEF53,     // ext2, ext3, ext4
+        0x9123683E, // btrfs
+        0x58465342, // xfs
+        0x01021994, // tmpfs
+        0x858458F6, // ramfs
+        0x794C7630, // overlayfs
+        0xF2F52010, // f2fs
+        0x2FC12FC1, // zfs
+        0x52654973, // reiserfs
+        0x3153464A, // jfs
+        0x4D44,     // vfat, msdos
+        0x2011BAB0, // exfat
+        0x7366746E, // ntfs3
+        0x5346544E, // ntfs
+        0x482B,     // hfsplus
+        0x9660,     // iso9660
+        0x15013346, // udf
+    };
+    const auto Typ = static_cast<std::uint32_t>(Status.f_type);
+    Laufwerk.Erreichbar = true;
+    Laufwerk.Lokal = std::find(LOKAL.begin(), LOKAL.end(), Typ) != LOKAL.end();
+    char Text[16] = {};
+    std::snprintf(Text, sizeof Text, "%llx", static_cast<unsigned long long>(Typ));
+    Laufwerk.Art = Text;
+    return Laufwerk;
 }
 
 } // namespace fribo

@@ -9,10 +9,14 @@
 #include "support/windowstext_win.h"
 
 #include <chrono>
+#include <cstdint>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
 namespace fribo {
 
@@ -41,6 +45,45 @@ template <typename TSchritt> bool MitWiederholung(TSchritt Schritt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         SetLastError(Code);
     }
+}
+
+std::uint64_t Zahl64(DWORD Hoch, DWORD Tief) {
+    return (static_cast<std::uint64_t>(Hoch) << 32) | Tief;
+}
+
+// Whether the owner of the file or reparse point Name (not what it points to) is the user
+// running the program, or the owner the user's token gives new files (the Administrators group
+// for an elevated administrator). False when the owner cannot be read.
+bool GehoertDemBenutzer(const std::wstring& Name) {
+    const HANDLE Datei =
+        CreateFileW(Name.c_str(), READ_CONTROL, VOLLE_TEILUNG, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (Datei == INVALID_HANDLE_VALUE)
+        return false;
+    PSID Eigner = nullptr;
+    PSECURITY_DESCRIPTOR Beschreibung = nullptr;
+    const bool Gelesen = GetSecurityInfo(Datei, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &Eigner,
+                                         nullptr, nullptr, nullptr, &Beschreibung) == ERROR_SUCCESS;
+    CloseHandle(Datei);
+    bool Eigen = false;
+    HANDLE Token = nullptr;
+    if (Gelesen && Eigner && OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &Token)) {
+        for (const TOKEN_INFORMATION_CLASS Klasse : {TokenUser, TokenOwner}) {
+            DWORD Laenge = 0;
+            GetTokenInformation(Token, Klasse, nullptr, 0, &Laenge);
+            std::vector<unsigned char> Puffer(Laenge);
+            if (Laenge == 0 || !GetTokenInformation(Token, Klasse, Puffer.data(), Laenge, &Laenge))
+                continue;
+            const PSID Benutzer = Klasse == TokenUser
+                                      ? reinterpret_cast<TOKEN_USER*>(Puffer.data())->User.Sid
+                                      : reinterpret_cast<TOKEN_OWNER*>(Puffer.data())->Owner;
+            Eigen = Eigen || EqualSid(Benutzer, Eigner);
+        }
+        CloseHandle(Token);
+    }
+    if (Beschreibung)
+        LocalFree(Beschreibung);
+    return Eigen;
 }
 
 std::string NeuerName(const std::string& Dateipfad) {
@@ -175,21 +218,62 @@ void SchreibeDateiSicher(const std::string& Dateipfad, std::span<const std::stri
         throw Verwirf(GetLastError());
 }
 
+bool LiesKennung(const std::string& Pfad, TDateikennung& Kennung) {
+    Kennung = {};
+    const std::wstring Name = Breit(Pfad);
+    // No access asked for: only the attributes are read, so no program's sharing mode and no
+    // missing right to read refuses.
+    const auto Oeffne = [&](DWORD Zusatz) {
+        return CreateFileW(Name.c_str(), 0, VOLLE_TEILUNG, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | Zusatz, nullptr);
+    };
+    HANDLE Datei = Oeffne(FILE_FLAG_OPEN_REPARSE_POINT);
+    if (Datei == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION Info{};
+    bool Gelesen = GetFileInformationByHandle(Datei, &Info) != 0;
+    if (Gelesen && (Info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        GehoertDemBenutzer(Name)) {
+        // Only an own link is followed; another user's link stands for itself.
+        CloseHandle(Datei);
+        Datei = Oeffne(0);
+        if (Datei == INVALID_HANDLE_VALUE)
+            return false;
+        Gelesen = GetFileInformationByHandle(Datei, &Info) != 0;
+    }
+    CloseHandle(Datei);
+    if (!Gelesen)
+        return false;
+    Kennung.Vorhanden = true;
+    Kennung.Geraet = Info.dwVolumeSerialNumber;
+    Kennung.Inode = Zahl64(Info.nFileIndexHigh, Info.nFileIndexLow);
+    Kennung.Groesse = static_cast<std::int64_t>(Zahl64(Info.nFileSizeHigh, Info.nFileSizeLow));
+    // 100 ns steps since 1601; the difference to 1970 keeps the values comparable in tests.
+    const auto Schritte = static_cast<std::int64_t>(
+        Zahl64(Info.ftLastWriteTime.dwHighDateTime, Info.ftLastWriteTime.dwLowDateTime));
+    Kennung.GeaendertNs = (Schritte - 116'444'736'000'000'000) * 100;
+    return true;
+}
+
 // The kind of drive (local, removable, network) and its file system, for example "4:NTFS" for
-// a network drive; empty when the folder cannot be reached.
-std::string DateisystemVon(const std::string& Dateipfad) {
-    std::filesystem::path Ordner = PfadAusUtf8(Dateipfad).parent_path();
-    if (Ordner.empty())
-        Ordner = ".";
+// a network drive. Fixed disks, removable drives, CDs and RAM disks are local; network drives,
+// UNC paths and drives of unknown kind are not.
+TLaufwerk LaufwerkVon(const std::string& Pfad) {
+    TLaufwerk Laufwerk;
     std::error_code Fehler;
-    const std::filesystem::path Absolut = std::filesystem::absolute(Ordner, Fehler);
+    const std::filesystem::path Absolut = std::filesystem::absolute(PfadAusUtf8(Pfad), Fehler);
     wchar_t Wurzel[MAX_PATH + 1] = {};
     if (Fehler || !GetVolumePathNameW(Absolut.c_str(), Wurzel, MAX_PATH))
-        return {};
+        return Laufwerk;
     wchar_t Name[MAX_PATH + 1] = {};
     if (!GetVolumeInformationW(Wurzel, nullptr, 0, nullptr, nullptr, nullptr, Name, MAX_PATH))
-        return {};
-    return std::to_string(GetDriveTypeW(Wurzel)) + ':' + Schmal(Name);
+        return Laufwerk;
+    const UINT Typ = GetDriveTypeW(Wurzel);
+    Laufwerk.Erreichbar = true;
+    Laufwerk.Lokal =
+        Typ == DRIVE_FIXED || Typ == DRIVE_REMOVABLE || Typ == DRIVE_CDROM || Typ == DRIVE_RAMDISK;
+    Laufwerk.Art = std::to_string(Typ) + ':' + Schmal(Name);
+    return Laufwerk;
 }
 
 } // namespace fribo

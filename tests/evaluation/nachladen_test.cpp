@@ -122,7 +122,7 @@ private slots:
         TDateiwaechter Waechter(50, false);
         QSignalSpy Geaendert(&Waechter, &TDateiwaechter::Geaendert);
         Waechter.Beobachte(Datei());
-        Waechter.Geladen(TDateikennung::Von(Datei()));
+        Waechter.Geladen(KennungVon(Datei()));
         QVERIFY(!Geaendert.wait(400)); // eight comparisons of an unchanged file
 
         Speichere(DREI);
@@ -131,11 +131,11 @@ private slots:
         QCOMPARE(Geaendert.size(), 1);
 
         // Shown now: quiet again. Then deleted, and made anew: two more states.
-        Waechter.Geladen(TDateikennung::Von(Datei()));
+        Waechter.Geladen(KennungVon(Datei()));
         QVERIFY(!Geaendert.wait(300));
         QVERIFY(QFile::remove(Datei()));
         QVERIFY(Geaendert.wait(10000));
-        Waechter.Geladen(TDateikennung::Von(Datei()));
+        Waechter.Geladen(KennungVon(Datei()));
         Speichere(ZWEI);
         QVERIFY(Geaendert.wait(10000));
         QCOMPARE(Geaendert.size(), 3);
@@ -148,7 +148,7 @@ private slots:
         TDateiwaechter Waechter(3'600'000, true);
         QSignalSpy Geaendert(&Waechter, &TDateiwaechter::Geaendert);
         Waechter.Beobachte(Datei());
-        Waechter.Geladen(TDateikennung::Von(Datei()));
+        Waechter.Geladen(KennungVon(Datei()));
         auto* Benachrichtigung = Waechter.findChild<QFileSystemWatcher*>();
         QVERIFY(Benachrichtigung);
         QTRY_VERIFY(Benachrichtigung->files().contains(Datei()));
@@ -160,7 +160,7 @@ private slots:
         // The save renamed a new file over the watched one, whose watch ended with it; the
         // new file is watched again, so that an edit in place, which only a watch on the file
         // itself sees, is reported too.
-        Waechter.Geladen(TDateikennung::Von(Datei()));
+        Waechter.Geladen(KennungVon(Datei()));
         QTRY_VERIFY(Benachrichtigung->files().contains(Datei()));
         QTRY_COMPARE(Nebenarbeit().activeThreadCount(), 0);
         SchreibeDatei(Datei().toStdString(), ZWEI);
@@ -171,7 +171,7 @@ private slots:
     // A change while a load runs is reported again once that load's state is shown.
     void ReportsAChangeMadeDuringTheLoad() {
         SchreibeDatei(Datei().toStdString(), ZWEI);
-        const TDateikennung Alt = TDateikennung::Von(Datei());
+        const TDateikennung Alt = KennungVon(Datei());
         TDateiwaechter Waechter(50, false);
         QSignalSpy Geaendert(&Waechter, &TDateiwaechter::Geaendert);
         Waechter.Beobachte(Datei());
@@ -224,7 +224,7 @@ private slots:
         auto Waechter =
             std::make_unique<TDateiwaechter>(50, true, nullptr, [Schranke](const QString& Pfad) {
                 Schranke->Warte();
-                return TDateikennung::Von(Pfad);
+                return KennungVon(Pfad);
             });
         Waechter->Beobachte(Datei());
         QTRY_VERIFY(Schranke->Haelt());
