@@ -17,6 +17,11 @@ namespace fribo {
 // larger one is refused before anything is allocated.
 inline constexpr std::uint64_t GROESSTE_DATEI = std::uint64_t{1} << 30;
 
+// Makes a write beyond a file-size limit (ulimit -f) fail with EFBIG, which reads as a full
+// disk, instead of ending the program by SIGXFSZ in the middle of a save with its lock left.
+// Called first thing in main; nothing to do on Windows.
+void IgnoriereDateigroessenSignal();
+
 // What the layer needs to know of a kind of file.
 struct TDateiart {
     // How messages name the file, with its article: "Die Rangliste".

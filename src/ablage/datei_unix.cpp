@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -298,6 +299,10 @@ bool SynchronisiereOrdner(const std::string& Pfad, std::string& Grund) {
 }
 
 } // namespace dateisystem
+
+void IgnoriereDateigroessenSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 bool LiesKennung(const std::string& Pfad, TDateikennung& Kennung) {
     Kennung = {};

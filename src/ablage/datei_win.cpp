@@ -311,6 +311,8 @@ bool SynchronisiereOrdner(const std::string&, std::string&) {
 
 } // namespace dateisystem
 
+void IgnoriereDateigroessenSignal() {}
+
 bool LiesKennung(const std::string& Pfad, TDateikennung& Kennung) {
     Kennung = {};
     const std::wstring Name = Breit(Pfad);
