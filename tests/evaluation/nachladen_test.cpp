@@ -1,12 +1,13 @@
 // Following the ranking file as a network drive shows it: the identity compared about once a
 // second (change notification sees no other computer's writes there), an unchanged file left
 // alone, a reload of its own that fails keeping the rows shown, and closing while a look at
-// the file or a read hangs as on a share that has gone away.
+// the file or a load hangs as on a share that has gone away.
 
 #include "evaluation/dateiwaechter.h"
 #include "evaluation/formauswertung.h"
 #include "evaluation/nebenarbeit.h"
 #include "gemeinsam/dateien.h"
+#include "gemeinsam/stille_freigabe.h"
 
 #include <QApplication>
 #include <QFileSystemWatcher>
@@ -240,32 +241,30 @@ private slots:
         QTest::qWait(100); // what the look might still post would arrive now
     }
 
-    // The window is closed while its load hangs in a read, here from a pipe that stays
-    // silent as a share does: it goes without waiting; the read, ended afterwards, reaches
-    // nobody.
+    // The window is closed while its load hangs, here on an SFTP mount whose server has
+    // fallen silent, as a share that has gone away does: it goes without waiting; the load,
+    // ended afterwards, reaches nobody.
     void ClosingLeavesAReadThatHangsBehind() {
-        const QString Rohr = Ordner->filePath(QStringLiteral("haengt.txt"));
-        QCOMPARE(::mkfifo(QFile::encodeName(Rohr).constData(), 0600), 0);
+        TStilleFreigabe Freigabe(Ordner->path().toStdString());
+        if (!Freigabe.Bereit())
+            QSKIP("no sshfs, sftp-server or FUSE mount here");
+        SchreibeDatei((Freigabe.Quelle() / "sieger.txt").string(), ZWEI);
+        const QString Pfad = QString::fromStdString((Freigabe.Laufwerk() / "sieger.txt").string());
+        Freigabe.Schweige();
         auto Fenster = std::make_unique<TFormAuswertung>(TRegionaleEinstellungen::Deutsch());
         QStringList Meldungen;
         Fenster->SetzeMelder([&](const QString& Meldung) { Meldungen << Meldung; });
         Fenster->show();
-        Fenster->Oeffne(Rohr);
-        // The load waits in open() for a writer; once one is there, it waits in read().
-        int Schreiber = -1;
-        for (QDeadlineTimer Frist(20000); Schreiber < 0 && !Frist.hasExpired(); QTest::qWait(10))
-            Schreiber =
-                ::open(QFile::encodeName(Rohr).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        QVERIFY(Schreiber >= 0);
+        Fenster->Oeffne(Pfad);
         QVERIFY(Fenster->LaedtGerade());
-        // A close that waited for the read would wait for ever: after a while the writer
-        // goes in any case, which ends the read, and says so.
+        // A close that waited for the load would wait for ever: after a while the server
+        // speaks again in any case, which ends the load, and says so.
         std::promise<void> Geschlossen;
         std::atomic<bool> VonSelbst{false};
         std::thread Notausgang([&, Signal = Geschlossen.get_future()] {
             if (Signal.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
                 VonSelbst = true;
-                ::close(Schreiber);
+                Freigabe.Sprich();
             }
         });
 
@@ -279,10 +278,9 @@ private slots:
         QVERIFY(!VonSelbst);
         QVERIFY(Nebenarbeit().activeThreadCount() > 0);
 
-        // The read ends now, after the window.
-        QCOMPARE(::write(Schreiber, ZWEI.data(), ZWEI.size()), static_cast<ssize_t>(ZWEI.size()));
-        ::close(Schreiber);
-        QTRY_COMPARE(Nebenarbeit().activeThreadCount(), 0);
+        // The load ends now, after the window.
+        Freigabe.Sprich();
+        QTRY_COMPARE_WITH_TIMEOUT(Nebenarbeit().activeThreadCount(), 0, 20000);
         QTest::qWait(100); // what the load might still post would arrive now
         QVERIFY(Meldungen.isEmpty());
     }
