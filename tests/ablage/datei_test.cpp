@@ -233,6 +233,21 @@ INSTANTIATE_TEST_SUITE_P(Klassenordner, TFremdes, ::testing::ValuesIn(FAELLE),
                              return std::string(Info.param.Name);
                          });
 
+// An own link whose target is missing reads as no file, and a save makes the file where the
+// link leads.
+TEST_F(TOrdner, EigeneVerknuepfungAufNichtsIstKeineDatei) {
+    fs::create_symlink("../lehrer/rangliste.txt", Datei);
+    bool Vorhanden = true;
+    EXPECT_EQ(LiesDatei(Datei, ART, Vorhanden), "");
+    EXPECT_FALSE(Vorhanden);
+    ErsetzeDateiGesperrt(Datei, ART, [](std::string_view, bool Da) {
+        EXPECT_FALSE(Da);
+        return std::vector<std::string_view>{NEU_ZEILE};
+    });
+    EXPECT_TRUE(fs::is_symlink(Datei));
+    EXPECT_EQ(Lies(Aussen / "rangliste.txt"), NEU_ZEILE);
+}
+
 // The identity of another user's link is the link's own, so the link is watched and not what
 // it points to; an own link gives its target's.
 TEST_F(TOrdner, KennungFolgtNurEigenerVerknuepfung) {
