@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <span>
+#include <thread>
+#include <utility>
 
 namespace fribo {
 
@@ -30,38 +34,103 @@ std::string InAnfuehrung(std::string_view Text) {
 
 } // namespace
 
+namespace {
+
+using dateisystem::TArt;
+
+// Why a file of the class folder is not read or written, naming it: another user's link, a
+// FIFO or device, a file above the cap. Empty for the other kinds.
+std::string Verweigerung(const std::string& Bezeichnung, const std::string& Dateipfad, TArt Art,
+                         const std::string& Grund) {
+    const std::string Datei = Bezeichnung + " " + InAnfuehrung(Dateipfad);
+    switch (Art) {
+    case TArt::FremdeVerknuepfung:
+        return Datei + " ist eine Verknüpfung eines anderen Benutzers; Fribo folgt ihr nicht.";
+    case TArt::KeineDatei:
+        return Datei + " ist keine gewöhnliche Datei, sondern " + Grund +
+               "; Fribo öffnet sie nicht.";
+    case TArt::ZuGross:
+        return Datei + " ist größer als 1 GiB; so große Dateien liest Fribo nicht.";
+    default:
+        return {};
+    }
+}
+
+// Steps the system refuses for now while another program has the file open (EBUSY on a
+// network drive, a sharing violation on Windows) are tried again for a few seconds.
+constexpr std::chrono::milliseconds BESETZT_WARTEZEIT{3000};
+constexpr std::chrono::milliseconds BESETZT_TAKT{50};
+
+template <typename TTun> dateisystem::TSchritt MitWiederholung(TTun Tun) {
+    const auto Ende = std::chrono::steady_clock::now() + BESETZT_WARTEZEIT;
+    for (;;) {
+        const dateisystem::TSchritt Ergebnis = Tun();
+        if (Ergebnis != dateisystem::TSchritt::Besetzt || std::chrono::steady_clock::now() >= Ende)
+            return Ergebnis;
+        std::this_thread::sleep_for(BESETZT_TAKT);
+    }
+}
+
+// The name of a new temporary file beside Dateipfad: its name, a dot and six letters or digits
+// (IstTemporaereDatei).
+std::string TemporaererName(const std::string& Dateipfad) {
+    static constexpr char Zeichen[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 Zufall{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> Wahl(0, sizeof Zeichen - 2);
+    std::string Name = Dateipfad + '.';
+    for (int i = 0; i < 6; ++i)
+        Name += Zeichen[Wahl(Zufall)];
+    return Name;
+}
+
+} // namespace
+
 // Reading only the head serves the ranking window: what follows the first BisZeilen lines
 // cannot change their ranking text.
 std::string LiesDatei(const std::string& Dateipfad, const TDateiart& Art, bool& Vorhanden,
                       int BisZeilen) {
     Vorhanden = false;
     dateisystem::TDatei Datei{};
-    std::size_t Groesse = 0;
+    std::uint64_t Groesse = 0;
     std::string Fehler;
-    switch (dateisystem::OeffneZumLesen(Dateipfad, Datei, Groesse, Fehler)) {
-    case dateisystem::TOeffnen::Fehlt:
+    switch (const TArt Gefunden = dateisystem::OeffneZumLesen(Dateipfad, Datei, Groesse, Fehler)) {
+    case TArt::Fehlt:
+    case TArt::Verzeichnis:
         return {};
-    case dateisystem::TOeffnen::Fehler:
+    case TArt::Fehler:
         throw TDateiFehler(Art.Bezeichnung + " " + InAnfuehrung(Dateipfad) +
                            " konnte nicht geöffnet werden: " + Fehler);
-    case dateisystem::TOeffnen::Offen:
+    case TArt::Datei:
         break;
+    default:
+        throw TDateiFehler(Verweigerung(Art.Bezeichnung, Dateipfad, Gefunden, Fehler));
     }
     std::string Inhalt;
+    bool ZuGross = false;
     {
         // Read straight into the string: the file may hold many megabytes. The size is only
         // where the reading starts: a network mount may still report the size of the file it
         // saw a moment ago, so the reading always goes on to the end. A size of 0 (also shown
         // by some special files) reads in blocks. Reading only the first lines starts with a
-        // small block and doubles it.
+        // small block and doubles it. One byte beyond the cap shows a file that grew past it
+        // while it was read; nothing more is read then.
+        const std::size_t Grenze = GROESSTE_DATEI + 1;
+        const std::size_t Bekannt = static_cast<std::size_t>(Groesse);
         const std::size_t Block = BisZeilen > 0 ? 4096 : 65536;
-        Inhalt.resize(Groesse > 0 && (BisZeilen == 0 || Groesse <= Block) ? Groesse : Block);
+        Inhalt.resize(Bekannt > 0 && (BisZeilen == 0 || Bekannt <= Block) ? Bekannt : Block);
         std::size_t Gelesen = 0;
         int Zeilen = 0;
         for (;;) {
-            if (Gelesen == Inhalt.size())
-                Inhalt.resize(Gelesen < Groesse ? std::min(Groesse, 2 * Inhalt.size())
-                                                : Inhalt.size() + Block);
+            if (Gelesen == Inhalt.size()) {
+                if (Gelesen >= Grenze) {
+                    ZuGross = true;
+                    break;
+                }
+                Inhalt.resize(std::min(Grenze, Gelesen < Bekannt
+                                                   ? std::min(Bekannt, 2 * Inhalt.size())
+                                                   : Inhalt.size() + Block));
+            }
             const std::int64_t n =
                 dateisystem::Lies(Datei, Inhalt.data() + Gelesen, Inhalt.size() - Gelesen, Fehler);
             if (n <= 0)
@@ -80,14 +149,99 @@ std::string LiesDatei(const std::string& Dateipfad, const TDateiart& Art, bool& 
                 Gelesen += Neu;
             }
         }
-        Inhalt.resize(Gelesen);
+        Inhalt.resize(ZuGross ? 0 : Gelesen);
     }
     dateisystem::Schliesse(Datei);
+    if (ZuGross)
+        throw TDateiFehler(Verweigerung(Art.Bezeichnung, Dateipfad, TArt::ZuGross, Fehler));
     if (!Fehler.empty())
         throw TDateiFehler(Art.Bezeichnung + " " + InAnfuehrung(Dateipfad) +
                            " konnte nicht gelesen werden: " + Fehler);
     Vorhanden = true;
     return Inhalt;
+}
+
+// Written once for every system over the steps of datei_system.h: a temporary file of its own
+// beside the target, filled, synced and closed, then renamed over the target.
+void SchreibeDateiSicher(const std::string& Dateipfad, std::span<const std::string_view> Inhalt,
+                         const std::string& Bezeichnung,
+                         const std::function<void()>& VorDemErsetzen) {
+    const auto Fehler = [&](const std::string& Grund) {
+        return TDateiFehler(Bezeichnung + " " + InAnfuehrung(Dateipfad) +
+                            " konnte nicht geschrieben werden: " + Grund);
+    };
+    // The user's own link is written through, to where it leads; anything else that is no
+    // regular file is refused before anything is made.
+    std::string Ziel;
+    std::uint32_t Rechte = 0;
+    std::string Grund;
+    switch (const TArt Gefunden = dateisystem::PruefeZiel(Dateipfad, Ziel, Rechte, Grund)) {
+    case TArt::Fehlt:
+    case TArt::Datei:
+        break;
+    case TArt::Verzeichnis:
+        throw Fehler("An ihrer Stelle steht ein Verzeichnis.");
+    case TArt::Schreibgeschuetzt:
+        throw Fehler("Die vorhandene Datei ist nicht schreibbar.");
+    case TArt::Fehler:
+        throw Fehler(Grund);
+    default:
+        throw TDateiFehler(Verweigerung(Bezeichnung, Dateipfad, Gefunden, Grund));
+    }
+
+    // The new file is made without a name where the file system allows, so that a save killed
+    // while it writes leaves nothing behind; it gets its temporary name once it is complete.
+    // Elsewhere it is made under that name at once.
+    std::string Neu;
+    dateisystem::TDatei Datei = dateisystem::LegeUnbenanntAn(Ziel, Rechte);
+    bool Benannt = Datei == dateisystem::KEINE;
+    const auto GibNamen = [&](const auto& Versuch) {
+        for (int Nummer = 0;; ++Nummer) {
+            Neu = TemporaererName(Ziel);
+            bool Vorhanden = false;
+            if (Versuch(Vorhanden))
+                return;
+            if (!Vorhanden || Nummer >= 100)
+                throw Fehler(Grund);
+        }
+    };
+    if (Benannt)
+        GibNamen([&](bool& Vorhanden) {
+            Datei = dateisystem::LegeNeuAn(Neu, Rechte, Vorhanden, Grund);
+            return Datei != dateisystem::KEINE;
+        });
+    // From here on a failure removes the new file and leaves the old one as it was.
+    try {
+        if (!dateisystem::Schreibe(Datei, Inhalt, Grund))
+            throw Fehler(Grund);
+        // A full disk may only show when the data reaches it.
+        if (!dateisystem::Synchronisiere(Datei, Grund))
+            throw Fehler(Grund);
+        if (!Benannt) {
+            GibNamen([&](bool& Vorhanden) {
+                return dateisystem::Benenne(Datei, Neu, Vorhanden, Grund);
+            });
+            Benannt = true;
+        }
+        const dateisystem::TDatei Geschrieben = std::exchange(Datei, dateisystem::KEINE);
+        if (!dateisystem::SchliesseGeschrieben(Geschrieben, Grund))
+            throw Fehler(Grund);
+        if (VorDemErsetzen)
+            VorDemErsetzen(); // throws to keep the old file
+        if (MitWiederholung([&] { return dateisystem::Ersetze(Neu, Ziel, Grund); }) !=
+            dateisystem::TSchritt::Erledigt)
+            throw Fehler(Grund);
+    } catch (...) {
+        if (Datei != dateisystem::KEINE)
+            dateisystem::Schliesse(Datei);
+        if (Benannt)
+            MitWiederholung([&] { return dateisystem::Entferne(Neu); });
+        throw;
+    }
+    if (!dateisystem::SynchronisiereOrdner(Ziel, Grund))
+        throw TDateiFehler(
+            Bezeichnung + " " + InAnfuehrung(Dateipfad) +
+            " wurde geschrieben, aber nicht sicher auf den Datenträger gebracht: " + Grund);
 }
 
 namespace {
@@ -124,6 +278,13 @@ void RaeumeAbgebrochenesSpeichernAuf(const std::string& Dateipfad, const TDateia
 
 } // namespace
 
+std::string DateisystemVon(const std::string& Dateipfad) {
+    std::filesystem::path Ordner = PfadAusUtf8(Dateipfad).parent_path();
+    if (Ordner.empty())
+        Ordner = ".";
+    return LaufwerkVon(Utf8AusPfad(Ordner)).Art;
+}
+
 bool IstTemporaereDatei(std::string_view Name, std::string_view Dateiname) {
     return Name.size() == Dateiname.size() + 7 && Name.starts_with(Dateiname) &&
            Name[Dateiname.size()] == '.' &&
@@ -133,16 +294,16 @@ bool IstTemporaereDatei(std::string_view Name, std::string_view Dateiname) {
 
 void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TDateiart& Art,
                           const TNeuerInhalt& NeuerInhalt, const std::atomic<bool>* Abbruch) {
-    // A ranking file reached through a symbolic link is written where the link points to
-    // (QSaveFile does so); its lock lies there too, where every other way to the file finds it.
-    std::string Echt = Dateipfad;
-    std::error_code Fehler;
-    if (std::filesystem::is_symlink(PfadAusUtf8(Dateipfad), Fehler)) {
-        const std::filesystem::path Ziel =
-            std::filesystem::canonical(PfadAusUtf8(Dateipfad), Fehler);
-        if (!Fehler)
-            Echt = Utf8AusPfad(Ziel);
-    }
+    // A file reached through the user's own symbolic link is written where the link leads;
+    // its lock lies there too, where every other way to the file finds it. Another user's
+    // link, a FIFO or a device is refused before the lock is taken.
+    std::string Echt;
+    std::uint32_t Rechte = 0;
+    std::string Grund;
+    const TArt Gefunden = dateisystem::PruefeZiel(Dateipfad, Echt, Rechte, Grund);
+    if (const std::string Meldung = Verweigerung(Art.Bezeichnung, Dateipfad, Gefunden, Grund);
+        !Meldung.empty())
+        throw TDateiFehler(Meldung);
     TSperrdatei Sperre(Echt + ".lock");
     // A change that can be cancelled waits as long as a dead computer's lock takes to go
     // stale; a save gives up sooner, its result waits in the outbox.

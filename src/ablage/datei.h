@@ -4,6 +4,7 @@
 // from the layer above as a TDateiart and a function from the content to the new content.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -11,6 +12,15 @@
 #include <vector>
 
 namespace fribo {
+
+// The largest file of the class folder that is read: 1 GiB, about twenty million results. A
+// larger one is refused before anything is allocated.
+inline constexpr std::uint64_t GROESSTE_DATEI = std::uint64_t{1} << 30;
+
+// Makes a write beyond a file-size limit (ulimit -f) fail with EFBIG, which reads as a full
+// disk, instead of ending the program by SIGXFSZ in the middle of a save with its lock left.
+// Called first thing in main; nothing to do on Windows.
+void IgnoriereDateigroessenSignal();
 
 // What the layer needs to know of a kind of file.
 struct TDateiart {
@@ -29,7 +39,36 @@ struct TDateiart {
 std::string LiesDatei(const std::string& Dateipfad, const TDateiart& Art, bool& Vorhanden,
                       int BisZeilen = 0);
 
-// The kind of file system of the folder that holds Dateipfad, as a short text; empty when the
+// What tells one state of a file from another: a save renames a new file over the old one,
+// which changes the file ID; a write in place changes the size or the modification time.
+struct TDateikennung {
+    bool Vorhanden = false;
+    std::uint64_t Geraet = 0; // device, on Windows the volume's serial number
+    std::uint64_t Inode = 0;  // file ID on that device
+    std::int64_t Groesse = -1;
+    std::int64_t GeaendertNs = 0; // modification time, nanoseconds since 1970
+    bool operator==(const TDateikennung&) const = default;
+};
+
+// The identity of the file Pfad, read without opening the file, so also of a file nobody may
+// read. A symbolic link (on Windows a reparse point) is followed only when its owner is the
+// user running the program, as for reading; another user's link gives the link's own identity.
+// False, with Kennung.Vorhanden false, when there is nothing at Pfad (or an own link's target
+// is missing). Nothing thrown; may block as long as the file system does.
+bool LiesKennung(const std::string& Pfad, TDateikennung& Kennung);
+
+// The drive that holds Pfad (a file or a folder), from one reading of the system.
+struct TLaufwerk {
+    bool Erreichbar = false; // false: Pfad could not be reached; the rest says nothing
+    // A disk of this computer, where change notification sees every write. Network drives and
+    // drives of unknown kind are not.
+    bool Lokal = false;
+    // The kind of drive and file system as a short text, compared only for equality.
+    std::string Art;
+};
+TLaufwerk LaufwerkVon(const std::string& Pfad);
+
+// The kind of drive of the folder that holds Dateipfad (LaufwerkVon(...).Art); empty when the
 // folder cannot be reached. A network drive that dropped leaves its mount folder on the local
 // disk, whose kind differs.
 std::string DateisystemVon(const std::string& Dateipfad);

@@ -1,4 +1,5 @@
 // The lock file's system calls on Linux and other POSIX systems.
+#include "ablage/datei_system.h"
 #include "ablage/sperrdatei_system.h"
 
 #include <algorithm>
@@ -26,10 +27,15 @@ std::string ErsteZeile(const std::string& Pfad) {
 
 } // namespace
 
+// Opened as every file of the class folder is (datei_system.h): another user's link, a FIFO
+// or a device is no lock file that can be read.
 bool LiesKlein(const std::string& Pfad, std::string& Inhalt, std::string* Stand) {
-    const int Datei = ::open(Pfad.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Datei < 0)
+    dateisystem::TDatei Offen{};
+    std::uint64_t Groesse = 0;
+    std::string Grund;
+    if (dateisystem::OeffneZumLesen(Pfad, Offen, Groesse, Grund) != dateisystem::TArt::Datei)
         return false;
+    const int Datei = static_cast<int>(Offen);
     Inhalt.clear();
     char Puffer[4096];
     bool Gut = true;

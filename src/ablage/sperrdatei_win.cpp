@@ -1,6 +1,7 @@
 // The lock file's system calls on Windows. Every file is opened with full sharing, so that
 // other computers and processes can read, rename and remove a lock file while its holder has
 // it open, as on POSIX systems.
+#include "ablage/datei_system.h"
 #include "ablage/sperrdatei_system.h"
 #include "support/windowstext_win.h"
 
@@ -69,11 +70,15 @@ std::uint64_t Startzeitpunkt() {
 
 } // namespace
 
+// Opened as every file of the class folder is (datei_system.h): another user's reparse point
+// or a device is no lock file that can be read.
 bool LiesKlein(const std::string& Pfad, std::string& Inhalt, std::string* Stand) {
-    const HANDLE Datei = CreateFileW(Breit(Pfad).c_str(), GENERIC_READ, VOLLE_TEILUNG, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (Datei == INVALID_HANDLE_VALUE)
+    dateisystem::TDatei Offen{};
+    std::uint64_t Groesse = 0;
+    std::string Grund;
+    if (dateisystem::OeffneZumLesen(Pfad, Offen, Groesse, Grund) != dateisystem::TArt::Datei)
         return false;
+    const HANDLE Datei = reinterpret_cast<HANDLE>(Offen);
     Inhalt.clear();
     char Puffer[4096];
     bool Gut = true;

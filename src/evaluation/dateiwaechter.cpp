@@ -1,6 +1,5 @@
 #include "evaluation/dateiwaechter.h"
 
-#include "evaluation/dateiwaechter_system.h"
 #include "evaluation/nebenarbeit.h"
 
 #include <QFile>
@@ -9,6 +8,12 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace fribo {
+
+TDateikennung KennungVon(const QString& Pfad) {
+    TDateikennung Kennung;
+    LiesKennung(Pfad.toStdString(), Kennung);
+    return Kennung;
+}
 
 TDateiwaechter::TDateiwaechter(int IntervallMs, bool Benachrichtigung, QObject* Eltern,
                                TKennungsleser Kennungsleser)
@@ -81,10 +86,11 @@ TDateiwaechter::TBlick TDateiwaechter::Blicke(const TKennungsleser& Leser, const
         const QFileInfo Datei(Pfad);
         const QString Ordner = Datei.absolutePath();
         if (QFileInfo(Ordner).isDir()) {
-            Ergebnis.OrdnerLokal = IstLokal(Ordner);
+            Ergebnis.OrdnerLokal = LaufwerkVon(Ordner.toStdString()).Lokal;
             Ergebnis.OrdnerFern = !Ergebnis.OrdnerLokal;
         }
-        Ergebnis.DateiLokal = Ergebnis.OrdnerLokal && Datei.isFile() && IstLokal(Pfad);
+        Ergebnis.DateiLokal =
+            Ergebnis.OrdnerLokal && Datei.isFile() && LaufwerkVon(Pfad.toStdString()).Lokal;
     }
     return Ergebnis;
 }

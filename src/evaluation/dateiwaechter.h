@@ -6,12 +6,13 @@
 // file runs beside the window (nebenarbeit.h): a stat on a share that has gone away may block,
 // and neither the window nor its closing may wait for it.
 
+#include "ablage/datei.h"
+
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -19,17 +20,8 @@ class QFileSystemWatcher;
 
 namespace fribo {
 
-// What tells one state of the file from another: a save renames a new file over the old one.
-struct TDateikennung {
-    bool Vorhanden = false;
-    std::uint64_t Geraet = 0;
-    std::uint64_t Inode = 0;
-    std::int64_t Groesse = -1;
-    std::int64_t GeaendertNs = 0;
-
-    static TDateikennung Von(const QString& Pfad);
-    bool operator==(const TDateikennung&) const = default;
-};
+// The identity of the file Pfad (LiesKennung); may block as long as the file system does.
+TDateikennung KennungVon(const QString& Pfad);
 
 class TDateiwaechter : public QObject {
     Q_OBJECT
@@ -41,7 +33,7 @@ public:
     // change notification (for tests: as on a share where it sees nothing). Leser stands in
     // for the stat in tests.
     explicit TDateiwaechter(int IntervallMs = 1000, bool Benachrichtigung = true,
-                            QObject* Eltern = nullptr, TKennungsleser Leser = &TDateikennung::Von);
+                            QObject* Eltern = nullptr, TKennungsleser Leser = &KennungVon);
     // Returns at once; a look blocked on a dead share is left to end by itself and reaches
     // nobody.
     ~TDateiwaechter() override;

@@ -54,7 +54,7 @@ void TLadevorgang::Starte(const QString& Pfad, int Sortierspalte, bool Absteigen
     Beobachter->setFuture(QtConcurrent::run(&Nebenarbeit(), [Pfad, Neu, Sortierspalte, Absteigend,
                                                              Regional = Regional] {
         TLadeergebnis Ergebnis;
-        Ergebnis.Kennung = TDateikennung::Von(Pfad);
+        Ergebnis.Kennung = KennungVon(Pfad);
         try {
             bool Vorhanden = false;
             std::string Inhalt =

@@ -5,6 +5,7 @@
 //   fribo-auswertung --loesche NAME DATEI, --umbenennen ALT NEU DATEI, --schuljahr DATEI
 //                                 the teacher's housekeeping of the file, no window
 
+#include "ablage/datei.h"
 #include "evaluation/auswertungsanwendung.h"
 #include "evaluation/formauswertung.h"
 #include "evaluation/fortschrittsanbindung.h"
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    fribo::IgnoriereDateigroessenSignal();
     using namespace fribo;
     // The regional number and date formats, read once from the process's locale.
     const TRegionaleEinstellungen Regional = TRegionaleEinstellungen::AusLocale();

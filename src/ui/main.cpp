@@ -1,6 +1,7 @@
 // Fribo: an arithmetic trainer. No command line, no environment, no settings file: every
 // start begins with the setup window's initial contents.
 
+#include "ablage/datei.h"
 #include "support/regional.h"
 #include "ui/anwendung.h"
 #include "ui/programm.h"
@@ -9,6 +10,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+    fribo::IgnoriereDateigroessenSignal();
     fribo::TFriboAnwendung Anwendung(argc, argv);
     // The regional number and date formats, read once from the process's locale.
     const fribo::TRegionaleEinstellungen Regional = fribo::TRegionaleEinstellungen::AusLocale();

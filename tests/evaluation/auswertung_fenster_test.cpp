@@ -5,6 +5,7 @@
 #include "evaluation/formauswertung.h"
 #include "evaluation/nebenarbeit.h"
 #include "gemeinsam/dateien.h"
+#include "gemeinsam/stille_freigabe.h"
 #include "widgets/zugang.h"
 
 #include <QAccessible>
@@ -369,40 +370,30 @@ private slots:
         QVERIFY(!Control<QProgressBar>("Fortschrittsbalken")->isVisible());
     }
 
-    // The load of another file is left behind without waiting for it. Here it hangs in a read
-    // from a pipe that stays silent, as a share that has gone away does; its rows, once the
-    // pipe speaks, never arrive.
+    // The load of another file is left behind without waiting for it. Here it hangs on an SFTP
+    // mount whose server has fallen silent, as a share that has gone away does; its rows, once
+    // the server speaks again, never arrive.
     void OpeningAnotherFileDuringALoadTakesOnlyTheNewOne() {
-        const QByteArray Rohr = QFile::encodeName(Datei("haengt.txt"));
-        QCOMPARE(::mkfifo(Rohr.constData(), 0600), 0);
+        TStilleFreigabe Freigabe(Ordner->path().toStdString());
+        if (!Freigabe.Bereit())
+            QSKIP("no sshfs, sftp-server or FUSE mount here");
+        SchreibeDatei((Freigabe.Quelle() / "haengt.txt").string(),
+                      "Alt;1;20;5;85,71;14.12.2024 11:13:05\r\x01");
         SchreibeDatei(Datei().toStdString(), KLASSE);
         QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
-        Fenster->Oeffne(Datei("haengt.txt"));
-        // The load waits in open() for a writer; once one is there, it waits in read().
-        struct TSchreiber {
-            int Fd = -1;
-            ~TSchreiber() {
-                if (Fd >= 0)
-                    ::close(Fd);
-            }
-        } Schreiber;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                Schreiber.Fd = ::open(Rohr.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                return Schreiber.Fd >= 0;
-            },
-            GEDULD_MS));
+        Freigabe.Schweige();
+        Fenster->Oeffne(QString::fromStdString((Freigabe.Laufwerk() / "haengt.txt").string()));
         QVERIFY(Fenster->LaedtGerade());
 
-        // An Oeffne that waited for the read would wait for ever: after GEDULD_MS the writer
-        // goes in any case, which ends the read, and says so.
+        // An Oeffne that waited for the load would wait for ever: after GEDULD_MS the server
+        // speaks again in any case, which ends the load, and says so.
         std::promise<void> Zurueck;
         std::atomic<bool> VonSelbst{false};
         std::thread Notausgang([&, Signal = Zurueck.get_future()] {
             if (Signal.wait_for(std::chrono::milliseconds(GEDULD_MS)) ==
                 std::future_status::timeout) {
                 VonSelbst = true;
-                ::close(std::exchange(Schreiber.Fd, -1));
+                Freigabe.Sprich();
             }
         });
         Fenster->Oeffne(Datei());
@@ -412,10 +403,8 @@ private slots:
         QVERIFY(Geladen.wait(GEDULD_MS));
         QCOMPARE(Tabelle()->model()->rowCount(), 7);
 
-        // The read ends now, with rows of its own.
-        const std::string Alt = "Alt;1;20;5;85,71;14.12.2024 11:13:05\r\x01";
-        QCOMPARE(::write(Schreiber.Fd, Alt.data(), Alt.size()), static_cast<ssize_t>(Alt.size()));
-        ::close(std::exchange(Schreiber.Fd, -1));
+        // The old load ends now, with rows of its own.
+        Freigabe.Sprich();
         QTRY_COMPARE_WITH_TIMEOUT(Nebenarbeit().activeThreadCount(), 0, GEDULD_MS);
         QTest::qWait(100); // what the load might still post would arrive now
         QCOMPARE(Geladen.size(), 1);

@@ -2,8 +2,9 @@
 # Starts fribo-auswertung under Xvfb with the normal xcb platform and ends it with Ctrl+Q:
 # 1. on a sample ranking file: its window names the file, and a screenshot is saved (to look
 #    at);
-# 2. on a named pipe that no one writes to, where reading the list hangs as on a share that has
-#    gone away: the program still ends at once.
+# 2. on a file of an SFTP mount that has fallen silent (sshfs to a local sftp-server, sshfs
+#    stopped), where reading the list hangs as on a share that has gone away: the program still
+#    ends at once. Left out where sshfs, sftp-server or FUSE is missing.
 # Each prints how long the program took to end after Ctrl+Q.
 #   auswertung_xvfb_test.sh PROGRAMM RANGLISTE [SCREENSHOT.png]
 set -u
@@ -63,5 +64,29 @@ zeige_und_beende() {
 }
 
 zeige_und_beende "$liste" "$bild"
-mkfifo "$arbeit/haengt.txt"
-zeige_und_beende "$arbeit/haengt.txt"
+
+server=/usr/lib/openssh/sftp-server
+if ! command -v sshfs >/dev/null || [ ! -x "$server" ] || [ ! -e /dev/fuse ]; then
+  echo "$NAME: no sshfs, sftp-server or FUSE: the hanging share is left out"
+  exit 0
+fi
+mkdir -p "$arbeit/freigabe" "$arbeit/laufwerk"
+cp "$liste" "$arbeit/freigabe/haengt.txt"
+# sshfs starts its "ssh" with options and a host name; the server ignores them.
+printf '#!/bin/sh\nexec %s\n' "$server" >"$arbeit/server.sh"
+chmod +x "$arbeit/server.sh"
+sshfs -f -o ssh_command="$arbeit/server.sh" -o dir_cache=no "localhost:$arbeit/freigabe" \
+  "$arbeit/laufwerk" 2>/dev/null &
+sshfs_pid=$!
+# sshfs goes on again and the mount goes before the folder is removed.
+trap 'kill -CONT "$sshfs_pid" 2>/dev/null; fusermount3 -u -z "$arbeit/laufwerk" 2>/dev/null
+  kill "$sshfs_pid" 2>/dev/null; aufraeumen' EXIT
+for _ in $(seq 1 1000); do
+  mountpoint -q "$arbeit/laufwerk" && break
+  sleep 0.01
+done
+mountpoint -q "$arbeit/laufwerk" || { echo "$NAME: sshfs could not mount" >&2; exit 1; }
+# A stopped sshfs takes no request: every look at the mount waits, and a process that ends
+# still can (its requests were never taken up).
+kill -STOP "$sshfs_pid"
+zeige_und_beende "$arbeit/laufwerk/haengt.txt"

@@ -1,12 +1,13 @@
 // Following the ranking file as a network drive shows it: the identity compared about once a
 // second (change notification sees no other computer's writes there), an unchanged file left
 // alone, a reload of its own that fails keeping the rows shown, and closing while a look at
-// the file or a read hangs as on a share that has gone away.
+// the file or a load hangs as on a share that has gone away.
 
 #include "evaluation/dateiwaechter.h"
 #include "evaluation/formauswertung.h"
 #include "evaluation/nebenarbeit.h"
 #include "gemeinsam/dateien.h"
+#include "gemeinsam/stille_freigabe.h"
 
 #include <QApplication>
 #include <QFileSystemWatcher>
@@ -122,7 +123,7 @@ private slots:
         TDateiwaechter Waechter(50, false);
         QSignalSpy Geaendert(&Waechter, &TDateiwaechter::Geaendert);
         Waechter.Beobachte(Datei());
-        Waechter.Geladen(TDateikennung::Von(Datei()));
+        Waechter.Geladen(KennungVon(Datei()));
         QVERIFY(!Geaendert.wait(400)); // eight comparisons of an unchanged file
 
         Speichere(DREI);
@@ -131,11 +132,11 @@ private slots:
         QCOMPARE(Geaendert.size(), 1);
 
         // Shown now: quiet again. Then deleted, and made anew: two more states.
-        Waechter.Geladen(TDateikennung::Von(Datei()));
+        Waechter.Geladen(KennungVon(Datei()));
         QVERIFY(!Geaendert.wait(300));
         QVERIFY(QFile::remove(Datei()));
         QVERIFY(Geaendert.wait(10000));
-        Waechter.Geladen(TDateikennung::Von(Datei()));
+        Waechter.Geladen(KennungVon(Datei()));
         Speichere(ZWEI);
         QVERIFY(Geaendert.wait(10000));
         QCOMPARE(Geaendert.size(), 3);
@@ -148,7 +149,7 @@ private slots:
         TDateiwaechter Waechter(3'600'000, true);
         QSignalSpy Geaendert(&Waechter, &TDateiwaechter::Geaendert);
         Waechter.Beobachte(Datei());
-        Waechter.Geladen(TDateikennung::Von(Datei()));
+        Waechter.Geladen(KennungVon(Datei()));
         auto* Benachrichtigung = Waechter.findChild<QFileSystemWatcher*>();
         QVERIFY(Benachrichtigung);
         QTRY_VERIFY(Benachrichtigung->files().contains(Datei()));
@@ -160,7 +161,7 @@ private slots:
         // The save renamed a new file over the watched one, whose watch ended with it; the
         // new file is watched again, so that an edit in place, which only a watch on the file
         // itself sees, is reported too.
-        Waechter.Geladen(TDateikennung::Von(Datei()));
+        Waechter.Geladen(KennungVon(Datei()));
         QTRY_VERIFY(Benachrichtigung->files().contains(Datei()));
         QTRY_COMPARE(Nebenarbeit().activeThreadCount(), 0);
         SchreibeDatei(Datei().toStdString(), ZWEI);
@@ -171,7 +172,7 @@ private slots:
     // A change while a load runs is reported again once that load's state is shown.
     void ReportsAChangeMadeDuringTheLoad() {
         SchreibeDatei(Datei().toStdString(), ZWEI);
-        const TDateikennung Alt = TDateikennung::Von(Datei());
+        const TDateikennung Alt = KennungVon(Datei());
         TDateiwaechter Waechter(50, false);
         QSignalSpy Geaendert(&Waechter, &TDateiwaechter::Geaendert);
         Waechter.Beobachte(Datei());
@@ -224,7 +225,7 @@ private slots:
         auto Waechter =
             std::make_unique<TDateiwaechter>(50, true, nullptr, [Schranke](const QString& Pfad) {
                 Schranke->Warte();
-                return TDateikennung::Von(Pfad);
+                return KennungVon(Pfad);
             });
         Waechter->Beobachte(Datei());
         QTRY_VERIFY(Schranke->Haelt());
@@ -240,32 +241,30 @@ private slots:
         QTest::qWait(100); // what the look might still post would arrive now
     }
 
-    // The window is closed while its load hangs in a read, here from a pipe that stays
-    // silent as a share does: it goes without waiting; the read, ended afterwards, reaches
-    // nobody.
+    // The window is closed while its load hangs, here on an SFTP mount whose server has
+    // fallen silent, as a share that has gone away does: it goes without waiting; the load,
+    // ended afterwards, reaches nobody.
     void ClosingLeavesAReadThatHangsBehind() {
-        const QString Rohr = Ordner->filePath(QStringLiteral("haengt.txt"));
-        QCOMPARE(::mkfifo(QFile::encodeName(Rohr).constData(), 0600), 0);
+        TStilleFreigabe Freigabe(Ordner->path().toStdString());
+        if (!Freigabe.Bereit())
+            QSKIP("no sshfs, sftp-server or FUSE mount here");
+        SchreibeDatei((Freigabe.Quelle() / "sieger.txt").string(), ZWEI);
+        const QString Pfad = QString::fromStdString((Freigabe.Laufwerk() / "sieger.txt").string());
+        Freigabe.Schweige();
         auto Fenster = std::make_unique<TFormAuswertung>(TRegionaleEinstellungen::Deutsch());
         QStringList Meldungen;
         Fenster->SetzeMelder([&](const QString& Meldung) { Meldungen << Meldung; });
         Fenster->show();
-        Fenster->Oeffne(Rohr);
-        // The load waits in open() for a writer; once one is there, it waits in read().
-        int Schreiber = -1;
-        for (QDeadlineTimer Frist(20000); Schreiber < 0 && !Frist.hasExpired(); QTest::qWait(10))
-            Schreiber =
-                ::open(QFile::encodeName(Rohr).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        QVERIFY(Schreiber >= 0);
+        Fenster->Oeffne(Pfad);
         QVERIFY(Fenster->LaedtGerade());
-        // A close that waited for the read would wait for ever: after a while the writer
-        // goes in any case, which ends the read, and says so.
+        // A close that waited for the load would wait for ever: after a while the server
+        // speaks again in any case, which ends the load, and says so.
         std::promise<void> Geschlossen;
         std::atomic<bool> VonSelbst{false};
         std::thread Notausgang([&, Signal = Geschlossen.get_future()] {
             if (Signal.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
                 VonSelbst = true;
-                ::close(Schreiber);
+                Freigabe.Sprich();
             }
         });
 
@@ -279,10 +278,9 @@ private slots:
         QVERIFY(!VonSelbst);
         QVERIFY(Nebenarbeit().activeThreadCount() > 0);
 
-        // The read ends now, after the window.
-        QCOMPARE(::write(Schreiber, ZWEI.data(), ZWEI.size()), static_cast<ssize_t>(ZWEI.size()));
-        ::close(Schreiber);
-        QTRY_COMPARE(Nebenarbeit().activeThreadCount(), 0);
+        // The load ends now, after the window.
+        Freigabe.Sprich();
+        QTRY_COMPARE_WITH_TIMEOUT(Nebenarbeit().activeThreadCount(), 0, 20000);
         QTest::qWait(100); // what the load might still post would arrive now
         QVERIFY(Meldungen.isEmpty());
     }
