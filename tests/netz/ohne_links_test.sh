@@ -48,6 +48,22 @@ exec 3<&-
 rm "$laufwerk/probe" || netz_fehler "the drive did not remove a closed file"
 netz_pruefe_rechner -n anderer-pc
 
+# A lock made under umask 077 (here by an exclusive create, the drive having no hard links)
+# is readable by every account all the same; released, it is gone, even though the drive
+# refuses to remove a file that is open.
+printf 'Vorher;4;20;900;100;01.12.2024 08:00:00\r\001' >"$server/sieger.txt"
+(umask 077 && exec "$NETZ_SPERRE" "$laufwerk/sieger.txt") >"$netz/sperre.log" 2>&1 &
+sperre_pid=$!
+netz_pids+=("$sperre_pid")
+gesperrt() { grep -q gesperrt "$netz/sperre.log"; }
+netz_warte_bis 20 "the lock taken" gesperrt
+modus="$(stat -c %a "$server/sieger.txt.lock")"
+[ "$modus" = 644 ] || netz_fehler "the lock made under umask 077 has mode $modus, not 644"
+kill -TERM "$sperre_pid"
+wait "$sperre_pid"
+grep -q freigegeben "$netz/sperre.log" || netz_fehler "the lock was not released: $(cat "$netz/sperre.log")"
+[ "$(ls -A "$server")" = sieger.txt ] || netz_fehler "the released lock left $(ls -A "$server" | tr '\n' ' ')"
+
 anzahl="${NETZ_ANZAHL:-150}"
 laeufe="${NETZ_LAEUFE:-3}"
 namen=()
