@@ -157,8 +157,7 @@ struct TSperrdatei::TZustand {
     std::string Zeichen;  // this attempt's; the holder's once the lock is taken
     TDatei Datei = KEINE; // open on the lock file while it is held
     std::string Inhaber;
-    // The drive refused a link where no lock stood: it has no hard links.
-    bool OhneVerknuepfung = false;
+    int Verweigert = 0; // exclusive creates refused in this wait where no lock stood
 
     // The holder's counter, raised by the refresher.
     std::mutex Sperre;
@@ -192,53 +191,53 @@ struct TSperrdatei::TZustand {
         bool Vorhanden = false;
         std::string Grund;
         const std::string Text = Inhalt();
-        if (!OhneVerknuepfung) {
-            // Best: a file without a name, filled, then named, so a kill leaves nothing behind.
-            const std::string Ordner = Utf8AusPfad(PfadAusUtf8(Pfad).parent_path());
-            if (const TDatei Unbenannt = LegeUnbenanntAn(Ordner); Unbenannt != KEINE) {
-                if (!SchreibeAmAnfang(Unbenannt, Text, Grund)) {
-                    Schliesse(Unbenannt);
-                    Fehler(Grund);
-                }
-                const TVerknuepfung Benannt = BenenneUnbenannte(Unbenannt, Pfad);
+        // Best: a file without a name, filled, then named, so a kill leaves nothing behind.
+        const std::string Ordner = Utf8AusPfad(PfadAusUtf8(Pfad).parent_path());
+        if (const TDatei Unbenannt = LegeUnbenanntAn(Ordner); Unbenannt != KEINE) {
+            if (!SchreibeAmAnfang(Unbenannt, Text, Grund)) {
                 Schliesse(Unbenannt);
-                if (Benannt == TVerknuepfung::Vorhanden)
-                    return false;
-                if (Benannt == TVerknuepfung::Verknuepft)
-                    return OeffneEigene();
-                if (Existiert(Pfad))
-                    return false;
-            }
-            const std::string Neu = Pfad + '.' + Zeichen;
-            const TDatei Handle = LegeAn(Neu, Vorhanden, Grund);
-            if (Handle == KEINE)
-                Fehler(Grund);
-            if (!SchreibeAmAnfang(Handle, Text, Grund)) {
-                Schliesse(Handle);
-                EntferneEigene(Neu);
                 Fehler(Grund);
             }
-            const TVerknuepfung Verknuepft = Verknuepfe(Neu, Pfad);
-            // Closed before its name goes: a network mount keeps a name that goes while the
-            // file is open as a hidden file of its own, and an SMB drive refuses to remove it.
-            Schliesse(Handle);
-            EntferneEigene(Neu);
-            if (Verknuepft == TVerknuepfung::Verknuepft)
-                return OeffneEigene();
-            if (Verknuepft == TVerknuepfung::Vorhanden)
+            const TVerknuepfung Benannt = BenenneUnbenannte(Unbenannt, Pfad);
+            Schliesse(Unbenannt);
+            if (Benannt == TVerknuepfung::Vorhanden)
                 return false;
-            // Refused (EPERM, not supported): where a lock stands, it is another holder's (an
-            // SFTP server refuses a link onto an existing name so); where none does, the drive
-            // has no hard links.
+            if (Benannt == TVerknuepfung::Verknuepft)
+                return OeffneEigene();
             if (Existiert(Pfad))
                 return false;
-            OhneVerknuepfung = true;
         }
+        const std::string Neu = Pfad + '.' + Zeichen;
+        const TDatei Handle = LegeAn(Neu, Vorhanden, Grund);
+        if (Handle == KEINE)
+            Fehler(Grund);
+        if (!SchreibeAmAnfang(Handle, Text, Grund)) {
+            Schliesse(Handle);
+            EntferneEigene(Neu);
+            Fehler(Grund);
+        }
+        const TVerknuepfung Verknuepft = Verknuepfe(Neu, Pfad);
+        // Closed before its name goes: a network mount keeps a name that goes while the
+        // file is open as a hidden file of its own, and an SMB drive refuses to remove it.
+        Schliesse(Handle);
+        EntferneEigene(Neu);
+        if (Verknuepft == TVerknuepfung::Verknuepft)
+            return OeffneEigene();
+        if (Verknuepft == TVerknuepfung::Vorhanden)
+            return false;
+        // Refused (EPERM, not supported): where a lock stands, it is another holder's (an
+        // SFTP server refuses a link onto an existing name so); where none does, the drive
+        // has no hard links, or the lock went just now.
+        if (Existiert(Pfad))
+            return false;
         // No hard links here (some shares): an exclusive create, then the content. The
         // read-back decides, since some SMB clients do not keep a create exclusive.
         const TDatei Direkt = LegeAn(Pfad, Vorhanden, Grund);
         if (Direkt == KEINE) {
-            if (Vorhanden)
+            // An SFTP server refuses an exclusive create onto an existing name with EPERM
+            // too: a lock taken in the meantime, perhaps released again before the look.
+            // Only a refusal that repeats is an error (folder write-protected, disk full).
+            if (Vorhanden || Existiert(Pfad) || ++Verweigert < 3)
                 return false;
             Fehler(Grund);
         }
@@ -416,7 +415,7 @@ bool TSperrdatei::Nimm(std::chrono::milliseconds Wartezeit, const std::atomic<bo
     TZustand& Z = *Zustand;
     Z.Stand = 0;
     Z.Ende = false;
-    Z.OhneVerknuepfung = false;
+    Z.Verweigert = 0;
     std::minstd_rand Zufall(static_cast<unsigned>(std::random_device{}()));
     std::uniform_int_distribution<int> Pause(5, 40);
     const auto Frist = std::chrono::steady_clock::now() + Wartezeit;
