@@ -12,7 +12,7 @@ PACKAGES=(
   locales xvfb xauth xdotool x11-utils openbox imagemagick poppler-utils
   clang-14 libclang-rt-14-dev
   dpkg-dev lintian desktop-file-utils appstream
-  openssh-server openssh-client sshfs fuse3 procps util-linux faketime
+  openssh-server openssh-client sshfs fuse3 libfuse3-dev procps util-linux faketime
   ${FRIBO_EXTRA_PACKAGES:-}
 )
 

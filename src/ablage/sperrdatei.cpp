@@ -9,8 +9,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
-#include <map>
-#include <mutex>
 #include <random>
 #include <thread>
 
@@ -58,39 +56,74 @@ std::string NeuesZeichen() {
     return Zeichen;
 }
 
-// A lock file as another process left it, as this process last saw it.
-struct TBeobachtung {
-    std::string Signatur;
-    std::chrono::steady_clock::time_point Seit;
-};
-
-// What this process has watched of other holders' lock files, by path: kept across attempts,
-// so that saves and retries a few seconds apart add up to the stale time.
-std::mutex BeobachtungenSperre;
-std::map<std::string, TBeobachtung> Beobachtungen;
-
 std::string Signatur(const std::string& Inhalt, const std::string& Stand) {
     return Inhalt + '\0' + Stand;
 }
 
-// Whether the lock that shows Signatur has stayed unchanged for VERALTET as far as this
-// process has watched it.
-bool LangeUnveraendert(const std::string& Pfad, const std::string& Neu,
-                       std::chrono::milliseconds Veraltet) {
+// What is watched of a lock that cannot be read: its identity alone.
+std::string UnlesbareSignatur(const std::string& Identitaet) {
+    return std::string("unlesbar", 8) + '\0' + Identitaet;
+}
+
+// How long a removal refused because another process has the file open is tried again.
+constexpr std::chrono::milliseconds ENTFERNEN_FRIST{3'000};
+
+// Removes Pfad, trying again while the drive refuses because the file is open elsewhere. True
+// when the name is gone.
+bool Entferne(const std::string& Pfad) {
+    const auto Frist = std::chrono::steady_clock::now() + ENTFERNEN_FRIST;
+    for (;;) {
+        switch (Loesche(Pfad)) {
+        case TEntfernen::Entfernt:
+        case TEntfernen::Fehlt:
+            return true;
+        case TEntfernen::Fehler:
+            return false;
+        case TEntfernen::Besetzt:
+            if (std::chrono::steady_clock::now() >= Frist)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            break;
+        }
+    }
+}
+
+} // namespace
+
+TSperrbeobachtung& TSperrbeobachtung::Prozessweit() {
+    static TSperrbeobachtung Beobachtung;
+    return Beobachtung;
+}
+
+bool TSperrbeobachtung::LangeUnveraendert(const std::string& Pfad, const std::string& Neu,
+                                          std::chrono::milliseconds Veraltet) {
     const auto Jetzt = std::chrono::steady_clock::now();
-    const std::lock_guard Gesperrt(BeobachtungenSperre);
+    const std::lock_guard Gesperrt(Sperre);
     auto [Eintrag, Eingefuegt] = Beobachtungen.try_emplace(Pfad, TBeobachtung{Neu, Jetzt});
     if (!Eingefuegt && Eintrag->second.Signatur != Neu)
         Eintrag->second = TBeobachtung{Neu, Jetzt};
     return Jetzt - Eintrag->second.Seit >= Veraltet;
 }
 
-void VergissBeobachtung(const std::string& Pfad) {
-    const std::lock_guard Gesperrt(BeobachtungenSperre);
+void TSperrbeobachtung::Vergiss(const std::string& Pfad) {
+    const std::lock_guard Gesperrt(Sperre);
     Beobachtungen.erase(Pfad);
 }
 
-} // namespace
+void TSperrbeobachtung::MerkeEigenes(const std::string& Zeichen) {
+    const std::lock_guard Gesperrt(Sperre);
+    Eigene.insert(Zeichen);
+}
+
+bool TSperrbeobachtung::IstEigenes(const std::string& Zeichen) const {
+    const std::lock_guard Gesperrt(Sperre);
+    return Eigene.contains(Zeichen);
+}
+
+void TSperrbeobachtung::VergissEigenes(const std::string& Zeichen) {
+    const std::lock_guard Gesperrt(Sperre);
+    Eigene.erase(Zeichen);
+}
 
 std::string DieserProzess() {
     // Not kept: a child made by fork has a process ID of its own.
@@ -120,9 +153,11 @@ struct TSperrdatei::TZustand {
     std::string Pfad;
     std::chrono::milliseconds Veraltet;
     std::chrono::milliseconds Erneuerung;
-    std::string Zeichen;
+    TSperrbeobachtung* Beobachtung = nullptr;
+    std::string Zeichen;  // this attempt's; the holder's once the lock is taken
     TDatei Datei = KEINE; // open on the lock file while it is held
     std::string Inhaber;
+    int Verweigert = 0; // exclusive creates refused in this wait where no lock stood
 
     // The holder's counter, raised by the refresher.
     std::mutex Sperre;
@@ -141,6 +176,13 @@ struct TSperrdatei::TZustand {
     [[noreturn]] void Fehler(const std::string& Grund) const {
         throw TDateiFehler("Die Sperrdatei " + InAnfuehrung(Pfad) +
                            " lässt sich nicht anlegen: " + Grund);
+    }
+
+    // Removes a closed file of this attempt; what the drive keeps refusing is remembered as
+    // this process's own, so that it is removed later and never waited for.
+    void EntferneEigene(const std::string& Name) const {
+        if (!Entferne(Name))
+            Beobachtung->MerkeEigenes(Zeichen);
     }
 
     // Makes a filled lock file in one step. True when this holder made it; false when a lock
@@ -162,6 +204,8 @@ struct TSperrdatei::TZustand {
                 return false;
             if (Benannt == TVerknuepfung::Verknuepft)
                 return OeffneEigene();
+            if (Existiert(Pfad))
+                return false;
         }
         const std::string Neu = Pfad + '.' + Zeichen;
         const TDatei Handle = LegeAn(Neu, Vorhanden, Grund);
@@ -169,28 +213,37 @@ struct TSperrdatei::TZustand {
             Fehler(Grund);
         if (!SchreibeAmAnfang(Handle, Text, Grund)) {
             Schliesse(Handle);
-            Loesche(Neu);
+            EntferneEigene(Neu);
             Fehler(Grund);
         }
         const TVerknuepfung Verknuepft = Verknuepfe(Neu, Pfad);
-        // Closed before its first name goes: a network mount keeps a name that goes while the
-        // file is open as a hidden file of its own, which a killed program would leave behind.
+        // Closed before its name goes: a network mount keeps a name that goes while the
+        // file is open as a hidden file of its own, and an SMB drive refuses to remove it.
         Schliesse(Handle);
-        Loesche(Neu);
+        EntferneEigene(Neu);
         if (Verknuepft == TVerknuepfung::Verknuepft)
             return OeffneEigene();
         if (Verknuepft == TVerknuepfung::Vorhanden)
             return false;
-        // No hard links here (some shares): an exclusive create, then the content.
+        // Refused (EPERM, not supported): where a lock stands, it is another holder's (an
+        // SFTP server refuses a link onto an existing name so); where none does, the drive
+        // has no hard links, or the lock went just now.
+        if (Existiert(Pfad))
+            return false;
+        // No hard links here (some shares): an exclusive create, then the content. The
+        // read-back decides, since some SMB clients do not keep a create exclusive.
         const TDatei Direkt = LegeAn(Pfad, Vorhanden, Grund);
         if (Direkt == KEINE) {
-            if (Vorhanden)
+            // An SFTP server refuses an exclusive create onto an existing name with EPERM
+            // too: a lock taken in the meantime, perhaps released again before the look.
+            // Only a refusal that repeats is an error (folder write-protected, disk full).
+            if (Vorhanden || Existiert(Pfad) || ++Verweigert < 3)
                 return false;
             Fehler(Grund);
         }
         if (!SchreibeAmAnfang(Direkt, Text, Grund)) {
             Schliesse(Direkt);
-            Loesche(Pfad);
+            EntferneEigene(Pfad);
             Fehler(Grund);
         }
         Datei = Direkt;
@@ -205,7 +258,7 @@ struct TSperrdatei::TZustand {
             return true;
         std::string Gelesen;
         if (LiesKlein(Pfad, Gelesen) && IstUnser(Gelesen))
-            Loesche(Pfad);
+            EntferneEigene(Pfad);
         return false;
     }
 
@@ -213,31 +266,37 @@ struct TSperrdatei::TZustand {
         return Gelesen.starts_with(KOPF) && Feld(Gelesen, "Zeichen") == Zeichen;
     }
 
-    // Takes over a lock judged stale as Gesehen showed it: renamed aside first, removed only
-    // when what was renamed is what was watched, else put back.
-    void UebernimmVeraltete(const std::string& Gesehen) {
-        const std::string Beiseite = Pfad + std::string(VERALTET_ZUSATZ) + Zeichen;
-        if (!BenenneUm(Pfad, Beiseite))
-            return; // gone already, or not ours to move: the next attempt looks again
+    // The signature of the file Name as Versuche watches it: content and state where it can
+    // be read, identity otherwise. Empty when it is gone.
+    static std::string Aufnahme(const std::string& Name, bool Lesbar) {
         std::string Inhalt;
         std::string Dateistand;
-        if (LiesKlein(Beiseite, Inhalt, &Dateistand) && Signatur(Inhalt, Dateistand) == Gesehen) {
-            Loesche(Beiseite);
-            VergissBeobachtung(Pfad);
+        if (Lesbar)
+            return LiesKlein(Name, Inhalt, &Dateistand) ? Signatur(Inhalt, Dateistand) : "";
+        return LiesIdentitaet(Name, Dateistand) ? UnlesbareSignatur(Dateistand) : "";
+    }
+
+    // Takes over a lock judged stale as Gesehen showed it: renamed aside first, removed only
+    // when what was renamed is what was watched, else put back.
+    void UebernimmVeraltete(const std::string& Gesehen, bool Lesbar) {
+        const std::string Beiseite = Pfad + std::string(VERALTET_ZUSATZ) + Zeichen;
+        if (!BenenneUm(Pfad, Beiseite))
+            return; // gone already, open elsewhere, or not ours to move: the next attempt looks
+        if (Aufnahme(Beiseite, Lesbar) == Gesehen) {
+            EntferneEigene(Beiseite);
+            Beobachtung->Vergiss(Pfad);
             return;
         }
         // Another holder's fresh lock was moved: it goes back unless a newer one stands there.
-        if (Verknuepfe(Beiseite, Pfad) != TVerknuepfung::Unmoeglich) {
-            Loesche(Beiseite);
-        } else if (!Existiert(Pfad)) {
-            BenenneUm(Beiseite, Pfad);
-        } else {
-            Loesche(Beiseite);
-        }
+        if (Verknuepfe(Beiseite, Pfad) == TVerknuepfung::Unmoeglich && !Existiert(Pfad) &&
+            BenenneUm(Beiseite, Pfad))
+            return;
+        EntferneEigene(Beiseite);
     }
 
-    // One attempt. True when the lock is held now.
+    // One attempt, with a token of its own. True when the lock is held now.
     bool Versuche() {
+        Zeichen = NeuesZeichen();
         if (Lege()) {
             std::string Gelesen;
             if (LiesKlein(Pfad, Gelesen) && IstUnser(Gelesen))
@@ -248,15 +307,34 @@ struct TSperrdatei::TZustand {
         }
         std::string Gelesen;
         std::string Dateistand;
-        if (!LiesKlein(Pfad, Gelesen, &Dateistand))
+        if (LiesKlein(Pfad, Gelesen, &Dateistand)) {
+            const std::string Fremd = Feld(Gelesen, "Zeichen");
+            if (!Fremd.empty() && Beobachtung->IstEigenes(Fremd)) {
+                // This process's own lock, whose removal the drive refused before: nobody's
+                // to wait for. Removed, the next attempt takes it.
+                const TEntfernen Entfernt = Loesche(Pfad);
+                if (Entfernt == TEntfernen::Entfernt || Entfernt == TEntfernen::Fehlt)
+                    Beobachtung->VergissEigenes(Fremd);
+                return false;
+            }
+            Inhaber = Feld(Gelesen, "Rechner");
+            const std::string Prozess = Feld(Gelesen, "Prozess");
+            const std::string Gesehen = Signatur(Gelesen, Dateistand);
+            // A process of this boot that is gone cannot refresh its lock: no need to watch it.
+            const bool Verwaist = VonDiesemStart(Prozess) && !ProzessLebt(Prozess);
+            if (Verwaist || Beobachtung->LangeUnveraendert(Pfad, Gesehen, Veraltet))
+                UebernimmVeraltete(Gesehen, true);
+            return false;
+        }
+        // Unreadable (another account's, made under a strict umask) or gone: a lock that
+        // cannot be read is watched by its identity like any other.
+        std::string Identitaet;
+        if (!LiesIdentitaet(Pfad, Identitaet))
             return false; // released meanwhile: the next attempt takes it
-        Inhaber = Feld(Gelesen, "Rechner");
-        const std::string Prozess = Feld(Gelesen, "Prozess");
-        const std::string Gesehen = Signatur(Gelesen, Dateistand);
-        // A process of this boot that is gone cannot refresh its lock: no need to watch it.
-        const bool Verwaist = VonDiesemStart(Prozess) && !ProzessLebt(Prozess);
-        if (Verwaist || LangeUnveraendert(Pfad, Gesehen, Veraltet))
-            UebernimmVeraltete(Gesehen);
+        Inhaber.clear();
+        const std::string Gesehen = UnlesbareSignatur(Identitaet);
+        if (Beobachtung->LangeUnveraendert(Pfad, Gesehen, Veraltet))
+            UebernimmVeraltete(Gesehen, false);
         return false;
     }
 
@@ -293,8 +371,17 @@ struct TSperrdatei::TZustand {
                 Rest.remove_prefix(VERALTET_ZUSATZ.size());
             else
                 Rest.remove_prefix(1);
-            if (Rest.size() != ZEICHEN_LAENGE || Rest == Zeichen ||
+            if (Rest.size() != ZEICHEN_LAENGE ||
                 Rest.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+                continue;
+            // This process's own, whose removal was refused before.
+            if (const std::string Eigenes(Rest); Beobachtung->IstEigenes(Eigenes)) {
+                const TEntfernen Entfernt = Loesche(Utf8AusPfad(Eintrag->path()));
+                if (Entfernt == TEntfernen::Entfernt || Entfernt == TEntfernen::Fehlt)
+                    Beobachtung->VergissEigenes(Eigenes);
+                continue;
+            }
+            if (Rest == Zeichen)
                 continue;
             // Only what a process of this computer left that is gone: another computer's
             // file may belong to an attempt in progress right now.
@@ -310,9 +397,10 @@ struct TSperrdatei::TZustand {
 };
 
 TSperrdatei::TSperrdatei(std::string Pfad, std::chrono::milliseconds Veraltet,
-                         std::chrono::milliseconds Erneuerung)
+                         std::chrono::milliseconds Erneuerung, TSperrbeobachtung* Beobachtung)
     : Zustand(std::make_unique<TZustand>()) {
     Zustand->Pfad = std::move(Pfad);
+    Zustand->Beobachtung = Beobachtung ? Beobachtung : &TSperrbeobachtung::Prozessweit();
     Zustand->Veraltet = Veraltet;
     Zustand->Erneuerung = Erneuerung;
 }
@@ -325,9 +413,9 @@ bool TSperrdatei::Nimm(std::chrono::milliseconds Wartezeit, const std::atomic<bo
     if (Gehalten())
         return true;
     TZustand& Z = *Zustand;
-    Z.Zeichen = NeuesZeichen();
     Z.Stand = 0;
     Z.Ende = false;
+    Z.Verweigert = 0;
     std::minstd_rand Zufall(static_cast<unsigned>(std::random_device{}()));
     std::uniform_int_distribution<int> Pause(5, 40);
     const auto Frist = std::chrono::steady_clock::now() + Wartezeit;
@@ -361,11 +449,13 @@ void TSperrdatei::GibFrei() {
     Z.Wecker.notify_all();
     if (Z.Erneuerer.joinable())
         Z.Erneuerer.join();
-    std::string Gelesen;
-    if (LiesKlein(Z.Pfad, Gelesen) && Z.IstUnser(Gelesen))
-        Loesche(Z.Pfad);
+    // Closed before it is removed: an SMB drive, like Windows, refuses to remove a file that
+    // is open, and the lock would stay for the stale time.
     Schliesse(Z.Datei);
     Z.Datei = KEINE;
+    std::string Gelesen;
+    if (LiesKlein(Z.Pfad, Gelesen) && Z.IstUnser(Gelesen))
+        Z.EntferneEigene(Z.Pfad);
 }
 
 bool TSperrdatei::Gehalten() const {

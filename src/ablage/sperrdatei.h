@@ -7,18 +7,56 @@
 // none, an exclusive create), then read back: only the own token means the lock is held.
 //
 // Another computer's lock is stale only when this process has watched it unchanged (content,
-// size and modification time, compared for equality only) for VERALTET on its own steady
-// clock; the holder's counter changes it every ERNEUERUNG. A lock of a process of this very
-// boot that is gone is taken over at once. Taking over renames the stale lock to a name of its
-// own first and goes on only when what was renamed is what was watched, so a lock that another
-// computer took in the meantime is put back and not removed.
+// size and modification time, compared for equality only; for a lock it cannot read, size,
+// modification time and file ID) for VERALTET on its own steady clock; the holder's counter
+// changes it every ERNEUERUNG. A lock of a process of this very boot that is gone is taken
+// over at once. Taking over renames the stale lock to a name of its own first and goes on only
+// when what was renamed is what was watched, so a lock that another computer took in the
+// meantime is put back and not removed.
+//
+// Every attempt fills a file of a name of its own, "<lock>.<token>", and removes it after
+// closing it; a removal that the drive refuses while another process has the file open (SMB,
+// Windows) is tried again for a few seconds. What still could not be removed is remembered by
+// its token: this process never waits for a lock of its own, and removes it instead.
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace fribo {
+
+// What this process has watched of other holders' lock files, by path, and the tokens of its
+// own locks and filled files whose removal was refused. Kept across attempts, so that saves
+// and retries a few seconds apart add up to the stale time. Safe to share between threads.
+class TSperrbeobachtung {
+public:
+    // The one every lock uses that is given none.
+    static TSperrbeobachtung& Prozessweit();
+
+    // Whether the lock at Pfad, which shows Signatur now, has stayed unchanged for Veraltet
+    // as far as this object has watched it.
+    bool LangeUnveraendert(const std::string& Pfad, const std::string& Signatur,
+                           std::chrono::milliseconds Veraltet);
+    void Vergiss(const std::string& Pfad);
+
+    // A token of this process whose file could not be removed; it is no other holder's.
+    void MerkeEigenes(const std::string& Zeichen);
+    bool IstEigenes(const std::string& Zeichen) const;
+    void VergissEigenes(const std::string& Zeichen);
+
+private:
+    struct TBeobachtung {
+        std::string Signatur;
+        std::chrono::steady_clock::time_point Seit;
+    };
+    mutable std::mutex Sperre;
+    std::map<std::string, TBeobachtung> Beobachtungen;
+    std::set<std::string> Eigene;
+};
 
 class TSperrdatei {
 public:
@@ -28,9 +66,11 @@ public:
     static constexpr std::chrono::milliseconds ERNEUERUNG{2'000};
 
     // Pfad: the lock file, for example "<sieger.txt>.lock". Nothing is taken yet. Veraltet and
-    // Erneuerung are the times above; tests shorten them.
+    // Erneuerung are the times above; tests shorten them. Beobachtung (not owned, must outlive
+    // the lock): what is watched; TSperrbeobachtung::Prozessweit() when none is given.
     explicit TSperrdatei(std::string Pfad, std::chrono::milliseconds Veraltet = VERALTET,
-                         std::chrono::milliseconds Erneuerung = ERNEUERUNG);
+                         std::chrono::milliseconds Erneuerung = ERNEUERUNG,
+                         TSperrbeobachtung* Beobachtung = nullptr);
     // Releases the lock when it is held.
     ~TSperrdatei();
     TSperrdatei(const TSperrdatei&) = delete;
@@ -46,7 +86,9 @@ public:
     // was about to be written under it must not be.
     void PruefeBesitz() const;
 
-    // Removes the lock file when it is still this holder's. Nothing thrown.
+    // Closes the lock file and removes it when it is still this holder's, trying again for a
+    // few seconds while the drive refuses. Nothing thrown; a lock that stays is this process's
+    // own to remove at its next attempt.
     void GibFrei();
 
     bool Gehalten() const;

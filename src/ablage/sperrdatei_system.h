@@ -16,9 +16,15 @@ inline constexpr TDatei KEINE = -1;
 // that is compared only for equality. False when the file cannot be read.
 bool LiesKlein(const std::string& Pfad, std::string& Inhalt, std::string* Stand = nullptr);
 
+// The identity of the file Pfad, from its directory entry without opening it (a lock that
+// cannot be read has one too): size, modification time and file ID, as a text compared only
+// for equality. A symbolic link is not followed. False when there is no such file.
+bool LiesIdentitaet(const std::string& Pfad, std::string& Identitaet);
+
 // Makes Pfad, which must not exist yet, and opens it for writing; others may read, rename and
-// remove it while it is open. KEINE when it cannot be made: Vorhanden tells whether a file of
-// that name was there, Grund says why otherwise.
+// remove it while it is open. Readable for everyone who may write the folder, whatever the
+// umask. KEINE when it cannot be made: Vorhanden tells whether a file of that name was there,
+// Grund says why otherwise.
 TDatei LegeAn(const std::string& Pfad, bool& Vorhanden, std::string& Grund);
 
 // Opens the existing file Pfad for writing; KEINE when it cannot.
@@ -31,19 +37,24 @@ void Schliesse(TDatei Datei);
 
 enum class TVerknuepfung { Verknuepft, Vorhanden, Unmoeglich };
 // A second name Neu for the file Alt (a hard link). Vorhanden: Neu exists already (or Alt
-// vanished); Unmoeglich: the file system has no hard links or refused for another reason.
+// vanished); Unmoeglich: the file system has no hard links or refused for another reason
+// (some servers refuse a link onto an existing name so, with EPERM).
 TVerknuepfung Verknuepfe(const std::string& Alt, const std::string& Neu);
 
 // A file without a name in the folder Ordner, open for writing, that vanishes when the
 // process dies before it gets a name; KEINE where the file system has none (network mounts).
+// Readable for everyone, as LegeAn's.
 TDatei LegeUnbenanntAn(const std::string& Ordner);
 // Gives the unnamed file Datei the name Neu, which must not exist yet.
 TVerknuepfung BenenneUnbenannte(TDatei Datei, const std::string& Neu);
 
 // Renames Alt to Neu, replacing a file Neu. False when it fails.
 bool BenenneUm(const std::string& Alt, const std::string& Neu);
-// Removes the name Pfad at once, also while another process has the file open.
-void Loesche(const std::string& Pfad);
+enum class TEntfernen { Entfernt, Fehlt, Besetzt, Fehler };
+// Removes the name Pfad. Besetzt: refused because another process has the file open (EBUSY,
+// a sharing violation, as on Windows and SMB drives); worth trying again. Fehlt: no such name.
+// The file must be closed by this process first.
+TEntfernen Loesche(const std::string& Pfad);
 bool Existiert(const std::string& Pfad);
 
 // What tells this boot of this computer apart from others; empty when unknown.

@@ -18,6 +18,12 @@ std::string Systemfehler(int Nummer) {
     return std::generic_category().message(Nummer);
 }
 
+// Lock files are read by every account that may write the folder, whatever the umask of the
+// one that made them. A file system that keeps no modes refuses: nothing to do there.
+void MacheLesbar(int Datei) {
+    ::fchmod(Datei, 0644);
+}
+
 std::string ErsteZeile(const std::string& Pfad) {
     std::string Inhalt;
     if (!LiesKlein(Pfad, Inhalt))
@@ -65,12 +71,27 @@ bool LiesKlein(const std::string& Pfad, std::string& Inhalt, std::string* Stand)
     return Gut;
 }
 
+bool LiesIdentitaet(const std::string& Pfad, std::string& Identitaet) {
+    struct stat Status {};
+    if (::lstat(Pfad.c_str(), &Status) != 0)
+        return false;
+    // Not the change time: renaming a lock aside changes it, and the renamed lock must still
+    // be the one watched.
+    Identitaet = std::to_string(Status.st_size) + ':' + std::to_string(Status.st_mtim.tv_sec) +
+                 '.' + std::to_string(Status.st_mtim.tv_nsec) + ':' +
+                 std::to_string(Status.st_dev) + ':' + std::to_string(Status.st_ino);
+    return true;
+}
+
 TDatei LegeAn(const std::string& Pfad, bool& Vorhanden, std::string& Grund) {
     const int Datei = ::open(Pfad.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0644);
     Vorhanden = Datei < 0 && errno == EEXIST;
-    if (Datei < 0)
+    if (Datei < 0) {
         Grund = Systemfehler(errno);
-    return Datei < 0 ? KEINE : Datei;
+        return KEINE;
+    }
+    MacheLesbar(Datei);
+    return Datei;
 }
 
 TDatei OeffneZumSchreiben(const std::string& Pfad) {
@@ -114,7 +135,10 @@ TVerknuepfung Verknuepfe(const std::string& Alt, const std::string& Neu) {
 TDatei LegeUnbenanntAn(const std::string& Ordner) {
     const int Datei =
         ::open(Ordner.empty() ? "." : Ordner.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
-    return Datei < 0 ? KEINE : Datei;
+    if (Datei < 0)
+        return KEINE;
+    MacheLesbar(Datei);
+    return Datei;
 }
 
 TVerknuepfung BenenneUnbenannte(TDatei Datei, const std::string& Neu) {
@@ -129,8 +153,18 @@ bool BenenneUm(const std::string& Alt, const std::string& Neu) {
     return ::rename(Alt.c_str(), Neu.c_str()) == 0;
 }
 
-void Loesche(const std::string& Pfad) {
-    ::unlink(Pfad.c_str());
+TEntfernen Loesche(const std::string& Pfad) {
+    if (::unlink(Pfad.c_str()) == 0)
+        return TEntfernen::Entfernt;
+    switch (errno) {
+    case ENOENT:
+        return TEntfernen::Fehlt;
+    case EBUSY:
+    case ETXTBSY:
+        return TEntfernen::Besetzt;
+    default:
+        return TEntfernen::Fehler;
+    }
 }
 
 bool Existiert(const std::string& Pfad) {

@@ -105,6 +105,34 @@ bool LiesKlein(const std::string& Pfad, std::string& Inhalt, std::string* Stand)
     return Gut;
 }
 
+bool LiesIdentitaet(const std::string& Pfad, std::string& Identitaet) {
+    // Opened for no access at all, which a file that cannot be read allows too; a reparse
+    // point itself, not what it points to.
+    const std::wstring Name = Breit(Pfad);
+    const HANDLE Datei =
+        CreateFileW(Name.c_str(), 0, VOLLE_TEILUNG, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (Datei != INVALID_HANDLE_VALUE) {
+        BY_HANDLE_FILE_INFORMATION Info{};
+        const bool Gut = GetFileInformationByHandle(Datei, &Info) != 0;
+        CloseHandle(Datei);
+        if (Gut) {
+            Identitaet = Text64(Zahl64(Info.nFileSizeHigh, Info.nFileSizeLow)) + ':' +
+                         Text64(Zahl64(Info.ftLastWriteTime)) + ':' +
+                         Text64(Info.dwVolumeSerialNumber) + ':' +
+                         Text64(Zahl64(Info.nFileIndexHigh, Info.nFileIndexLow));
+            return true;
+        }
+    }
+    // Not even that: what the folder's listing says.
+    WIN32_FILE_ATTRIBUTE_DATA Daten{};
+    if (!GetFileAttributesExW(Name.c_str(), GetFileExInfoStandard, &Daten))
+        return false;
+    Identitaet = Text64(Zahl64(Daten.nFileSizeHigh, Daten.nFileSizeLow)) + ':' +
+                 Text64(Zahl64(Daten.ftLastWriteTime));
+    return true;
+}
+
 TDatei LegeAn(const std::string& Pfad, bool& Vorhanden, std::string& Grund) {
     const HANDLE Datei =
         CreateFileW(Breit(Pfad).c_str(), GENERIC_READ | GENERIC_WRITE, VOLLE_TEILUNG, nullptr,
@@ -173,18 +201,39 @@ bool BenenneUm(const std::string& Alt, const std::string& Neu) {
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+namespace {
+
+TEntfernen AlsEntfernen(DWORD Code) {
+    switch (Code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return TEntfernen::Fehlt;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_ACCESS_DENIED: // also a file whose removal is pending
+        return TEntfernen::Besetzt;
+    default:
+        return TEntfernen::Fehler;
+    }
+}
+
+} // namespace
+
 // A file that another process holds open stays under its name until the last handle closes,
 // and blocks a new file of that name meanwhile; so it is renamed to a name of its own first.
-void Loesche(const std::string& Pfad) {
+TEntfernen Loesche(const std::string& Pfad) {
     static std::atomic<unsigned> Zaehler{0};
     const std::string Beiseite = Pfad + ".weg." + std::to_string(GetCurrentProcessId()) + '.' +
                                  std::to_string(Zaehler++) + '.' +
                                  std::to_string(std::random_device{}());
     const std::wstring Ziel = Breit(Beiseite);
-    if (MoveFileExW(Breit(Pfad).c_str(), Ziel.c_str(), MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(Breit(Pfad).c_str(), Ziel.c_str(), MOVEFILE_WRITE_THROUGH)) {
         DeleteFileW(Ziel.c_str());
-    else
-        DeleteFileW(Breit(Pfad).c_str());
+        return TEntfernen::Entfernt;
+    }
+    if (DeleteFileW(Breit(Pfad).c_str()))
+        return TEntfernen::Entfernt;
+    return AlsEntfernen(GetLastError());
 }
 
 bool Existiert(const std::string& Pfad) {

@@ -2,9 +2,10 @@
 // respected however its clock differs, a dead holder's lock taken over, and a save whose lock
 // was taken over leaves the file alone.
 
+#include "ablage/sperrdatei.h"
+#include "ablage/sperrdatei_system.h"
 #include "results/rangliste.h"
 #include "results/ranglistendatei.h"
-#include "ablage/sperrdatei.h"
 #include "support/fehler.h"
 #include "testhilfen.h"
 
@@ -17,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +36,22 @@ std::string FremdeSperre(const std::string& Rechner = "anderer-pc", int Stand = 
     return "fribo-sperre 1\nZeichen 0123456789abcdef0123456789abcdef\nRechner " + Rechner +
            "\nProzess 11111111-2222-3333-4444-555555555555:4242:987654\nStand " +
            std::to_string(Stand) + "\n";
+}
+
+// Runs Pruefung in a child process of another account (uid and gid 65533, neither the test's
+// nor the planted lock's 65534) and returns its exit code; -1 when it did not end normally.
+// Needs root; the child must not use GoogleTest's checks.
+template <typename TPruefung> int AlsAndererNutzer(TPruefung Pruefung) {
+    const pid_t Kind = ::fork();
+    if (Kind == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65533) != 0 || ::setuid(65533) != 0)
+            ::_exit(99);
+        ::_exit(Pruefung());
+    }
+    int Status = 0;
+    if (Kind < 0 || ::waitpid(Kind, &Status, 0) != Kind || !WIFEXITED(Status))
+        return -1;
+    return WEXITSTATUS(Status);
 }
 
 TEST(Sperrdatei, NehmenUndFreigeben) {
@@ -168,13 +187,13 @@ TEST(Sperrdatei, UebernommeneSperreVerhindertDasErsetzen) {
     SchreibeDatei(Verzeichnis.Datei(), Alt);
     const std::string Pfad = Verzeichnis.Datei() + ".lock";
     EXPECT_THROW(ErsetzeRanglisteGesperrt(Verzeichnis.Datei(),
-                                      [&](std::string_view, bool) {
-                                          // Meanwhile: the lock renamed away and another one
-                                          // taken in its place.
-                                          fs::remove(Pfad);
-                                          SchreibeDatei(Pfad, FremdeSperre());
-                                          return std::vector<std::string_view>{"Neu\r\x01"};
-                                      }),
+                                          [&](std::string_view, bool) {
+                                              // Meanwhile: the lock renamed away and another one
+                                              // taken in its place.
+                                              fs::remove(Pfad);
+                                              SchreibeDatei(Pfad, FremdeSperre());
+                                              return std::vector<std::string_view>{"Neu\r\x01"};
+                                          }),
                  TDateiFehler);
     EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), Alt);
     EXPECT_EQ(LiesDatei(Pfad), FremdeSperre());
@@ -220,6 +239,132 @@ TEST(Sperrdatei, VerknuepfteRanglisteWirdAmZielGesperrt) {
     Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 1));
     EXPECT_EQ(LiesDatei(Echt).substr(0, 4), "Neu;");
     EXPECT_FALSE(fs::exists(Verzeichnis.Datei() + ".lock"));
+}
+
+// A lock is readable by every account that may write the folder, also when it was made under
+// a strict umask.
+TEST(Sperrdatei, SperreIstFuerAlleLesbar) {
+    TTestVerzeichnis Verzeichnis;
+    const std::string Pfad = Verzeichnis.Datei() + ".lock";
+    const mode_t Vorher = ::umask(077);
+    TSperrdatei Sperre(Pfad);
+    const bool Genommen = Sperre.Nimm(0ms);
+    ::umask(Vorher);
+    ASSERT_TRUE(Genommen);
+    EXPECT_EQ(fs::status(Pfad).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::others_read);
+}
+
+// A lock that this account cannot read (another account's, made under umask 077) is watched
+// by its identity like any other: unchanged for the stale time it is taken over, whether its
+// process is dead or alive; while its holder keeps changing it, never.
+TEST(Sperrdatei, UnlesbareSperreWirdBeobachtet) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to plant another account's lock";
+    const std::string Kennung = DieserProzess();
+    const std::string Boot = Kennung.substr(0, Kennung.find(':'));
+    struct TFall {
+        const char* Name;
+        std::string Prozess; // in the planted lock
+        bool Erneuert;       // its holder keeps changing it
+        bool Uebernommen;
+    };
+    const TFall Faelle[] = {
+        {"dead process", Boot + ":999999:x", false, true},
+        {"live process", Kennung, false, true},
+        {"refreshed by its holder", Kennung, true, false},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Name);
+        TTestVerzeichnis Verzeichnis;
+        fs::permissions(Verzeichnis.Pfad(), fs::perms::all);
+        const std::string Pfad = Verzeichnis.Datei() + ".lock";
+        std::string Inhalt = FremdeSperre();
+        Inhalt.replace(Inhalt.find("11111111-2222-3333-4444-555555555555:4242:987654"), 48,
+                       Fall.Prozess);
+        SchreibeDatei(Pfad, Inhalt);
+        ASSERT_EQ(::chown(Pfad.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(Pfad.c_str(), 0600), 0);
+
+        std::atomic<bool> Fertig{false};
+        std::thread Halter([&] {
+            for (int i = 0; Fall.Erneuert && !Fertig; ++i) {
+                fs::last_write_time(Pfad,
+                                    fs::file_time_type::clock::now() + std::chrono::seconds(i));
+                std::this_thread::sleep_for(50ms);
+            }
+        });
+        const int Ergebnis = AlsAndererNutzer([&] {
+            if (::access(Pfad.c_str(), R_OK) == 0)
+                return 10; // readable after all: the case shows nothing
+            TSperrdatei Sperre(Pfad, 500ms);
+            if (Sperre.Nimm(100ms))
+                return 11; // taken before it was watched for the stale time
+            if (!Sperre.Nimm(Fall.Uebernommen ? 10'000ms : 1'500ms))
+                return 12;
+            std::string Gelesen;
+            if (!sperrsystem::LiesKlein(Pfad, Gelesen) ||
+                Gelesen.find("Prozess " + DieserProzess()) == std::string::npos)
+                return 13;
+            Sperre.GibFrei();
+            return 0;
+        });
+        Fertig = true;
+        Halter.join();
+        EXPECT_EQ(Ergebnis, Fall.Uebernommen ? 0 : 12);
+        if (Fall.Uebernommen) {
+            EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{"sieger.txt.lock"});
+            EXPECT_EQ(LiesDatei(Pfad), Inhalt);
+        }
+    }
+}
+
+// A lock whose removal failed at its release (here: the folder briefly write-protected) is
+// this process's own: its next attempt removes it instead of waiting for it.
+TEST(Sperrdatei, EigeneZurueckgebliebeneSperreWirdNichtAbgewartet) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run as another account";
+    TTestVerzeichnis Verzeichnis;
+    const std::string Ordner = Verzeichnis.Pfad().string();
+    ASSERT_EQ(::chown(Ordner.c_str(), 65533, 65533), 0);
+    const std::string Pfad = Verzeichnis.Datei() + ".lock";
+    const int Ergebnis = AlsAndererNutzer([&] {
+        {
+            TSperrdatei Erste(Pfad);
+            if (!Erste.Nimm(0ms))
+                return 10;
+            ::chmod(Ordner.c_str(), 0555);
+            Erste.GibFrei();
+            ::chmod(Ordner.c_str(), 0755);
+        }
+        if (!fs::exists(Pfad))
+            return 11; // released after all: the case shows nothing
+        TSperrdatei Zweite(Pfad);
+        if (!Zweite.Nimm(2s))
+            return 12;
+        Zweite.GibFrei();
+        return 0;
+    });
+    EXPECT_EQ(Ergebnis, 0);
+    EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{});
+}
+
+// What is watched belongs to the object handed to the lock: a lock with an object of its own
+// starts watching afresh, one with the same object goes on where the first left off.
+TEST(Sperrdatei, BeobachtungGehoertIhremObjekt) {
+    TTestVerzeichnis Verzeichnis;
+    const std::string Pfad = Verzeichnis.Datei() + ".lock";
+    SchreibeDatei(Pfad, FremdeSperre());
+    TSperrbeobachtung Klasse;
+    TSperrbeobachtung Andere;
+    TSperrdatei Erste(Pfad, 3s, TSperrdatei::ERNEUERUNG, &Klasse);
+    EXPECT_FALSE(Erste.Nimm(1500ms));
+    TSperrdatei Fremde(Pfad, 3s, TSperrdatei::ERNEUERUNG, &Andere);
+    EXPECT_FALSE(Fremde.Nimm(1500ms));
+    TSperrdatei Zweite(Pfad, 3s, TSperrdatei::ERNEUERUNG, &Klasse);
+    EXPECT_TRUE(Zweite.Nimm(10s));
 }
 
 // A change that may be cancelled waits for another computer's lock until it is cancelled,
