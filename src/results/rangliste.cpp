@@ -3,6 +3,7 @@
 #include "results/ranglistendatei.h"
 #include "support/fehler.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -56,13 +57,32 @@ std::string RanglisteFehlt(const std::string& Dateipfad) {
            "Netzlaufwerk).";
 }
 
-// Reasons from the system or from Qt come without a full stop; one is put before the sentence.
-std::string MeldungMitSatz(std::string Grund, std::string_view Satz) {
-    if (!Grund.empty() && Grund.back() != '.')
-        Grund += '.';
-    Grund += ' ';
-    Grund += Satz;
-    return Grund;
+TAusgangsregeln Ranglistenregeln(const std::string& Dezimaltrenner) {
+    TAusgangsregeln Regeln;
+    Regeln.Art = &Ranglistenart();
+    Regeln.IstGueltig = [Dezimaltrenner](std::string_view Zeile) {
+        return Zeile.find(ENDEMARKE) == std::string_view::npos &&
+               LiesZeile(Zeile, Dezimaltrenner).Vollstaendig();
+    };
+    Regeln.Enthaelt = EnthaeltZeile;
+    Regeln.FuegeEin = [Dezimaltrenner](const std::string& Dateipfad,
+                                       const std::string& Zeile) -> TNeuerInhalt {
+        // The pieces point into Teile, which lives as long as the function the layer holds.
+        auto Teile = std::make_shared<TZusammenfuehrung>();
+        return [Teile, Dateipfad, Zeile, Dezimaltrenner](
+                   std::string_view Inhalt, bool Vorhanden) -> std::vector<std::string_view> {
+            static constexpr char Endemarke[] = {ENDEMARKE};
+            if (!Vorhanden) {
+                Teile->NeueZeile = Zeile;
+                return {Teile->NeueZeile, std::string_view(Endemarke, 1)};
+            }
+            FuegeEin(DatensatzAus(LiesVollstaendigeZeile(Zeile, Dateipfad, Dezimaltrenner)), Zeile,
+                     Inhalt, Dateipfad, Dezimaltrenner, *Teile);
+            return Teile->Stuecke;
+        };
+    };
+    Regeln.Fehlt = RanglisteFehlt;
+    return Regeln;
 }
 
 namespace {

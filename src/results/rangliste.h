@@ -2,6 +2,7 @@
 // The ranking list "sieger.txt": saving a result into it and the ranking text shown from it.
 // The file store lives in ranglistendatei, the line format and the merge in ranglistenzeile.
 
+#include "ablage/ausgang.h"
 #include "results/anzeige.h"
 #include "results/ranglistenzeile.h"
 
@@ -37,8 +38,9 @@ TDatensatz DatensatzAus(const TGespeicherteZeile& Zeile);
 // Whether Inhalt holds Zeile (carriage return included) as one whole line.
 bool EnthaeltZeile(std::string_view Inhalt, std::string_view Zeile);
 
-// Grund, with a full stop where it has none, then a blank and Satz.
-std::string MeldungMitSatz(std::string Grund, std::string_view Satz);
+// The outbox's rules for ranking lines: a kept line must be complete (Dezimaltrenner: the
+// user's, for reading its rate), and goes into the ranking file by the merge of FuegeEin.
+TAusgangsregeln Ranglistenregeln(const std::string& Dezimaltrenner);
 
 class TRangliste {
 public:

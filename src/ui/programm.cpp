@@ -25,16 +25,18 @@ TErgebnisUmgebung Umgebung(TErgebnisAnzeige& Anzeige, TErgebnisSpeicher& Speiche
     return Ergebnis;
 }
 
-QString Ordner(const QString& Nachtragsordner) {
-    return Nachtragsordner.isEmpty()
-               ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
-               : Nachtragsordner;
-}
-
 } // namespace
 
-TProgramm::TProgramm(const TRegionaleEinstellungen& Regional, const QString& Nachtragsordner)
-    : Speicherdienst(Ordner(Nachtragsordner), Anzeige, Regional),
+QString Ausgangsordner() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString AlterAusgangsordner() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+TProgramm::TProgramm(const TRegionaleEinstellungen& Regional, TKlassenablage& Ablage)
+    : Speicherdienst(Ablage, Anzeige),
       FormRechentrainer(Umgebung(Anzeige, Speicherdienst, Regional)) {
     FormSetup.Verbinde(FormInfo, FormHilfe, FormRechentrainer);
     QObject::connect(&Speicherdienst, &TSpeicherdienst::WartendeGeaendert, &FormSetup,

@@ -6,7 +6,7 @@
 #include "gemeinsam.h"
 #include "prozesse.h"
 
-#include "results/nachtrag.h"
+#include "ablage/ausgang.h"
 #include "results/rangliste.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +124,7 @@ TEST(Absturz, SigkillBeimNachtragenVerliertUndDoppeltNichts) {
     const std::filesystem::path Datei = Verzeichnis / "echt" / "sieger.txt";
     // The class's file exists: a kept result never makes a new one.
     SchreibeDatei(Datei, "\x01");
-    TNachtrag Nachtrag((Verzeichnis / "ausgang").string(), ",");
+    TAusgang Ausgang((Verzeichnis / "ausgang").string(), Ranglistenregeln(","));
 
     std::mt19937 Zufall(20241216);
     // The first result is kept some 50 ms after the helper reports ready; later ones follow
@@ -156,10 +156,10 @@ TEST(Absturz, SigkillBeimNachtragenVerliertUndDoppeltNichts) {
 
         // The next start, with the share reachable.
         SetzeVerknuepfung(Verzeichnis / "klasse", Verzeichnis / "echt");
-        const TNachtragsstand Stand = Nachtrag.TrageNach();
+        const TAblageergebnis Stand = Ausgang.TrageNach();
         ASSERT_EQ(Stand.Hinweis, "");
         ASSERT_EQ(Stand.Wartend, 0);
-        Nachgetragen += Stand.Gespeichert;
+        Nachgetragen += Stand.Nachgetragen;
         const std::string Inhalt = LiesDatei(Datei);
         ASSERT_EQ(Formfehler(Inhalt), "");
         std::map<std::string, int> Anzahl;

@@ -16,7 +16,7 @@
 
 #include "gemeinsam.h"
 
-#include "results/nachtrag.h"
+#include "ablage/ausgang.h"
 #include "support/fehler.h"
 
 #include <cstdio>
@@ -55,21 +55,21 @@ int main(int argc, char** argv) {
         }
         if (Art == "nachtrag") {
             const std::filesystem::path Ordner = argv[2];
-            TNachtrag Nachtrag((Ordner / "ausgang").string(), ",");
+            TAusgang Ausgang((Ordner / "ausgang").string(), Ranglistenregeln(","));
             const std::string Pfad = (Ordner / "klasse" / "sieger.txt").string();
             Melde('R');
             for (int Nummer = Zahl;; ++Nummer) {
                 zuverlaessigkeit::SetzeVerknuepfung(Ordner / "klasse", Ordner / "nirgends");
                 const TDatensatz Datensatz = zuverlaessigkeit::Ergebnis(Schreiber, Nummer);
-                const TSpeicherergebnis Ergebnis =
-                    Nachtrag.Speichere(Datensatz, Rangliste.RecordToString(Datensatz), Pfad);
+                const TAblageergebnis Ergebnis =
+                    Ausgang.Speichere(Rangliste.RecordToString(Datensatz), Pfad);
                 if (!Ergebnis.Behalten) {
                     std::fprintf(stderr, "%s\n", Ergebnis.Meldung().c_str());
                     return 1;
                 }
                 Melde('B');
                 zuverlaessigkeit::SetzeVerknuepfung(Ordner / "klasse", Ordner / "echt");
-                Nachtrag.TrageNach();
+                Ausgang.TrageNach();
                 Melde('T');
             }
         }
