@@ -132,7 +132,7 @@ std::string TAusgang::Datei() const {
 // Never dropped silently: what cannot be read is kept aside under a name of its own, and the
 // user is told where. Ganz: the whole outbox is moved aside; else Inhalt is written there.
 void TAusgang::SetzeBeiseite(const std::string& Inhalt, const std::string& Mangel, bool Ganz,
-                              std::string& Hinweis) const {
+                             std::string& Hinweis) const {
     const QString Zeitpunkt =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString Beiseite;
@@ -327,7 +327,7 @@ void TAusgang::TrageEin(const TEintrag& Eintrag, bool Neu) const {
 }
 
 TBehaltenes TAusgang::Behalte(const std::string& Zeile, const std::string& Dateipfad,
-                               const std::string& Dateisystem) {
+                              const std::string& Dateisystem) {
     TBehaltenes Neu;
     Neu.Eintrag = {
         AbsoluterPfad(Dateipfad),
@@ -433,9 +433,8 @@ TAblageergebnis TAusgang::SpeichereBehaltenes(const TBehaltenes& Neu) {
     return Ergebnis;
 }
 
-TAblageergebnis TAusgang::Speichere(const std::string& Zeile,
-                                       const std::string& Dateipfad,
-                                       const std::string& Dateisystem) {
+TAblageergebnis TAusgang::Speichere(const std::string& Zeile, const std::string& Dateipfad,
+                                    const std::string& Dateisystem) {
     const std::string Absolut = AbsoluterPfad(Dateipfad);
     return SpeichereBehaltenes(
         Behalte(Zeile, Dateipfad, Dateisystem.empty() ? DateisystemVon(Absolut) : Dateisystem));

@@ -57,7 +57,7 @@ struct TAusgangsregeln {
 struct TAblageergebnis {
     bool Gespeichert = false; // a save: the new result's line is in its file
     bool Behalten = false;    // a save: not saved, but waiting in the outbox
-    int Nachgetragen = 0;     // waiting results that left the outbox, saved (or found in their file)
+    int Nachgetragen = 0; // waiting results that left the outbox, saved (or found in their file)
     // Results waiting afterwards; -1 when the outbox could not be read or another copy holds it.
     int Wartend = 0;
     std::string Grund;   // why the new result was not saved; empty when it was

@@ -44,8 +44,7 @@ QThreadPool& Speicherarbeit() {
 
 } // namespace
 
-TSpeicherdienst::TSpeicherdienst(TKlassenablage& Ablage, TErgebnisAnzeige& Anzeige,
-                                 QObject* Eltern)
+TSpeicherdienst::TSpeicherdienst(TKlassenablage& Ablage, TErgebnisAnzeige& Anzeige, QObject* Eltern)
     : QObject(Eltern), Klassenablage(Ablage), Anzeige(Anzeige) {
     Wiederholung.setInterval(WIEDERHOLUNG_MS);
     // A round queued behind a save that still waits (for a lock, for a slow drive) would only

@@ -4,8 +4,8 @@
 // and retry runs on one worker, in the order asked. Outcomes come back to the window's thread
 // through QFutureWatcher; messages wait until no exercise runs.
 
-#include "results/anzeige.h"
 #include "ablage/klassenablage.h"
+#include "results/anzeige.h"
 
 #include <QList>
 #include <QObject>

@@ -3,9 +3,9 @@
 // own (where "sieger.txt" lands), German settings, and the error boundary's messages recorded
 // instead of shown in a box that would wait for a click.
 
+#include "results/rangliste.h"
 #include "support/regional.h"
 #include "ui/anwendung.h"
-#include "results/rangliste.h"
 #include "ui/programm.h"
 
 #include <QApplication>

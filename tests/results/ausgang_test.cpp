@@ -1,12 +1,12 @@
 // Results whose save fails wait in the outbox and are saved later, in order and exactly once.
 
-#include "gemeinsam/kindprozess.h"
-#include "gemeinsam/schreibschutz.h"
 #include "ablage/ausgang.h"
 #include "ablage/datei.h"
 #include "ablage/klassenablage.h"
-#include "results/rangliste.h"
 #include "ablage/sperrdatei.h"
+#include "gemeinsam/kindprozess.h"
+#include "gemeinsam/schreibschutz.h"
+#include "results/rangliste.h"
 #include "testhilfen.h"
 
 #include <gtest/gtest.h>
@@ -77,8 +77,7 @@ TAblageergebnis SpeichereImKind(const TAusgang& Ausgang, const std::string& Zeil
                                 const std::string& Pfad, std::optional<rlim_t> Grenze) {
     const std::string Antwort = ImKindprozess(
         [&] {
-            const TAblageergebnis Ergebnis =
-                TAusgang(Ausgang).Speichere(Zeile, Pfad);
+            const TAblageergebnis Ergebnis = TAusgang(Ausgang).Speichere(Zeile, Pfad);
             return std::string(1, Ergebnis.Gespeichert ? 'G' : '-') +
                    (Ergebnis.Behalten ? 'B' : '-') + std::to_string(Ergebnis.Wartend) + '\n' +
                    Ergebnis.Grund + '\0' + Ergebnis.Hinweis;
@@ -332,10 +331,9 @@ TEST(Ausgang, ZeileSchonInDerDateiZaehltAlsGespeichert) {
     // A line that only ends like the kept one is another result: this one still goes in.
     const TDatensatz Zweiter = Ergebnis("Lena", 4, 18, 700, 85.71);
     const std::string ZweiteZeile = Zeile(Zweiter, 6);
-    ASSERT_TRUE(
-        Umgebung.Ausgang()
-            .Speichere(ZweiteZeile, (Verzeichnis / "klasse2" / "sieger.txt").string())
-            .Behalten);
+    ASSERT_TRUE(Umgebung.Ausgang()
+                    .Speichere(ZweiteZeile, (Verzeichnis / "klasse2" / "sieger.txt").string())
+                    .Behalten);
     fs::create_directory(Verzeichnis / "klasse2");
     SchreibeDatei(Verzeichnis / "klasse2" / "sieger.txt", "X" + ZweiteZeile + '\x01');
     EXPECT_EQ(Umgebung.Ausgang().TrageNach().Nachgetragen, 1);
@@ -585,6 +583,118 @@ TEST(Ausgang, WartendesLoslassenOderAnderswoSpeichern) {
     Umgebung.Ausgang().LassLos(Liste[1].Kennung);
     EXPECT_EQ(Umgebung.Ausgang().Wartende().Wartend, 0);
     EXPECT_TRUE(Umgebung.Ausgang().Liste().empty());
+}
+
+// An outbox file of an earlier version, whose entries have no Kennung: one per (path, line).
+std::string AlterAusgang(const std::vector<std::pair<std::string, std::string>>& Ergebnisse) {
+    QJsonArray Liste;
+    for (const auto& [Rangliste, Text] : Ergebnisse)
+        Liste.append(
+            QJsonObject{{"Rangliste", QString::fromStdString(Rangliste)},
+                        {"Zeile", QString::fromStdString(Text.substr(0, Text.size() - 1))}});
+    return QJsonDocument(QJsonObject{{"Format", "fribo-nachtrag 1"}, {"Ergebnisse", Liste}})
+        .toJson()
+        .toStdString();
+}
+
+// An entry without Kennung gets one at the first read, kept from then on: a retry that fails
+// and one that succeeds save it once, and once the teacher has deleted its line it never
+// comes back.
+TEST(Ausgang, EintragOhneKennungKommtGenauEinmal) {
+    struct TFall {
+        const char* Name;
+        bool DateiDa; // else the file is missing at the first retry
+        bool Gesperrt;
+    };
+    const TFall Faelle[] = {{"file missing", false, false}, {"file locked", true, true}};
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Name);
+        TUmgebung Umgebung;
+        const fs::path Klasse = Umgebung.Verzeichnis.Pfad() / "klasse";
+        fs::create_directory(Klasse);
+        const std::string Pfad = (Klasse / "sieger.txt").string();
+        const std::string Alt = Zeile(Ergebnis("Lena", 4, 18, 700, 85.71));
+        fs::create_directory(Umgebung.Ordner());
+        SchreibeDatei(fs::path(Umgebung.Ordner()) / AUSGANGSDATEI, AlterAusgang({{Pfad, Alt}}));
+        if (Fall.DateiDa)
+            SchreibeDatei(Pfad, "\x01");
+        std::shared_ptr<void> Sperre;
+        if (Fall.Gesperrt) {
+            Sperre = SperreEinesAnderenProgramms(Pfad + ".lock");
+            ASSERT_TRUE(Sperre);
+        }
+
+        TAblageergebnis Stand = Umgebung.Ausgang().TrageNach();
+        EXPECT_EQ(Stand.Nachgetragen, 0);
+        EXPECT_EQ(Stand.Wartend, 1);
+        Sperre.reset();
+        if (!Fall.DateiDa)
+            SchreibeDatei(Pfad, "\x01");
+        Stand = Umgebung.Ausgang().TrageNach();
+        EXPECT_EQ(Stand.Nachgetragen, 1);
+        EXPECT_EQ(Stand.Wartend, 0);
+        EXPECT_EQ(LiesDatei(Pfad), Alt + '\x01');
+
+        // Another retry finds nothing to do; the teacher deletes the line; it stays deleted.
+        Stand = Umgebung.Ausgang().TrageNach();
+        EXPECT_EQ(Stand.Nachgetragen, 0);
+        EXPECT_EQ(LiesDatei(Pfad), Alt + '\x01');
+        SchreibeDatei(Pfad, "\x01");
+        Stand = Umgebung.Ausgang().TrageNach();
+        EXPECT_EQ(Stand.Nachgetragen, 0);
+        EXPECT_EQ(Stand.Wartend, 0);
+        EXPECT_EQ(LiesDatei(Pfad), "\x01");
+    }
+}
+
+// Results waiting in the outbox of an earlier version's folder move into the new one once:
+// a second run finds nothing to do, and a run cut off before the old outbox was removed (each
+// entry then in both) is repeated without doubling anything.
+TEST(Ausgang, UebernahmeAusAltemOrdner) {
+    TUmgebung Umgebung;
+    const fs::path Klasse = Umgebung.Verzeichnis.Pfad() / "klasse";
+    const std::string Pfad = (Klasse / "sieger.txt").string();
+    const fs::path AlterOrdner = Umgebung.Verzeichnis.Pfad() / "lokal";
+    const fs::path AlteDatei = AlterOrdner / AUSGANGSDATEI;
+    const std::string Erster = Zeile(Ergebnis("Erster", 4, 18, 700, 85.71), 1);
+    const std::string Zweiter = Zeile(Ergebnis("Zweiter", 4, 18, 600, 85.71), 2);
+    const std::string Neuer = Zeile(Ergebnis("Neuer", 4, 18, 500, 85.71), 3);
+    // Kept by an earlier version, without Kennung, while the class folder was away.
+    fs::create_directory(AlterOrdner);
+    SchreibeDatei(AlteDatei, AlterAusgang({{Pfad, Erster}, {Pfad, Zweiter}}));
+    ASSERT_TRUE(Umgebung.Ausgang().Speichere(Neuer, Pfad).Behalten);
+    const TAusgang Alt(AlterOrdner.string(), Ranglistenregeln(DEUTSCH.Dezimaltrenner));
+
+    struct TLauf {
+        const char* Name;
+        bool Abgebrochen; // the old outbox is back as a run cut off before removing it left it
+        int Uebernommen;
+    };
+    std::string VorDemEntfernen;
+    for (const TLauf& Lauf :
+         {TLauf{"first", false, 2}, TLauf{"second", false, 0}, TLauf{"cut off", true, 0}}) {
+        SCOPED_TRACE(Lauf.Name);
+        if (Lauf.Abgebrochen)
+            SchreibeDatei(AlteDatei, VorDemEntfernen);
+        else if (fs::exists(AlteDatei))
+            // What the old outbox holds once the move has read it: its entries named.
+            VorDemEntfernen = (TAusgang(Alt).Liste(), LiesDatei(AlteDatei));
+        const TAblageergebnis Ergebnis = Umgebung.Ablage.UebernimmAusgang(AlterOrdner.string());
+        EXPECT_EQ(Ergebnis.Hinweis, "");
+        EXPECT_EQ(Ergebnis.Nachgetragen, Lauf.Uebernommen);
+        EXPECT_FALSE(fs::exists(AlteDatei));
+        EXPECT_EQ(Umgebung.Ausgang().Wartende().Wartend, 3);
+    }
+    // The outbox's own folder: nothing to do, nothing removed.
+    EXPECT_EQ(Umgebung.Ablage.UebernimmAusgang(Umgebung.Ordner()).Nachgetragen, 0);
+    EXPECT_EQ(Umgebung.Ausgang().Wartende().Wartend, 3);
+
+    fs::create_directory(Klasse);
+    SchreibeDatei(Pfad, "\x01");
+    const TAblageergebnis Stand = Umgebung.Ausgang().TrageNach();
+    EXPECT_EQ(Stand.Nachgetragen, 3);
+    EXPECT_EQ(Stand.Wartend, 0);
+    EXPECT_EQ(LiesDatei(Pfad), Erster + Zweiter + Neuer + '\x01');
 }
 
 } // namespace

@@ -33,8 +33,8 @@
 // on a usage error.
 
 #include "ablage/ausgang.h"
-#include "results/rangliste.h"
 #include "ablage/datei.h"
+#include "results/rangliste.h"
 #include "support/fehler.h"
 #include "support/regional.h"
 
@@ -193,7 +193,8 @@ int main(int argc, char** argv) {
     if (Befehl == "nachtragen" && argc == 3) {
         const TAblageergebnis Stand =
             TAusgang(argv[2], Ranglistenregeln(Regional.Dezimaltrenner)).TrageNach();
-        std::cout << "gespeichert: " << Stand.Nachgetragen << ", wartend: " << Stand.Wartend << '\n';
+        std::cout << "gespeichert: " << Stand.Nachgetragen << ", wartend: " << Stand.Wartend
+                  << '\n';
         Hinweis(Stand.Hinweis);
         return 0;
     }
