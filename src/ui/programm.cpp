@@ -41,13 +41,13 @@ TProgramm::TProgramm(const TRegionaleEinstellungen& Regional, TKlassenablage& Ab
     FormSetup.Verbinde(FormInfo, FormHilfe, FormRechentrainer);
     QObject::connect(&Speicherdienst, &TSpeicherdienst::WartendeGeaendert, &FormSetup,
                      &TFormSetup::ZeigeWartende);
-    QObject::connect(&Speicherdienst, &TSpeicherdienst::Warteliste, &FormSetup,
+    QObject::connect(&Speicherdienst, &TSpeicherdienst::AusgangGelesen, &FormSetup,
                      &TFormSetup::ZeigeWarteliste);
-    QObject::connect(&Speicherdienst, &TSpeicherdienst::Warteliste, &FormWartende,
+    QObject::connect(&Speicherdienst, &TSpeicherdienst::AusgangGelesen, &FormWartende,
                      &TFormWartende::ZeigeListe);
     QObject::connect(&FormSetup, &TFormSetup::WartendeAnzeigen, &FormWartende, [this] {
         FormWartende.Zeige();
-        Speicherdienst.LiesWarteliste();
+        Speicherdienst.LiesAusgang();
     });
     QObject::connect(&FormWartende, &TFormWartende::Loslassen, &Speicherdienst,
                      &TSpeicherdienst::LassLos);

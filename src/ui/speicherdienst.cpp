@@ -179,13 +179,13 @@ void TSpeicherdienst::UebernimmAusgang(const std::string& AlterOrdner) {
         true);
 }
 
-void TSpeicherdienst::LiesWarteliste() {
+void TSpeicherdienst::LiesAusgang() {
     Beauftrage(
         [Ausgang = Klassenablage.Ausgang()]() mutable -> TAntwort {
             std::vector<TWartendesErgebnis> Liste = Ausgang.Liste();
             return [Liste = std::move(Liste)](TSpeicherdienst& Dienst) {
                 Dienst.SetzeWartend(static_cast<int>(Liste.size()));
-                emit Dienst.Warteliste(Liste);
+                emit Dienst.AusgangGelesen(Liste);
             };
         },
         true);
@@ -195,7 +195,7 @@ void TSpeicherdienst::LassLos(const std::string& Kennung) {
     Beauftrage(
         [Ausgang = Klassenablage.Ausgang(), Kennung]() mutable -> TAntwort {
             Ausgang.LassLos(Kennung);
-            return [](TSpeicherdienst& Dienst) { Dienst.LiesWarteliste(); };
+            return [](TSpeicherdienst& Dienst) { Dienst.LiesAusgang(); };
         },
         true);
 }
@@ -203,7 +203,7 @@ void TSpeicherdienst::LassLos(const std::string& Kennung) {
 void TSpeicherdienst::SpeichereAnderswo(const std::string& Kennung, const std::string& Dateipfad) {
     Beauftrage([Ausgang = Klassenablage.Ausgang(), Kennung, Dateipfad]() mutable -> TAntwort {
         Ausgang.SpeichereAnderswo(Kennung, Dateipfad);
-        return [](TSpeicherdienst& Dienst) { Dienst.LiesWarteliste(); };
+        return [](TSpeicherdienst& Dienst) { Dienst.LiesAusgang(); };
     });
 }
 
@@ -212,7 +212,7 @@ void TSpeicherdienst::SetzeWartend(int Anzahl) {
         return;
     // The list behind the setup window's line follows the count.
     if (Anzahl > 0)
-        QMetaObject::invokeMethod(this, &TSpeicherdienst::LiesWarteliste, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TSpeicherdienst::LiesAusgang, Qt::QueuedConnection);
     Wartend = Anzahl;
     if (Wartend == 0)
         Meldungen.removeIf([](const TMeldung& Meldung) { return Meldung.UeberBehaltenes; });

@@ -46,8 +46,8 @@ public:
     // windows (before any new result is kept), then tries them.
     void UebernimmAusgang(const std::string& AlterOrdner);
 
-    // Reads the list of waiting results beside the windows; Warteliste brings it.
-    void LiesWarteliste();
+    // Reads the list of waiting results beside the windows; AusgangGelesen brings it.
+    void LiesAusgang();
     // Lets a waiting result go, or saves it into another file, then reads the list again.
     void LassLos(const std::string& Kennung);
     void SpeichereAnderswo(const std::string& Kennung, const std::string& Dateipfad);
@@ -70,7 +70,7 @@ public:
 
 signals:
     void WartendeGeaendert(int Anzahl);
-    void Warteliste(const std::vector<TWartendesErgebnis>& Liste);
+    void AusgangGelesen(const std::vector<TWartendesErgebnis>& Liste);
     // After the outcome of a save or retry was handled.
     void Erledigt();
 
