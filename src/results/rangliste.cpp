@@ -28,28 +28,6 @@ bool EnthaeltZeile(std::string_view Inhalt, std::string_view Zeile) {
     return false;
 }
 
-bool SpeichereZeile(const std::string& Dateipfad, const TDatensatz& Datensatz,
-                    const std::string& Zeile, const std::string& Dezimaltrenner, bool NurWennNeu,
-                    bool NurInVorhandene) {
-    static constexpr char Endemarke[] = {ENDEMARKE};
-    bool Neu = true;
-    TZusammenfuehrung Teile;
-    ErsetzeRanglisteGesperrt(
-        Dateipfad, [&](std::string_view Inhalt, bool Vorhanden) -> std::vector<std::string_view> {
-            if (NurWennNeu && EnthaeltZeile(Inhalt, Zeile)) {
-                Neu = false;
-                return {};
-            }
-            if (!Vorhanden && NurInVorhandene)
-                throw TDateiFehler(RanglisteFehlt(Dateipfad));
-            if (!Vorhanden)
-                return {Zeile, std::string_view(Endemarke, 1)};
-            FuegeEin(Datensatz, Zeile, Inhalt, Dateipfad, Dezimaltrenner, Teile);
-            return Teile.Stuecke;
-        });
-    return Neu;
-}
-
 std::string RanglisteFehlt(const std::string& Dateipfad) {
     return "Die Rangliste \"" + Dateipfad +
            "\" fehlt; Fribo legt sie nicht neu an, damit das "
@@ -85,28 +63,7 @@ TAusgangsregeln Ranglistenregeln(const std::string& Dezimaltrenner) {
     return Regeln;
 }
 
-namespace {
-
-// The message of a failed save with the sentence that the result was not saved.
-std::string NichtGespeichert(std::string Meldung) {
-    return MeldungMitSatz(std::move(Meldung), "Das Ergebnis wurde nicht gespeichert.");
-}
-
-} // namespace
-
 TRangliste::TRangliste(TErgebnisUmgebung Umgebung) : Umgebung(std::move(Umgebung)) {}
-
-void TRangliste::SpeichereErfolg(const TDatensatz& Datensatz) {
-    // Every failure leaves the file as it was; the message says so, whatever the cause.
-    try {
-        SpeichereZeile(Umgebung.Dateipfad, Datensatz, RecordToString(Datensatz),
-                       Umgebung.Regional.Dezimaltrenner, false);
-    } catch (const TUngueltigeZahl& Fehler) {
-        throw TUngueltigeZahl(NichtGespeichert(Fehler.what()));
-    } catch (const TDateiFehler& Fehler) {
-        throw TDateiFehler(NichtGespeichert(Fehler.what()));
-    }
-}
 
 std::string TRangliste::LadeRangliste() const {
     bool Vorhanden = false;

@@ -15,6 +15,7 @@
 //       killed.
 
 #include "gemeinsam.h"
+#include "gemeinsam/wie_fribo.h"
 
 #include "ablage/ausgang.h"
 #include "support/fehler.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
         if (Art == "schleife") {
             Melde('R');
             for (int Nummer = Zahl;; ++Nummer) {
-                Rangliste.SpeichereErfolg(zuverlaessigkeit::Ergebnis(Schreiber, Nummer));
+                SpeichereWieFribo(Rangliste, zuverlaessigkeit::Ergebnis(Schreiber, Nummer));
                 Melde('S');
             }
         }
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
         }
         if (Art == "reihe") {
             for (int Nummer = 0; Nummer < Zahl; ++Nummer)
-                Rangliste.SpeichereErfolg(zuverlaessigkeit::Ergebnis(Schreiber, Nummer));
+                SpeichereWieFribo(Rangliste, zuverlaessigkeit::Ergebnis(Schreiber, Nummer));
             return 0;
         }
     } catch (const TFehler& Fehler) {

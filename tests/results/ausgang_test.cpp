@@ -204,6 +204,11 @@ const TFehlerart FEHLERARTEN[] = {
      [](const std::string& Pfad, const std::string& Alt) { SchreibeDatei(Pfad, Alt); }},
 };
 
+// Names the case in test listings.
+void PrintTo(const TFehlerart& Art, std::ostream* Aus) {
+    *Aus << Art.Name;
+}
+
 class Fehlerart : public ::testing::TestWithParam<TFehlerart> {};
 
 // Whatever the cause, the result waits in the outbox with a message naming the cause and the

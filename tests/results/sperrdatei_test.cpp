@@ -2,9 +2,10 @@
 // respected however its clock differs, a dead holder's lock taken over, and a save whose lock
 // was taken over leaves the file alone.
 
+#include "ablage/sperrdatei.h"
+#include "gemeinsam/wie_fribo.h"
 #include "results/rangliste.h"
 #include "results/ranglistendatei.h"
-#include "ablage/sperrdatei.h"
 #include "support/fehler.h"
 #include "testhilfen.h"
 
@@ -87,7 +88,7 @@ TEST(Sperrdatei, SperreEinesTotenProzessesWirdSofortUebernommen) {
     ASSERT_TRUE(fs::exists(Pfad));
 
     TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
-    Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 1));
+    SpeichereWieFribo(Rangliste, Ergebnis("Neu", 1, 1, 7, 1));
     EXPECT_EQ(Rangliste.LadeRangliste().substr(0, 4), "Neu;");
     EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{"sieger.txt"});
 }
@@ -127,7 +128,7 @@ TEST(Sperrdatei, FremdeSperreGiltBisSieUnveraendertVeraltet) {
             // A save waits its five seconds and gives up, naming the other computer.
             TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
             try {
-                Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 1));
+                SpeichereWieFribo(Rangliste, Ergebnis("Neu", 1, 1, 7, 1));
                 ADD_FAILURE() << "saved under another computer's lock";
             } catch (const TDateiFehler& Fehler) {
                 EXPECT_NE(std::string(Fehler.what()).find("benutzt (Rechner anderer-pc)"),
@@ -168,13 +169,13 @@ TEST(Sperrdatei, UebernommeneSperreVerhindertDasErsetzen) {
     SchreibeDatei(Verzeichnis.Datei(), Alt);
     const std::string Pfad = Verzeichnis.Datei() + ".lock";
     EXPECT_THROW(ErsetzeRanglisteGesperrt(Verzeichnis.Datei(),
-                                      [&](std::string_view, bool) {
-                                          // Meanwhile: the lock renamed away and another one
-                                          // taken in its place.
-                                          fs::remove(Pfad);
-                                          SchreibeDatei(Pfad, FremdeSperre());
-                                          return std::vector<std::string_view>{"Neu\r\x01"};
-                                      }),
+                                          [&](std::string_view, bool) {
+                                              // Meanwhile: the lock renamed away and another one
+                                              // taken in its place.
+                                              fs::remove(Pfad);
+                                              SchreibeDatei(Pfad, FremdeSperre());
+                                              return std::vector<std::string_view>{"Neu\r\x01"};
+                                          }),
                  TDateiFehler);
     EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), Alt);
     EXPECT_EQ(LiesDatei(Pfad), FremdeSperre());
@@ -214,10 +215,10 @@ TEST(Sperrdatei, VerknuepfteRanglisteWirdAmZielGesperrt) {
     TSperrdatei Andere(Echt.string() + ".lock");
     ASSERT_TRUE(Andere.Nimm(0ms));
     TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
-    EXPECT_THROW(Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 1)), TDateiFehler);
+    EXPECT_THROW(SpeichereWieFribo(Rangliste, Ergebnis("Neu", 1, 1, 7, 1)), TDateiFehler);
     EXPECT_EQ(LiesDatei(Echt), "Alt;1;1;1;1;14.12.2024 11:13:05\r\x01");
     Andere.GibFrei();
-    Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 1));
+    SpeichereWieFribo(Rangliste, Ergebnis("Neu", 1, 1, 7, 1));
     EXPECT_EQ(LiesDatei(Echt).substr(0, 4), "Neu;");
     EXPECT_FALSE(fs::exists(Verzeichnis.Datei() + ".lock"));
 }
