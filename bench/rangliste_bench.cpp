@@ -2,8 +2,9 @@
 // middle and at the bottom, and the ranking text, each beside a baseline of the same run that
 // does the same file work without parsing.
 
-#include "results/rangliste.h"
 #include "ablage/sperrdatei.h"
+#include "gemeinsam/wie_fribo.h"
+#include "results/rangliste.h"
 #include "support/regional.h"
 #include "zusammenfassung.h"
 
@@ -230,11 +231,13 @@ void Speichern(benchmark::State& State, int n, TPlatz Platz) {
     const fs::path Datei = Arbeitsdatei(n);
     TRangliste Rangliste(Umgebung(Datei));
     const TDatensatz Neu = NeuerDatensatz(Platz, n);
+    // As Fribo saves: through its outbox, kept there first, then merged.
+    TSpeichernWieFribo Speichern;
     for (auto _ : State) {
         State.PauseTiming();
         Erneuere(Quelle, Datei);
         State.ResumeTiming();
-        Rangliste.SpeichereErfolg(Neu);
+        Speichern.Speichere(Rangliste, Neu);
     }
     // The file holds the last save: the new line must stand where this benchmark says.
     const long Ist = PlatzIn(LiesDatei(Datei));

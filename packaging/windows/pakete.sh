@@ -102,12 +102,12 @@ gespeichert() { [ "$(stat -c %s "$sieger" 2>/dev/null || echo 0)" -gt 1 ]; }
 if ((fehler == 0)) && warte_bis 240 gespeichert; then
   echo "$NAME: sieger.txt in the class folder: $(cat -v "$sieger")"
   # The result waited in the user's own outbox until it was in the file, and left it then.
-  ausgang="$lokal/Fribo/fribo"
+  ausgang="$(windows_ordner APPDATA)/Fribo/fribo"
   ausgang_leer() { [ -d "$ausgang" ] && [ ! -e "$ausgang/nachtrag.json" ]; }
   if warte_bis 60 ausgang_leer; then
-    echo "$NAME: the outbox %LOCALAPPDATA%\Fribo\fribo is there and empty again"
+    echo "$NAME: the outbox %APPDATA%\Fribo\fribo is there and empty again"
   else
-    echo "$NAME: no outbox in %LOCALAPPDATA%\Fribo\fribo, or the result still waits there:" >&2
+    echo "$NAME: no outbox in %APPDATA%\Fribo\fribo, or the result still waits there:" >&2
     ls -la "$ausgang" >&2 || true
     fehler=1
   fi

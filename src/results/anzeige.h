@@ -47,7 +47,7 @@ public:
 // Everything a report builder and its ranking list take from outside.
 struct TErgebnisUmgebung {
     TErgebnisAnzeige* Anzeige = nullptr; // not owned; must outlive the builder
-    // Not owned; without it the builder saves and shows the ranking itself, synchronously.
+    // Not owned; saves a competition's result and shows the ranking. Without it nothing is saved.
     TErgebnisSpeicher* Speicher = nullptr;
     TRegionaleEinstellungen Regional;
     std::string Dateipfad = "sieger.txt";

@@ -45,15 +45,10 @@ void TBericht::SchreibeBericht(int AnzahlKorrekt, const std::string& Modus, doub
     if (Umgebung.Anzeige)
         Umgebung.Anzeige->ZeigeBericht(
             ErstelleBerichtTexte(Datensatz, Ergebnisse, Umgebung.Regional));
-    if (Modus == "Wettbewerb" && Umgebung.Speicher) {
-        // Saved elsewhere, which then shows the ranking or the error.
+    // Saved by the environment's Speicher, which then shows the ranking or the error.
+    if (Modus == "Wettbewerb" && Umgebung.Speicher)
         Umgebung.Speicher->SpeichereErfolg(Datensatz, Rangliste.RecordToString(Datensatz),
                                            Umgebung.Dateipfad);
-    } else if (Modus == "Wettbewerb") {
-        // A file error leaves here: the report stays, no ranking is shown.
-        Rangliste.SpeichereErfolg(Datensatz);
-        Rangliste.ZeigeRangliste();
-    }
 }
 
 TBerichtTexte TBericht::ErstelleBerichtTexte(const TDatensatz& Datensatz,

@@ -16,10 +16,9 @@ public:
     // One line per ended task; the verdict compares the two texts byte for byte.
     void ErgaenzeEintrag(const std::string& Aufgabe, const std::string& SchuelerLoesung,
                          const std::string& Loesung);
-    // Completes the result, has the display show the report and, for "Wettbewerb" only,
-    // saves the result and shows the ranking: through the environment's Speicher when it has
-    // one, else here. A file error here propagates after the report was shown; the ranking is
-    // then not shown.
+    // Completes the result, has the display show the report and, for "Wettbewerb" only, hands
+    // the result to the environment's Speicher, which saves it and shows the ranking (without
+    // one, nothing is saved).
     void SchreibeBericht(int AnzahlKorrekt, const std::string& Modus, double Punkte);
 
     const TDatensatz& GibMirDatensatz() const { return Datensatz; }

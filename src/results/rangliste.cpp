@@ -3,6 +3,7 @@
 #include "results/ranglistendatei.h"
 #include "support/fehler.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -27,28 +28,6 @@ bool EnthaeltZeile(std::string_view Inhalt, std::string_view Zeile) {
     return false;
 }
 
-bool SpeichereZeile(const std::string& Dateipfad, const TDatensatz& Datensatz,
-                    const std::string& Zeile, const std::string& Dezimaltrenner, bool NurWennNeu,
-                    bool NurInVorhandene) {
-    static constexpr char Endemarke[] = {ENDEMARKE};
-    bool Neu = true;
-    TZusammenfuehrung Teile;
-    ErsetzeRanglisteGesperrt(
-        Dateipfad, [&](std::string_view Inhalt, bool Vorhanden) -> std::vector<std::string_view> {
-            if (NurWennNeu && EnthaeltZeile(Inhalt, Zeile)) {
-                Neu = false;
-                return {};
-            }
-            if (!Vorhanden && NurInVorhandene)
-                throw TDateiFehler(RanglisteFehlt(Dateipfad));
-            if (!Vorhanden)
-                return {Zeile, std::string_view(Endemarke, 1)};
-            FuegeEin(Datensatz, Zeile, Inhalt, Dateipfad, Dezimaltrenner, Teile);
-            return Teile.Stuecke;
-        });
-    return Neu;
-}
-
 std::string RanglisteFehlt(const std::string& Dateipfad) {
     return "Die Rangliste \"" + Dateipfad +
            "\" fehlt; Fribo legt sie nicht neu an, damit das "
@@ -56,37 +35,35 @@ std::string RanglisteFehlt(const std::string& Dateipfad) {
            "Netzlaufwerk).";
 }
 
-// Reasons from the system or from Qt come without a full stop; one is put before the sentence.
-std::string MeldungMitSatz(std::string Grund, std::string_view Satz) {
-    if (!Grund.empty() && Grund.back() != '.')
-        Grund += '.';
-    Grund += ' ';
-    Grund += Satz;
-    return Grund;
+TAusgangsregeln Ranglistenregeln(const std::string& Dezimaltrenner) {
+    TAusgangsregeln Regeln;
+    Regeln.Art = &Ranglistenart();
+    Regeln.IstGueltig = [Dezimaltrenner](std::string_view Zeile) {
+        return Zeile.find(ENDEMARKE) == std::string_view::npos &&
+               LiesZeile(Zeile, Dezimaltrenner).Vollstaendig();
+    };
+    Regeln.Enthaelt = EnthaeltZeile;
+    Regeln.FuegeEin = [Dezimaltrenner](const std::string& Dateipfad,
+                                       const std::string& Zeile) -> TNeuerInhalt {
+        // The pieces point into Teile, which lives as long as the function the layer holds.
+        auto Teile = std::make_shared<TZusammenfuehrung>();
+        return [Teile, Dateipfad, Zeile, Dezimaltrenner](
+                   std::string_view Inhalt, bool Vorhanden) -> std::vector<std::string_view> {
+            static constexpr char Endemarke[] = {ENDEMARKE};
+            if (!Vorhanden) {
+                Teile->NeueZeile = Zeile;
+                return {Teile->NeueZeile, std::string_view(Endemarke, 1)};
+            }
+            FuegeEin(DatensatzAus(LiesVollstaendigeZeile(Zeile, Dateipfad, Dezimaltrenner)), Zeile,
+                     Inhalt, Dateipfad, Dezimaltrenner, *Teile);
+            return Teile->Stuecke;
+        };
+    };
+    Regeln.Fehlt = RanglisteFehlt;
+    return Regeln;
 }
-
-namespace {
-
-// The message of a failed save with the sentence that the result was not saved.
-std::string NichtGespeichert(std::string Meldung) {
-    return MeldungMitSatz(std::move(Meldung), "Das Ergebnis wurde nicht gespeichert.");
-}
-
-} // namespace
 
 TRangliste::TRangliste(TErgebnisUmgebung Umgebung) : Umgebung(std::move(Umgebung)) {}
-
-void TRangliste::SpeichereErfolg(const TDatensatz& Datensatz) {
-    // Every failure leaves the file as it was; the message says so, whatever the cause.
-    try {
-        SpeichereZeile(Umgebung.Dateipfad, Datensatz, RecordToString(Datensatz),
-                       Umgebung.Regional.Dezimaltrenner, false);
-    } catch (const TUngueltigeZahl& Fehler) {
-        throw TUngueltigeZahl(NichtGespeichert(Fehler.what()));
-    } catch (const TDateiFehler& Fehler) {
-        throw TDateiFehler(NichtGespeichert(Fehler.what()));
-    }
-}
 
 std::string TRangliste::LadeRangliste() const {
     bool Vorhanden = false;

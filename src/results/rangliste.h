@@ -2,6 +2,7 @@
 // The ranking list "sieger.txt": saving a result into it and the ranking text shown from it.
 // The file store lives in ranglistendatei, the line format and the merge in ranglistenzeile.
 
+#include "ablage/ausgang.h"
 #include "results/anzeige.h"
 #include "results/ranglistenzeile.h"
 
@@ -19,15 +20,6 @@ inline constexpr int ANZAHL_ANGEZEIGTE = 10;
 inline constexpr const char* SPALTENKOPF =
     "Rang\tSpieler\t\t\tStufe\tRicht.\tErfolg\tQuote\tDatum\t\t\t\t";
 
-// Merges Zeile, the stored line of Datensatz with its carriage return, into the ranking file
-// under an exclusive lock and replaces the file atomically. With NurWennNeu a file that holds
-// exactly this line already stays as it is, and the result is false. With NurInVorhandene a
-// missing file is not made: TDateiFehler says it is missing. Throws TDateiFehler or
-// TUngueltigeZahl; the old file then stays as it was.
-bool SpeichereZeile(const std::string& Dateipfad, const TDatensatz& Datensatz,
-                    const std::string& Zeile, const std::string& Dezimaltrenner, bool NurWennNeu,
-                    bool NurInVorhandene = false);
-
 // The message that a ranking file is missing and the result waits for it.
 std::string RanglisteFehlt(const std::string& Dateipfad);
 
@@ -37,17 +29,15 @@ TDatensatz DatensatzAus(const TGespeicherteZeile& Zeile);
 // Whether Inhalt holds Zeile (carriage return included) as one whole line.
 bool EnthaeltZeile(std::string_view Inhalt, std::string_view Zeile);
 
-// Grund, with a full stop where it has none, then a blank and Satz.
-std::string MeldungMitSatz(std::string Grund, std::string_view Satz);
+// The outbox's rules for ranking lines: a kept line must be complete (Dezimaltrenner: the
+// user's, for reading its rate), and goes into the ranking file by the merge of FuegeEin.
+TAusgangsregeln Ranglistenregeln(const std::string& Dezimaltrenner);
 
 class TRangliste {
 public:
     explicit TRangliste(TErgebnisUmgebung Umgebung);
 
-    // Merges the result into the file under an exclusive lock and replaces the file
-    // atomically. Throws TDateiFehler or TUngueltigeZahl, whose message then ends with
-    // "Das Ergebnis wurde nicht gespeichert."; the old file stays as it was.
-    void SpeichereErfolg(const TDatensatz& Datensatz);
+    const TErgebnisUmgebung& GibMirUmgebung() const { return Umgebung; }
     // The whole file, end marker included; empty when there is no file. Throws TDateiFehler.
     std::string LadeRangliste() const;
     // Rangliste with the new result's line at its place.

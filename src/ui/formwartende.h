@@ -3,7 +3,7 @@
 // result whose class folder stays away can be saved into another file, or let go after a
 // confirmation; nothing waits unseen for ever.
 
-#include "results/nachtrag.h"
+#include "ablage/ausgang.h"
 
 #include <QString>
 #include <QWidget>

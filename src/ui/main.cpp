@@ -2,6 +2,7 @@
 // start begins with the setup window's initial contents.
 
 #include "ablage/datei.h"
+#include "results/rangliste.h"
 #include "support/regional.h"
 #include "ui/anwendung.h"
 #include "ui/programm.h"
@@ -14,9 +15,16 @@ int main(int argc, char** argv) {
     fribo::TFriboAnwendung Anwendung(argc, argv);
     // The regional number and date formats, read once from the process's locale.
     const fribo::TRegionaleEinstellungen Regional = fribo::TRegionaleEinstellungen::AusLocale();
+    // The class folder and the outbox; it outlives the windows and what runs beside them.
+    fribo::TKlassenablage Ablage(fribo::Ausgangsordner().toStdString(),
+                                 fribo::Ranglistenregeln(Regional.Dezimaltrenner));
     int Status = 0;
     {
-        fribo::TProgramm Programm(Regional);
+        fribo::TProgramm Programm(Regional, Ablage);
+        // Results an earlier version kept in the local application data move over once (on
+        // Windows; elsewhere both folders are the same and nothing happens).
+        if (fribo::AlterAusgangsordner() != fribo::Ausgangsordner())
+            Programm.Speicherdienst.UebernimmAusgang(fribo::AlterAusgangsordner().toStdString());
         Programm.Starte();
         Status = fribo::TFriboAnwendung::exec();
     }

@@ -25,27 +25,29 @@ TErgebnisUmgebung Umgebung(TErgebnisAnzeige& Anzeige, TErgebnisSpeicher& Speiche
     return Ergebnis;
 }
 
-QString Ordner(const QString& Nachtragsordner) {
-    return Nachtragsordner.isEmpty()
-               ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
-               : Nachtragsordner;
-}
-
 } // namespace
 
-TProgramm::TProgramm(const TRegionaleEinstellungen& Regional, const QString& Nachtragsordner)
-    : Speicherdienst(Ordner(Nachtragsordner), Anzeige, Regional),
+QString Ausgangsordner() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString AlterAusgangsordner() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+TProgramm::TProgramm(const TRegionaleEinstellungen& Regional, TKlassenablage& Ablage)
+    : Speicherdienst(Ablage, Anzeige),
       FormRechentrainer(Umgebung(Anzeige, Speicherdienst, Regional)) {
     FormSetup.Verbinde(FormInfo, FormHilfe, FormRechentrainer);
     QObject::connect(&Speicherdienst, &TSpeicherdienst::WartendeGeaendert, &FormSetup,
                      &TFormSetup::ZeigeWartende);
-    QObject::connect(&Speicherdienst, &TSpeicherdienst::Warteliste, &FormSetup,
+    QObject::connect(&Speicherdienst, &TSpeicherdienst::AusgangGelesen, &FormSetup,
                      &TFormSetup::ZeigeWarteliste);
-    QObject::connect(&Speicherdienst, &TSpeicherdienst::Warteliste, &FormWartende,
+    QObject::connect(&Speicherdienst, &TSpeicherdienst::AusgangGelesen, &FormWartende,
                      &TFormWartende::ZeigeListe);
     QObject::connect(&FormSetup, &TFormSetup::WartendeAnzeigen, &FormWartende, [this] {
         FormWartende.Zeige();
-        Speicherdienst.LiesWarteliste();
+        Speicherdienst.LiesAusgang();
     });
     QObject::connect(&FormWartende, &TFormWartende::Loslassen, &Speicherdienst,
                      &TSpeicherdienst::LassLos);

@@ -2,6 +2,7 @@
 // The windows that live for the whole run, created in the order of the program start and
 // wired together. Needs a running QApplication.
 
+#include "ablage/klassenablage.h"
 #include "support/regional.h"
 #include "ui/ergebnisanzeige.h"
 #include "ui/formrechentrainer.h"
@@ -15,12 +16,18 @@
 
 namespace fribo {
 
+// The folder of the outbox of results not yet saved: the user's application data, on
+// Windows the roaming one (QStandardPaths::AppDataLocation), which school networks redirect
+// to the home drive and which survives computers that restore their disk at every start.
+QString Ausgangsordner();
+// Where earlier versions kept the outbox (QStandardPaths::AppLocalDataLocation); on Linux the
+// same folder as Ausgangsordner.
+QString AlterAusgangsordner();
+
 class TProgramm {
 public:
-    // Nachtragsordner: the folder of the outbox of results not yet saved; empty for the user's
-    // own data folder (QStandardPaths::AppLocalDataLocation).
-    explicit TProgramm(const TRegionaleEinstellungen& Regional,
-                       const QString& Nachtragsordner = QString());
+    // Ablage: the class folder with the outbox, made in main; must outlive the program.
+    TProgramm(const TRegionaleEinstellungen& Regional, TKlassenablage& Ablage);
 
     // Shows the setup window, the main window, and tries the outbox at once.
     void Starte();

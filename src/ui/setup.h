@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "results/nachtrag.h"
+#include "ablage/ausgang.h"
 
 #include <memory>
 #include <string>

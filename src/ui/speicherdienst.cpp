@@ -9,7 +9,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
-#include <mutex>
 #include <utility>
 
 namespace fribo {
@@ -43,21 +42,10 @@ QThreadPool& Speicherarbeit() {
     return Einzig;
 }
 
-// The file system recorded at the start, guarded: written by the save worker, read by the
-// outbox worker.
-std::mutex DateisystemSperre;
-
-std::string Lies(const std::shared_ptr<std::string>& Wert) {
-    const std::lock_guard Gesperrt(DateisystemSperre);
-    return *Wert;
-}
-
 } // namespace
 
-TSpeicherdienst::TSpeicherdienst(const QString& Ordner, TErgebnisAnzeige& Anzeige,
-                                 const TRegionaleEinstellungen& Regional, QObject* Eltern)
-    : QObject(Eltern), Ausgang(Ordner.toStdString(), Regional.Dezimaltrenner), Anzeige(Anzeige),
-      Startdateisystem(std::make_shared<std::string>()) {
+TSpeicherdienst::TSpeicherdienst(TKlassenablage& Ablage, TErgebnisAnzeige& Anzeige, QObject* Eltern)
+    : QObject(Eltern), Klassenablage(Ablage), Anzeige(Anzeige) {
     Wiederholung.setInterval(WIEDERHOLUNG_MS);
     // A round queued behind a save that still waits (for a lock, for a slow drive) would only
     // wait too: the save brings in its own file's kept results first, the next tick the rest.
@@ -83,10 +71,8 @@ bool TSpeicherdienst::ArbeitLaeuft() {
 
 void TSpeicherdienst::MerkeRangliste(const std::string& Dateipfad) {
     // Nothing to wait for: the keeping reads the value when it is there.
-    (void)QtConcurrent::run(&Speicherarbeit(), [Dateipfad, Ziel = Startdateisystem] {
-        std::string Art = DateisystemVon(Dateipfad);
-        const std::lock_guard Gesperrt(DateisystemSperre);
-        *Ziel = std::move(Art);
+    (void)QtConcurrent::run(&Speicherarbeit(), [Dateipfad, Ablage = Klassenablage]() mutable {
+        Ablage.MerkeStartdateisystem(DateisystemVon(Dateipfad));
     });
 }
 
@@ -116,20 +102,20 @@ void TSpeicherdienst::Beauftrage(std::function<TAntwort()> Auftrag, bool Lokal) 
     }));
 }
 
-void TSpeicherdienst::SpeichereErfolg(const TDatensatz& Datensatz, const std::string& Zeile,
+void TSpeicherdienst::SpeichereErfolg(const TDatensatz&, const std::string& Zeile,
                                       const std::string& Dateipfad) {
     // First into the outbox, on a worker that never waits for a ranking file; the save
     // follows once the result is kept there.
     ++OffeneAuftraege;
     auto* Beobachter = new QFutureWatcher<TBehaltenes>(this);
-    connect(Beobachter, &QFutureWatcherBase::finished, this, [this, Beobachter, Datensatz] {
+    connect(Beobachter, &QFutureWatcherBase::finished, this, [this, Beobachter] {
         const TBehaltenes Behalten = Beobachter->result();
         Beobachter->deleteLater();
         --OffeneAuftraege;
         if (Behalten.Behalten)
             SetzeWartend(Wartend + 1);
-        Beauftrage([Nachtrag = Ausgang, Behalten, Datensatz]() mutable -> TAntwort {
-            const TSpeicherergebnis Ergebnis = Nachtrag.SpeichereBehaltenes(Behalten, Datensatz);
+        Beauftrage([Ausgang = Klassenablage.Ausgang(), Behalten]() mutable -> TAntwort {
+            const TAblageergebnis Ergebnis = Ausgang.SpeichereBehaltenes(Behalten);
             // The ranking window's text is read here too: the file may sit on a slow drive.
             std::string Siegeranzeige;
             std::string Lesefehler;
@@ -160,9 +146,9 @@ void TSpeicherdienst::SpeichereErfolg(const TDatensatz& Datensatz, const std::st
         });
     });
     Beobachter->setFuture(
-        QtConcurrent::run(&Ausgangsarbeit(), [Nachtrag = Ausgang, Zeile, Dateipfad,
-                                              Dateisystem = Startdateisystem]() mutable {
-            return Nachtrag.Behalte(Zeile, Dateipfad, Lies(Dateisystem));
+        QtConcurrent::run(&Ausgangsarbeit(), [Ausgang = Klassenablage.Ausgang(), Zeile, Dateipfad,
+                                              Ablage = Klassenablage]() mutable {
+            return Ausgang.Behalte(Zeile, Dateipfad, Ablage.Startdateisystem());
         }));
 }
 
@@ -170,8 +156,8 @@ void TSpeicherdienst::TrageNach() {
     if (NachtragAngefragt)
         return;
     NachtragAngefragt = true;
-    Beauftrage([Nachtrag = Ausgang]() mutable -> TAntwort {
-        const TNachtragsstand Stand = Nachtrag.TrageNach();
+    Beauftrage([Ausgang = Klassenablage.Ausgang()]() mutable -> TAntwort {
+        const TAblageergebnis Stand = Ausgang.TrageNach();
         return [Stand](TSpeicherdienst& Dienst) {
             Dienst.NachtragAngefragt = false;
             Dienst.SetzeWartend(Stand.Wartend);
@@ -180,13 +166,26 @@ void TSpeicherdienst::TrageNach() {
     });
 }
 
-void TSpeicherdienst::LiesWarteliste() {
+void TSpeicherdienst::UebernimmAusgang(const std::string& AlterOrdner) {
     Beauftrage(
-        [Nachtrag = Ausgang]() mutable -> TAntwort {
-            std::vector<TWartendesErgebnis> Liste = Nachtrag.Liste();
+        [Ablage = Klassenablage, AlterOrdner]() -> TAntwort {
+            const TAblageergebnis Ergebnis = Ablage.UebernimmAusgang(AlterOrdner);
+            return [Ergebnis](TSpeicherdienst& Dienst) {
+                Dienst.MeldeHinweis(Ergebnis.Hinweis);
+                if (Ergebnis.Nachgetragen > 0)
+                    Dienst.TrageNach();
+            };
+        },
+        true);
+}
+
+void TSpeicherdienst::LiesAusgang() {
+    Beauftrage(
+        [Ausgang = Klassenablage.Ausgang()]() mutable -> TAntwort {
+            std::vector<TWartendesErgebnis> Liste = Ausgang.Liste();
             return [Liste = std::move(Liste)](TSpeicherdienst& Dienst) {
                 Dienst.SetzeWartend(static_cast<int>(Liste.size()));
-                emit Dienst.Warteliste(Liste);
+                emit Dienst.AusgangGelesen(Liste);
             };
         },
         true);
@@ -194,17 +193,17 @@ void TSpeicherdienst::LiesWarteliste() {
 
 void TSpeicherdienst::LassLos(const std::string& Kennung) {
     Beauftrage(
-        [Nachtrag = Ausgang, Kennung]() mutable -> TAntwort {
-            Nachtrag.LassLos(Kennung);
-            return [](TSpeicherdienst& Dienst) { Dienst.LiesWarteliste(); };
+        [Ausgang = Klassenablage.Ausgang(), Kennung]() mutable -> TAntwort {
+            Ausgang.LassLos(Kennung);
+            return [](TSpeicherdienst& Dienst) { Dienst.LiesAusgang(); };
         },
         true);
 }
 
 void TSpeicherdienst::SpeichereAnderswo(const std::string& Kennung, const std::string& Dateipfad) {
-    Beauftrage([Nachtrag = Ausgang, Kennung, Dateipfad]() mutable -> TAntwort {
-        Nachtrag.SpeichereAnderswo(Kennung, Dateipfad);
-        return [](TSpeicherdienst& Dienst) { Dienst.LiesWarteliste(); };
+    Beauftrage([Ausgang = Klassenablage.Ausgang(), Kennung, Dateipfad]() mutable -> TAntwort {
+        Ausgang.SpeichereAnderswo(Kennung, Dateipfad);
+        return [](TSpeicherdienst& Dienst) { Dienst.LiesAusgang(); };
     });
 }
 
@@ -213,7 +212,7 @@ void TSpeicherdienst::SetzeWartend(int Anzahl) {
         return;
     // The list behind the setup window's line follows the count.
     if (Anzahl > 0)
-        QMetaObject::invokeMethod(this, &TSpeicherdienst::LiesWarteliste, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TSpeicherdienst::LiesAusgang, Qt::QueuedConnection);
     Wartend = Anzahl;
     if (Wartend == 0)
         Meldungen.removeIf([](const TMeldung& Meldung) { return Meldung.UeberBehaltenes; });

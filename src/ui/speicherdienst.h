@@ -4,8 +4,8 @@
 // and retry runs on one worker, in the order asked. Outcomes come back to the window's thread
 // through QFutureWatcher; messages wait until no exercise runs.
 
+#include "ablage/klassenablage.h"
 #include "results/anzeige.h"
-#include "results/nachtrag.h"
 
 #include <QList>
 #include <QObject>
@@ -25,10 +25,9 @@ public:
     // How often the outbox is tried again while the program runs.
     static constexpr int WIEDERHOLUNG_MS = 10'000;
 
-    // Ordner: the outbox folder. Anzeige shows the ranking after a save and must outlive the
-    // service.
-    TSpeicherdienst(const QString& Ordner, TErgebnisAnzeige& Anzeige,
-                    const TRegionaleEinstellungen& Regional, QObject* Eltern = nullptr);
+    // Ablage: the class folder with the outbox; Anzeige shows the ranking after a save. Both
+    // must outlive the service.
+    TSpeicherdienst(TKlassenablage& Ablage, TErgebnisAnzeige& Anzeige, QObject* Eltern = nullptr);
     // Waits a moment for results still being kept in the outbox, never for a save: a save
     // that hangs on an unreachable drive is left behind (its result is in the outbox).
     ~TSpeicherdienst() override;
@@ -43,8 +42,12 @@ public:
     // A retry round of the outbox, unless one is under way already.
     void TrageNach();
 
-    // Reads the list of waiting results beside the windows; Warteliste brings it.
-    void LiesWarteliste();
+    // Moves results waiting in an earlier version's outbox folder into this one, beside the
+    // windows (before any new result is kept), then tries them.
+    void UebernimmAusgang(const std::string& AlterOrdner);
+
+    // Reads the list of waiting results beside the windows; AusgangGelesen brings it.
+    void LiesAusgang();
     // Lets a waiting result go, or saves it into another file, then reads the list again.
     void LassLos(const std::string& Kennung);
     void SpeichereAnderswo(const std::string& Kennung, const std::string& Dateipfad);
@@ -52,8 +55,8 @@ public:
     // Whether an exercise runs now: messages wait until it does not.
     void SetzeUebungLaeuft(std::function<bool()> Pruefung);
 
-    // The outbox itself, for the list of waiting results.
-    const TNachtrag& Nachtrag() const { return Ausgang; }
+    // The class folder with the outbox.
+    const TKlassenablage& Ablage() const { return Klassenablage; }
 
     // Results waiting in the outbox, as last seen.
     int Wartende() const { return Wartend; }
@@ -67,7 +70,7 @@ public:
 
 signals:
     void WartendeGeaendert(int Anzahl);
-    void Warteliste(const std::vector<TWartendesErgebnis>& Liste);
+    void AusgangGelesen(const std::vector<TWartendesErgebnis>& Liste);
     // After the outcome of a save or retry was handled.
     void Erledigt();
 
@@ -85,10 +88,8 @@ private:
     void MeldeHinweis(const std::string& Hinweis);
     void ZeigeMeldungen();
 
-    TNachtrag Ausgang;
+    TKlassenablage& Klassenablage;
     TErgebnisAnzeige& Anzeige;
-    // The file system of the ranking file's folder at the start; read beside the windows.
-    std::shared_ptr<std::string> Startdateisystem;
     QTimer Wiederholung;
     QTimer Meldungszeit;
     struct TMeldung {

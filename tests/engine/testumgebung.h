@@ -4,6 +4,7 @@
 
 #include "engine/rechentrainer.h"
 #include "gemeinsam/feste_umgebung.h"
+#include "gemeinsam/wie_fribo.h"
 #include "support/regional.h"
 
 #include <gtest/gtest.h>
@@ -114,8 +115,12 @@ protected:
         std::filesystem::remove_all(Verzeichnis, Fehler);
     }
 
+    // Saves as Fribo does, through an outbox; a failed save throws out of the engine.
     TErgebnisUmgebung Umgebung() {
-        return testhilfen::DeutscheUmgebung((Verzeichnis / "sieger.txt").string(), &Anzeige);
+        TErgebnisUmgebung Ergebnis =
+            testhilfen::DeutscheUmgebung((Verzeichnis / "sieger.txt").string(), &Anzeige);
+        Ergebnis.Speicher = &Speicher;
+        return Ergebnis;
     }
 
     static std::filesystem::path NeuesVerzeichnis() {
@@ -157,6 +162,7 @@ protected:
     TSkriptFenster Fenster;
     TSkriptZufall Zufall;
     TAufzeichnendeAnzeige Anzeige;
+    TAusgangsspeicher Speicher{&Anzeige, ",", true};
     TRechentrainer Trainer;
 };
 

@@ -3,6 +3,7 @@
 // own (where "sieger.txt" lands), German settings, and the error boundary's messages recorded
 // instead of shown in a box that would wait for a click.
 
+#include "results/rangliste.h"
 #include "support/regional.h"
 #include "ui/anwendung.h"
 #include "ui/programm.h"
@@ -19,6 +20,7 @@ namespace fribo::testhilfen {
 struct TProgrammImOrdner {
     std::unique_ptr<QTemporaryDir> Ordner;
     QString AlterOrdner;
+    std::unique_ptr<TKlassenablage> Ablage;
     std::unique_ptr<TProgramm> Programm;
     QStringList Fehler; // messages of the error boundary, oldest first
 
@@ -36,8 +38,10 @@ struct TProgrammImOrdner {
             return false;
         Fehler.clear();
         // The outbox of results not yet saved lies in the test's directory too.
-        Programm = std::make_unique<TProgramm>(TRegionaleEinstellungen::Deutsch(),
-                                               Ordner->filePath(QStringLiteral("ausgang")));
+        Ablage = std::make_unique<TKlassenablage>(
+            Ordner->filePath(QStringLiteral("ausgang")).toStdString(),
+            Ranglistenregeln(TRegionaleEinstellungen::Deutsch().Dezimaltrenner));
+        Programm = std::make_unique<TProgramm>(TRegionaleEinstellungen::Deutsch(), *Ablage);
         Programm->Starte();
         return true;
     }
@@ -45,6 +49,7 @@ struct TProgrammImOrdner {
     // After every test.
     void Beende() {
         Programm.reset();
+        Ablage.reset();
         QDir::setCurrent(AlterOrdner);
         Ordner.reset();
     }

@@ -15,6 +15,7 @@
 // Exit status 1 when the first load fails or shows no rows.
 
 #include "evaluation/formauswertung.h"
+#include "gemeinsam/wie_fribo.h"
 #include "results/rangliste.h"
 #include "support/fehler.h"
 #include "support/regional.h"
@@ -80,7 +81,7 @@ int Messe(TFormAuswertung& Fenster, const std::string& Dahinter, int Anzahl) {
         Ergebnis.Erfolgszahl = 100 + Nummer;
         Ergebnis.Quote = 50;
         try {
-            Rangliste.SpeichereErfolg(Ergebnis);
+            SpeichereWieFribo(Rangliste, Ergebnis);
         } catch (const TFehler& Fehler) {
             std::fprintf(stderr, "%s\n", Fehler.what());
             return 1;

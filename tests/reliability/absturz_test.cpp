@@ -4,9 +4,10 @@
 // temporary file behind.
 
 #include "gemeinsam.h"
+#include "gemeinsam/wie_fribo.h"
 #include "prozesse.h"
 
-#include "results/nachtrag.h"
+#include "ablage/ausgang.h"
 #include "results/rangliste.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,16 @@ constexpr int ANZAHL_ABBRUECHE = 250;
 constexpr int ANZAHL_NACHTRAG_ABBRUECHE = 100;
 constexpr int TEST_SCHREIBER = 99; // the results this test saves between the kills
 constexpr int HELFER_SCHREIBER = 1;
+
+// Removes the temporary outbox folders of the killed process Pid.
+void EntferneAusgaengeVon(pid_t Pid) {
+    namespace fs = std::filesystem;
+    const std::string Praefix = TAusgangsordner::Praefix(Pid);
+    std::error_code Fehler;
+    for (const fs::directory_entry& Eintrag : fs::directory_iterator(fs::temp_directory_path()))
+        if (Eintrag.path().filename().string().starts_with(Praefix))
+            fs::remove_all(Eintrag.path(), Fehler);
+}
 
 TEST(Absturz, SigkillMittenImSpeichernLaesstAltenOderNeuenInhalt) {
     QTemporaryDir Ordner;
@@ -60,6 +71,8 @@ TEST(Absturz, SigkillMittenImSpeichernLaesstAltenOderNeuenInhalt) {
         std::this_thread::sleep_for(std::chrono::microseconds(Wartezeit(Zufall)));
         ::kill(Helfer.Pid, SIGKILL);
         ASSERT_EQ(Warte(Helfer.Pid), 128 + SIGKILL) << "the helper ended before it was killed";
+        // A save killed in the middle leaves its outbox folder behind.
+        EntferneAusgaengeVon(Helfer.Pid);
         int Gemeldet = 0;
         while (const char Zeichen = LiesZeichen(Helfer.Ausgabe)) {
             ASSERT_EQ(Zeichen, 'S');
@@ -94,7 +107,7 @@ TEST(Absturz, SigkillMittenImSpeichernLaesstAltenOderNeuenInhalt) {
         const TDatensatz Eigenes = Ergebnis(TEST_SCHREIBER, Lauf);
         TRangliste Rangliste(DeutscheUmgebung(Pfad));
         const std::string Sperre = LiesDatei(Verzeichnis / "sieger.txt.lock");
-        ASSERT_NO_THROW(Rangliste.SpeichereErfolg(Eigenes))
+        ASSERT_NO_THROW(SpeichereWieFribo(Rangliste, Eigenes))
             << "lock file left by the killed helper: "
             << (std::filesystem::exists(Verzeichnis / "sieger.txt.lock")
                     ? "\"" + Sperre + "\" (" + std::to_string(Sperre.size()) + " bytes)"
@@ -124,7 +137,7 @@ TEST(Absturz, SigkillBeimNachtragenVerliertUndDoppeltNichts) {
     const std::filesystem::path Datei = Verzeichnis / "echt" / "sieger.txt";
     // The class's file exists: a kept result never makes a new one.
     SchreibeDatei(Datei, "\x01");
-    TNachtrag Nachtrag((Verzeichnis / "ausgang").string(), ",");
+    TAusgang Ausgang((Verzeichnis / "ausgang").string(), Ranglistenregeln(","));
 
     std::mt19937 Zufall(20241216);
     // The first result is kept some 50 ms after the helper reports ready; later ones follow
@@ -156,10 +169,10 @@ TEST(Absturz, SigkillBeimNachtragenVerliertUndDoppeltNichts) {
 
         // The next start, with the share reachable.
         SetzeVerknuepfung(Verzeichnis / "klasse", Verzeichnis / "echt");
-        const TNachtragsstand Stand = Nachtrag.TrageNach();
+        const TAblageergebnis Stand = Ausgang.TrageNach();
         ASSERT_EQ(Stand.Hinweis, "");
         ASSERT_EQ(Stand.Wartend, 0);
-        Nachgetragen += Stand.Gespeichert;
+        Nachgetragen += Stand.Nachgetragen;
         const std::string Inhalt = LiesDatei(Datei);
         ASSERT_EQ(Formfehler(Inhalt), "");
         std::map<std::string, int> Anzahl;
@@ -183,14 +196,14 @@ TEST(Absturz, TemporaereDateiEinesAbgebrochenenSpeicherns) {
     const std::filesystem::path Verzeichnis = Ordner.path().toStdString();
     const std::string Pfad = (Verzeichnis / "sieger.txt").string();
     TRangliste Rangliste(DeutscheUmgebung(Pfad));
-    Rangliste.SpeichereErfolg(Ergebnis(1, 1));
+    SpeichereWieFribo(Rangliste, Ergebnis(1, 1));
     const std::string Alt = LiesDatei(Pfad);
     {
         std::ofstream Rest(Verzeichnis / "sieger.txt.xQ3vZk", std::ios::binary);
         Rest << Rangliste.ErgaenzeDatensatzInRangliste(Ergebnis(1, 2), Alt);
     }
 
-    ASSERT_NO_THROW(Rangliste.SpeichereErfolg(Ergebnis(1, 3)));
+    ASSERT_NO_THROW(SpeichereWieFribo(Rangliste, Ergebnis(1, 3)));
     EXPECT_EQ(LiesDatei(Pfad), Rangliste.ErgaenzeDatensatzInRangliste(Ergebnis(1, 3), Alt));
     EXPECT_EQ(Eintraege(Verzeichnis), std::vector<std::string>{"sieger.txt"});
 }

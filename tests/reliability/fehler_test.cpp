@@ -5,6 +5,7 @@
 #include "gemeinsam.h"
 #include "gemeinsam/kindprozess.h"
 #include "gemeinsam/schreibschutz.h"
+#include "gemeinsam/wie_fribo.h"
 
 #include "results/rangliste.h"
 #include "support/fehler.h"
@@ -40,7 +41,7 @@ TAusgang SpeichereMitGrenze(const std::string& Pfad, rlim_t Grenze) {
     const std::string Antwort = testhilfen::ImKindprozess(
         [&]() -> std::string {
             try {
-                TRangliste(DeutscheUmgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 1));
+                SpeichereWieFribo(TRangliste(DeutscheUmgebung(Pfad)), Ergebnis(7, 1));
                 return "Gthe save succeeded";
             } catch (const TDateiFehler& Fehler) {
                 return std::string("D") + Fehler.what();
@@ -91,7 +92,7 @@ TEST(VolleFestplatte, AlteDateiBleibtUndMeldungNenntSie) {
         EXPECT_EQ(Eintraege(Verzeichnis), std::vector<std::string>{"sieger.txt"});
 
         // Room again: the next save goes through.
-        ASSERT_NO_THROW(TRangliste(DeutscheUmgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 2)));
+        ASSERT_NO_THROW(SpeichereWieFribo(TRangliste(DeutscheUmgebung(Pfad)), Ergebnis(7, 2)));
         EXPECT_EQ(Zeilen(LiesDatei(Pfad)).size(), Zeilen(Alt).size() + 1);
     }
 }
@@ -120,7 +121,7 @@ TEST(SchreibgeschuetztesVerzeichnis, AlteDateiBleibtUndMeldungNenntSie) {
     }
 
     try {
-        TRangliste(DeutscheUmgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 1));
+        SpeichereWieFribo(TRangliste(DeutscheUmgebung(Pfad)), Ergebnis(7, 1));
         ADD_FAILURE() << "the save into a read-only directory succeeded";
     } catch (const TDateiFehler& Fehler) {
         EXPECT_NE(std::string(Fehler.what()).find(Pfad), std::string::npos) << Fehler.what();
@@ -139,7 +140,7 @@ TEST(VerzeichnisIstDatei, MeldungNenntDateiUndNichtsEntsteht) {
     const std::string Pfad = (Verzeichnis / "kein_verzeichnis" / "sieger.txt").string();
 
     try {
-        TRangliste(DeutscheUmgebung(Pfad)).SpeichereErfolg(Ergebnis(7, 1));
+        SpeichereWieFribo(TRangliste(DeutscheUmgebung(Pfad)), Ergebnis(7, 1));
         ADD_FAILURE() << "the save below a regular file succeeded";
     } catch (const TDateiFehler& Fehler) {
         EXPECT_NE(std::string(Fehler.what()).find(Pfad), std::string::npos) << Fehler.what();

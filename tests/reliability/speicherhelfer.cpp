@@ -15,8 +15,9 @@
 //       killed.
 
 #include "gemeinsam.h"
+#include "gemeinsam/wie_fribo.h"
 
-#include "results/nachtrag.h"
+#include "ablage/ausgang.h"
 #include "support/fehler.h"
 
 #include <cstdio>
@@ -49,33 +50,33 @@ int main(int argc, char** argv) {
         if (Art == "schleife") {
             Melde('R');
             for (int Nummer = Zahl;; ++Nummer) {
-                Rangliste.SpeichereErfolg(zuverlaessigkeit::Ergebnis(Schreiber, Nummer));
+                SpeichereWieFribo(Rangliste, zuverlaessigkeit::Ergebnis(Schreiber, Nummer));
                 Melde('S');
             }
         }
         if (Art == "nachtrag") {
             const std::filesystem::path Ordner = argv[2];
-            TNachtrag Nachtrag((Ordner / "ausgang").string(), ",");
+            TAusgang Ausgang((Ordner / "ausgang").string(), Ranglistenregeln(","));
             const std::string Pfad = (Ordner / "klasse" / "sieger.txt").string();
             Melde('R');
             for (int Nummer = Zahl;; ++Nummer) {
                 zuverlaessigkeit::SetzeVerknuepfung(Ordner / "klasse", Ordner / "nirgends");
                 const TDatensatz Datensatz = zuverlaessigkeit::Ergebnis(Schreiber, Nummer);
-                const TSpeicherergebnis Ergebnis =
-                    Nachtrag.Speichere(Datensatz, Rangliste.RecordToString(Datensatz), Pfad);
+                const TAblageergebnis Ergebnis =
+                    Ausgang.Speichere(Rangliste.RecordToString(Datensatz), Pfad);
                 if (!Ergebnis.Behalten) {
                     std::fprintf(stderr, "%s\n", Ergebnis.Meldung().c_str());
                     return 1;
                 }
                 Melde('B');
                 zuverlaessigkeit::SetzeVerknuepfung(Ordner / "klasse", Ordner / "echt");
-                Nachtrag.TrageNach();
+                Ausgang.TrageNach();
                 Melde('T');
             }
         }
         if (Art == "reihe") {
             for (int Nummer = 0; Nummer < Zahl; ++Nummer)
-                Rangliste.SpeichereErfolg(zuverlaessigkeit::Ergebnis(Schreiber, Nummer));
+                SpeichereWieFribo(Rangliste, zuverlaessigkeit::Ergebnis(Schreiber, Nummer));
             return 0;
         }
     } catch (const TFehler& Fehler) {

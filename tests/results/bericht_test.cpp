@@ -1,5 +1,6 @@
 // The report builder: task lines, the completed result, and what is shown and saved.
 
+#include "gemeinsam/wie_fribo.h"
 #include "results/bericht.h"
 #include "support/fehler.h"
 #include "testhilfen.h"
@@ -14,6 +15,11 @@ namespace {
 
 using namespace testhilfen;
 namespace fs = std::filesystem;
+
+TErgebnisUmgebung MitSpeicher(TErgebnisUmgebung Umgebung, TErgebnisSpeicher& Speicher) {
+    Umgebung.Speicher = &Speicher;
+    return Umgebung;
+}
 
 TEST(TBericht, LinesJudgeByText) {
     struct TFall {
@@ -96,8 +102,9 @@ TEST(TBericht, OnlyWettbewerbSavesAndThenShowsTheRanking) {
         SCOPED_TRACE(Modus);
         TTestVerzeichnis Verzeichnis;
         TAufzeichnendeAnzeige Anzeige;
-        TBericht Bericht(DeutscheUmgebung(Verzeichnis.Datei(), &Anzeige), 4, 10, "Rechnen", "Lena",
-                         false);
+        TAusgangsspeicher Speicher(&Anzeige);
+        TBericht Bericht(MitSpeicher(DeutscheUmgebung(Verzeichnis.Datei(), &Anzeige), Speicher), 4,
+                         10, "Rechnen", "Lena", false);
         Bericht.ErgaenzeEintrag("3 + 4", "7", "7");
         Bericht.ErgaenzeEintrag("12 - 5", "8", "7");
         Bericht.SchreibeBericht(1, Modus, 1250.0);
@@ -118,31 +125,38 @@ TEST(TBericht, OnlyWettbewerbSavesAndThenShowsTheRanking) {
     }
 }
 
+// A damaged line above the result's place, or a directory in the file's place: the report
+// stays shown, the message names the file, no ranking is shown and the file stays as it was.
 TEST(TBericht, SaveErrorLeavesTheReportShownAndNoRanking) {
-    TTestVerzeichnis Verzeichnis;
-    const std::string Inhalt = "Bad;x;1;9999;1;d\r\x01";
-    SchreibeDatei(Verzeichnis.Datei(), Inhalt);
-    TAufzeichnendeAnzeige Anzeige;
-    TBericht Bericht(DeutscheUmgebung(Verzeichnis.Datei(), &Anzeige), 4, 10, "Rechnen", "Lena",
-                     false);
-    Bericht.ErgaenzeEintrag("3 + 4", "7", "7");
-    EXPECT_THROW(Bericht.SchreibeBericht(1, "Wettbewerb", 10.0), TUngueltigeZahl);
-    EXPECT_EQ(Anzeige.Aufrufe, std::vector<std::string>{"Bericht"});
-    EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), Inhalt);
-
-    fs::remove(Verzeichnis.Datei());
-    fs::create_directory(Verzeichnis.Datei());
-    TAufzeichnendeAnzeige Anzeige2;
-    TBericht Bericht2(DeutscheUmgebung(Verzeichnis.Datei(), &Anzeige2), 4, 10, "Rechnen", "Lena",
-                      false);
-    Bericht2.ErgaenzeEintrag("3 + 4", "7", "7");
-    EXPECT_THROW(Bericht2.SchreibeBericht(1, "Wettbewerb", 10.0), TDateiFehler);
-    EXPECT_EQ(Anzeige2.Aufrufe, std::vector<std::string>{"Bericht"});
+    for (const bool Verzeichnis_statt_Datei : {false, true}) {
+        SCOPED_TRACE(Verzeichnis_statt_Datei ? "directory" : "damaged line");
+        TTestVerzeichnis Verzeichnis;
+        const std::string Inhalt = "Bad;x;1;9999;1;d\r\x01";
+        if (Verzeichnis_statt_Datei)
+            fs::create_directory(Verzeichnis.Datei());
+        else
+            SchreibeDatei(Verzeichnis.Datei(), Inhalt);
+        TAufzeichnendeAnzeige Anzeige;
+        TAusgangsspeicher Speicher(&Anzeige);
+        TBericht Bericht(MitSpeicher(DeutscheUmgebung(Verzeichnis.Datei(), &Anzeige), Speicher), 4,
+                         10, "Rechnen", "Lena", false);
+        Bericht.ErgaenzeEintrag("3 + 4", "7", "7");
+        Bericht.SchreibeBericht(1, "Wettbewerb", 10.0);
+        EXPECT_EQ(Anzeige.Aufrufe, std::vector<std::string>{"Bericht"});
+        ASSERT_EQ(Speicher.Meldungen.size(), 1u);
+        EXPECT_NE(Speicher.Meldungen[0].find(Verzeichnis.Datei()), std::string::npos)
+            << Speicher.Meldungen[0];
+        if (!Verzeichnis_statt_Datei) {
+            EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), Inhalt);
+        }
+    }
 }
 
 TEST(TBericht, WithoutDisplayTheResultIsStillSaved) {
     TTestVerzeichnis Verzeichnis;
-    TBericht Bericht(DeutscheUmgebung(Verzeichnis.Datei()), 4, 10, "Rechnen", "Lena", false);
+    TAusgangsspeicher Speicher;
+    TBericht Bericht(MitSpeicher(DeutscheUmgebung(Verzeichnis.Datei()), Speicher), 4, 10, "Rechnen",
+                     "Lena", false);
     Bericht.ErgaenzeEintrag("3 + 4", "7", "7");
     Bericht.SchreibeBericht(1, "Wettbewerb", 10.0);
     EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), "Lena;4;1;10;100;14.12.2024 11:13:05\r\x01");

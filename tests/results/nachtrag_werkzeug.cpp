@@ -32,8 +32,9 @@
 // Notes about the outbox itself (a damaged one set aside) go to standard error. Exit code 1
 // on a usage error.
 
-#include "results/nachtrag.h"
+#include "ablage/ausgang.h"
 #include "ablage/datei.h"
+#include "results/rangliste.h"
 #include "support/fehler.h"
 #include "support/regional.h"
 
@@ -66,7 +67,7 @@ int Gebrauch() {
 }
 
 // The answer of one save as speichere prints it; Ergebnis's exit code in Code.
-std::string Antwort(const fribo::TSpeicherergebnis& Ergebnis, int& Code) {
+std::string Antwort(const fribo::TAblageergebnis& Ergebnis, int& Code) {
     Code = 0;
     if (Ergebnis.Gespeichert)
         return "gespeichert";
@@ -80,7 +81,7 @@ std::string Antwort(const fribo::TSpeicherergebnis& Ergebnis, int& Code) {
 int SpeichereReihe(const std::string& Datei, const std::string& Ordner, const std::string& Praefix,
                    int Anzahl, const fribo::TRegionaleEinstellungen& Regional) {
     using namespace fribo;
-    TNachtrag Nachtrag(Ordner, Regional.Dezimaltrenner);
+    TAusgang Ausgang(Ordner, Ranglistenregeln(Regional.Dezimaltrenner));
     const std::string Dateisystem = DateisystemVon(Datei);
     int Gespeichert = 0;
     int Behalten = 0;
@@ -95,8 +96,8 @@ int SpeichereReihe(const std::string& Datei, const std::string& Ordner, const st
         // Points spread over the list, so the lines land everywhere in it, not only at the end.
         Datensatz.Erfolgszahl = (Nummer * 37) % 1000;
         Datensatz.Quote = 75;
-        const TSpeicherergebnis Ergebnis = Nachtrag.Speichere(
-            Datensatz, ErstelleZeile(Datensatz, JetztLokal(), Regional), Datei, Dateisystem);
+        const TAblageergebnis Ergebnis =
+            Ausgang.Speichere(ErstelleZeile(Datensatz, JetztLokal(), Regional), Datei, Dateisystem);
         int Code = 0;
         std::cout << Name << ": " << Antwort(Ergebnis, Code) << '\n';
         Hinweis(Ergebnis.Hinweis);
@@ -112,15 +113,15 @@ int TrageNachBis(const std::string& Ordner, int Sekunden,
                  const fribo::TRegionaleEinstellungen& Regional) {
     using Uhr = std::chrono::steady_clock;
     const Uhr::time_point Ende = Uhr::now() + std::chrono::seconds(Sekunden);
-    fribo::TNachtrag Nachtrag(Ordner, Regional.Dezimaltrenner);
+    fribo::TAusgang Ausgang(Ordner, fribo::Ranglistenregeln(Regional.Dezimaltrenner));
     int Gespeichert = 0;
     int Runden = 0;
-    fribo::TNachtragsstand Stand;
+    fribo::TAblageergebnis Stand;
     for (;;) {
         const Uhr::time_point Beginn = Uhr::now();
-        Stand = Nachtrag.TrageNach();
+        Stand = Ausgang.TrageNach();
         ++Runden;
-        Gespeichert += Stand.Gespeichert;
+        Gespeichert += Stand.Nachgetragen;
         Hinweis(Stand.Hinweis);
         if (Stand.Wartend == 0 || Uhr::now() >= Ende)
             break;
@@ -154,10 +155,9 @@ int main(int argc, char** argv) {
             !LiesZahl(argv[8], TRegionaleEinstellungen(), Quote))
             return Gebrauch();
         Datensatz.Quote = Quote;
-        TNachtrag Nachtrag(argv[3], Regional.Dezimaltrenner);
-        const TSpeicherergebnis Ergebnis =
-            Nachtrag.Speichere(Datensatz, ErstelleZeile(Datensatz, JetztLokal(), Regional), argv[2],
-                               argc == 10 ? argv[9] : "");
+        TAusgang Ausgang(argv[3], Ranglistenregeln(Regional.Dezimaltrenner));
+        const TAblageergebnis Ergebnis = Ausgang.Speichere(
+            ErstelleZeile(Datensatz, JetztLokal(), Regional), argv[2], argc == 10 ? argv[9] : "");
         int Code = 0;
         std::cout << Antwort(Ergebnis, Code) << '\n';
         if (Code == 0)
@@ -191,13 +191,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (Befehl == "nachtragen" && argc == 3) {
-        const TNachtragsstand Stand = TNachtrag(argv[2], Regional.Dezimaltrenner).TrageNach();
-        std::cout << "gespeichert: " << Stand.Gespeichert << ", wartend: " << Stand.Wartend << '\n';
+        const TAblageergebnis Stand =
+            TAusgang(argv[2], Ranglistenregeln(Regional.Dezimaltrenner)).TrageNach();
+        std::cout << "gespeichert: " << Stand.Nachgetragen << ", wartend: " << Stand.Wartend
+                  << '\n';
         Hinweis(Stand.Hinweis);
         return 0;
     }
     if (Befehl == "warte" && argc == 3) {
-        const TNachtragsstand Stand = TNachtrag(argv[2], Regional.Dezimaltrenner).Wartende();
+        const TAblageergebnis Stand =
+            TAusgang(argv[2], Ranglistenregeln(Regional.Dezimaltrenner)).Wartende();
         std::cout << Stand.Wartend << '\n';
         Hinweis(Stand.Hinweis);
         return 0;

@@ -1,7 +1,8 @@
 // The ranking file: line format, merge at the right place, and the locked, atomic save.
 
-#include "results/rangliste.h"
 #include "ablage/sperrdatei.h"
+#include "gemeinsam/wie_fribo.h"
+#include "results/rangliste.h"
 #include "support/fehler.h"
 #include "testhilfen.h"
 
@@ -23,9 +24,9 @@ const std::string H = "Hanna;1;30;900;90;10.12.2024 09:00:00";
 const std::string X = "Xaver;5;10;500;50;11.12.2024 10:00:00";
 const std::string L = "Lutz;1;5;100;10;12.12.2024 12:00:00";
 
-// Every failed save says that the result was not saved.
+// Every failed save says that the result was not saved yet and waits in the outbox.
 void SagtNichtGespeichert(const std::string& Meldung) {
-    EXPECT_TRUE(Meldung.ends_with(". Das Ergebnis wurde nicht gespeichert.")) << Meldung;
+    EXPECT_TRUE(Meldung.ends_with(std::string(". ") + NOCH_NICHT_GESPEICHERT)) << Meldung;
 }
 
 std::string Neu(int Stufe, int Richtige, int Erfolgszahl, const std::string& Quote) {
@@ -40,13 +41,13 @@ TEST(RanglisteDatei, WorkedExampleThenWeakerResultBelow) {
     Umgebung.Uhr = [&Jetzt] { return Jetzt; };
     TRangliste Rangliste(Umgebung);
 
-    Rangliste.SpeichereErfolg(Ergebnis("Lena", 4, 18, 1250, 85.71));
+    SpeichereWieFribo(Rangliste, Ergebnis("Lena", 4, 18, 1250, 85.71));
     const std::string Erste = "Lena;4;18;1250;85,71;14.12.2024 11:13:05";
     ASSERT_EQ(Erste.size(), 40u);
     EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), Erste + "\x0D\x01");
 
     Jetzt = Zeitpunkt(15, 12, 2024, 16, 2, 40);
-    Rangliste.SpeichereErfolg(Ergebnis("Tim", 3, 20, 980, 95.24));
+    SpeichereWieFribo(Rangliste, Ergebnis("Tim", 3, 20, 980, 95.24));
     EXPECT_EQ(LiesDatei(Verzeichnis.Datei()),
               Erste + "\rTim;3;20;980;95,24;15.12.2024 16:02:40\r\x01");
     EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{"sieger.txt"});
@@ -152,9 +153,9 @@ TEST(RanglisteDatei, UnreadableLineAboveThePlaceStopsTheSaveBelowItIsCopied) {
         TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
 
         try {
-            Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 200, 1));
+            SpeichereWieFribo(Rangliste, Ergebnis("Neu", 1, 1, 200, 1));
             ADD_FAILURE() << "no error";
-        } catch (const TUngueltigeZahl& Fehler) {
+        } catch (const TDateiFehler& Fehler) {
             const std::string Text = Fehler.what();
             EXPECT_NE(Text.find(Verzeichnis.Datei()), std::string::npos) << Text;
             EXPECT_NE(Text.find("\"" + Zeile + "\""), std::string::npos) << Text;
@@ -163,7 +164,7 @@ TEST(RanglisteDatei, UnreadableLineAboveThePlaceStopsTheSaveBelowItIsCopied) {
         EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), Inhalt);
         EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{"sieger.txt"});
 
-        Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 2000, 1));
+        SpeichereWieFribo(Rangliste, Ergebnis("Neu", 1, 1, 2000, 1));
         EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), Neu(1, 1, 2000, "1") + Inhalt);
     }
 }
@@ -176,7 +177,7 @@ TEST(RanglisteDatei, MissingOrEmptyFileGetsOneLine) {
             SchreibeDatei(Verzeichnis.Datei(), "");
         TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
         EXPECT_EQ(Rangliste.LadeRangliste(), "");
-        Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 100));
+        SpeichereWieFribo(Rangliste, Ergebnis("Neu", 1, 1, 7, 100));
         EXPECT_EQ(Rangliste.LadeRangliste(), Neu(1, 1, 7, "100") + "\x01");
     }
 }
@@ -186,8 +187,8 @@ TEST(RanglisteDatei, NamesWithSeparatorsGiveAWellFormedFile) {
     TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
     const std::string Namen[] = {"a;b", "x\ry", "z\x01w", "t\tu\nv\x7f", "J\xC3\xBCrgen"};
     for (int i = 0; i < 5; ++i)
-        Rangliste.SpeichereErfolg(Ergebnis(Namen[i], 1, 1, 100 - i, 1));
-    Rangliste.SpeichereErfolg(Ergebnis("Letzter", 1, 1, 1, 1)); // reads every line back
+        SpeichereWieFribo(Rangliste, Ergebnis(Namen[i], 1, 1, 100 - i, 1));
+    SpeichereWieFribo(Rangliste, Ergebnis("Letzter", 1, 1, 1, 1)); // reads every line back
 
     EXPECT_EQ(Rangliste.LadeRangliste(), "a,b;1;1;100;1;14.12.2024 11:13:05\r"
                                          "x y;1;1;99;1;14.12.2024 11:13:05\r"
@@ -258,7 +259,7 @@ TEST(RanglisteSperre, HeldLockStopsTheSaveWithAClearError) {
     ASSERT_TRUE(Andere.Nimm(std::chrono::milliseconds(0)));
     TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
     try {
-        Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 2000, 1));
+        SpeichereWieFribo(Rangliste, Ergebnis("Neu", 1, 1, 2000, 1));
         ADD_FAILURE() << "no error";
     } catch (const TDateiFehler& Fehler) {
         EXPECT_NE(std::string(Fehler.what()).find("benutzt"), std::string::npos) << Fehler.what();
@@ -273,7 +274,7 @@ TEST(RanglisteDatei, DirectoryOfThatNameCountsAsNoFileAndTheSaveFails) {
     TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
     EXPECT_EQ(Rangliste.LadeRangliste(), "");
     try {
-        Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 1));
+        SpeichereWieFribo(Rangliste, Ergebnis("Neu", 1, 1, 7, 1));
         ADD_FAILURE() << "no error";
     } catch (const TDateiFehler& Fehler) {
         EXPECT_NE(std::string(Fehler.what()).find("Verzeichnis"), std::string::npos)
@@ -290,7 +291,7 @@ TEST(RanglisteDatei, MissingDirectoryGivesAFileError) {
     TRangliste Rangliste(DeutscheUmgebung(Datei));
     EXPECT_EQ(Rangliste.LadeRangliste(), "");
     try {
-        Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 1));
+        SpeichereWieFribo(Rangliste, Ergebnis("Neu", 1, 1, 7, 1));
         ADD_FAILURE() << "no error";
     } catch (const TDateiFehler& Fehler) {
         EXPECT_NE(std::string(Fehler.what()).find(Datei), std::string::npos) << Fehler.what();
@@ -304,8 +305,8 @@ TEST(RanglisteDatei, MissingDirectoryGivesAFileError) {
 TEST(RanglisteDatei, LeftoverOfAKilledSaveGoesTheUsersCopiesStay) {
     TTestVerzeichnis Verzeichnis;
     TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
-    Rangliste.SpeichereErfolg(Ergebnis("Anna", 1, 1, 50, 100));
-    Rangliste.SpeichereErfolg(Ergebnis("Ben", 1, 1, 10, 100));
+    SpeichereWieFribo(Rangliste, Ergebnis("Anna", 1, 1, 50, 100));
+    SpeichereWieFribo(Rangliste, Ergebnis("Ben", 1, 1, 10, 100));
     const std::string Alt = LiesDatei(Verzeichnis.Datei());
     const std::string Halb =
         Rangliste.ErgaenzeDatensatzInRangliste(Ergebnis("Cem", 1, 1, 30, 100), Alt);
@@ -316,7 +317,7 @@ TEST(RanglisteDatei, LeftoverOfAKilledSaveGoesTheUsersCopiesStay) {
     SchreibeDatei(Verzeichnis.Pfad() / "sieger.txt.andere",
                   "Zoe;1;1;99;100;x\rYan;1;1;98;100;x\r" + Alt);
 
-    Rangliste.SpeichereErfolg(Ergebnis("Dora", 1, 1, 5, 100));
+    SpeichereWieFribo(Rangliste, Ergebnis("Dora", 1, 1, 5, 100));
 
     EXPECT_EQ(Eintraege(Verzeichnis.Pfad()),
               (std::vector<std::string>{"sieger.txt", "sieger.txt.andere", "sieger.txt.backup",

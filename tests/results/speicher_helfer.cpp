@@ -1,6 +1,7 @@
 // Saves results into one ranking file in a loop, for the test of two processes saving at
 // once. Usage: fribo_speicher_helfer <file> <count> <tag>. Result i is named "<tag>-<i>".
 
+#include "gemeinsam/wie_fribo.h"
 #include "results/rangliste.h"
 #include "support/fehler.h"
 
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
             Datensatz.Erfolgszahl = (i * 37) % 50;
             Datensatz.Quote = (i % 7) * 12.5;
             Datensatz.AnzahlRichtige = i % 3;
-            Rangliste.SpeichereErfolg(Datensatz);
+            SpeichereWieFribo(Rangliste, Datensatz);
             // A short pause, as between two real competitions, lets the other copy take
             // its turn.
             std::this_thread::sleep_for(std::chrono::milliseconds(1 + i % 3));

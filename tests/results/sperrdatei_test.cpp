@@ -4,6 +4,7 @@
 
 #include "ablage/sperrdatei.h"
 #include "ablage/sperrdatei_system.h"
+#include "gemeinsam/wie_fribo.h"
 #include "results/rangliste.h"
 #include "results/ranglistendatei.h"
 #include "support/fehler.h"
@@ -106,7 +107,7 @@ TEST(Sperrdatei, SperreEinesTotenProzessesWirdSofortUebernommen) {
     ASSERT_TRUE(fs::exists(Pfad));
 
     TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
-    Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 1));
+    SpeichereWieFribo(Rangliste, Ergebnis("Neu", 1, 1, 7, 1));
     EXPECT_EQ(Rangliste.LadeRangliste().substr(0, 4), "Neu;");
     EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{"sieger.txt"});
 }
@@ -146,7 +147,7 @@ TEST(Sperrdatei, FremdeSperreGiltBisSieUnveraendertVeraltet) {
             // A save waits its five seconds and gives up, naming the other computer.
             TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
             try {
-                Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 1));
+                SpeichereWieFribo(Rangliste, Ergebnis("Neu", 1, 1, 7, 1));
                 ADD_FAILURE() << "saved under another computer's lock";
             } catch (const TDateiFehler& Fehler) {
                 EXPECT_NE(std::string(Fehler.what()).find("benutzt (Rechner anderer-pc)"),
@@ -233,10 +234,10 @@ TEST(Sperrdatei, VerknuepfteRanglisteWirdAmZielGesperrt) {
     TSperrdatei Andere(Echt.string() + ".lock");
     ASSERT_TRUE(Andere.Nimm(0ms));
     TRangliste Rangliste(DeutscheUmgebung(Verzeichnis.Datei()));
-    EXPECT_THROW(Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 1)), TDateiFehler);
+    EXPECT_THROW(SpeichereWieFribo(Rangliste, Ergebnis("Neu", 1, 1, 7, 1)), TDateiFehler);
     EXPECT_EQ(LiesDatei(Echt), "Alt;1;1;1;1;14.12.2024 11:13:05\r\x01");
     Andere.GibFrei();
-    Rangliste.SpeichereErfolg(Ergebnis("Neu", 1, 1, 7, 1));
+    SpeichereWieFribo(Rangliste, Ergebnis("Neu", 1, 1, 7, 1));
     EXPECT_EQ(LiesDatei(Echt).substr(0, 4), "Neu;");
     EXPECT_FALSE(fs::exists(Verzeichnis.Datei() + ".lock"));
 }

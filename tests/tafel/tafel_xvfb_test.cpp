@@ -5,6 +5,7 @@
 
 #include "evaluation/formauswertung.h"
 #include "evaluation/tafel/tafelanbindung.h"
+#include "gemeinsam/wie_fribo.h"
 #include "results/rangliste.h"
 
 #include <QAction>
@@ -41,7 +42,7 @@ void Speichere(const QString& Datei, const char* Name, int Erfolgszahl) {
     Ergebnis.AnzahlRichtige = 18;
     Ergebnis.Erfolgszahl = Erfolgszahl;
     Ergebnis.Quote = 90;
-    TRangliste(Umgebung).SpeichereErfolg(Ergebnis);
+    SpeichereWieFribo(TRangliste(Umgebung), Ergebnis);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
-#include "results/nachtrag.h"
+#include "ablage/ausgang.h"
 
-#include "results/rangliste.h"
 #include "ablage/datei.h"
 #include "ablage/sperrdatei.h"
 #include "support/fehler.h"
@@ -17,7 +16,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <mutex>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -48,34 +46,16 @@ std::string AbsoluterPfad(const std::string& Pfad) {
     return Fehler ? std::string() : Utf8AusPfad(Absolut.lexically_normal());
 }
 
+std::string NeueKennung() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+}
+
 QString Text(const std::string& Wert) {
     return QString::fromStdString(Wert);
 }
 
 std::string Wert(const QJsonObject& Objekt, const char* Schluessel) {
     return Objekt.value(QLatin1String(Schluessel)).toString().toStdString();
-}
-
-// New results of this process that are kept and whose first save has not ended yet. That save
-// merges the result as it is; a retry in between would bring it in too, twice then.
-std::mutex ErsterVersuchSperre;
-std::set<std::string> ErsterVersuchOffen;
-
-void SetzeErstenVersuch(const std::string& Kennung, bool Offen) {
-    const std::lock_guard Gesperrt(ErsterVersuchSperre);
-    if (Offen)
-        ErsterVersuchOffen.insert(Kennung);
-    else
-        ErsterVersuchOffen.erase(Kennung);
-}
-
-// Whether a retry of this process may take Eintrag: not while another running Fribo of this
-// computer has it, nor while its own first save is still to come.
-bool Nachtragbar(const TNachtragseintrag& Eintrag) {
-    if (Eintrag.Besitzer != DieserProzess())
-        return !ProzessLebt(Eintrag.Besitzer);
-    const std::lock_guard Gesperrt(ErsterVersuchSperre);
-    return !ErsterVersuchOffen.contains(Eintrag.Kennung);
 }
 
 bool Existiert(const std::string& Pfad) {
@@ -85,7 +65,29 @@ bool Existiert(const std::string& Pfad) {
 
 } // namespace
 
-std::string TSpeicherergebnis::Meldung() const {
+// Reasons from the system or from Qt come without a full stop; one is put before the sentence.
+std::string MeldungMitSatz(std::string Grund, std::string_view Satz) {
+    if (!Grund.empty() && Grund.back() != '.')
+        Grund += '.';
+    Grund += ' ';
+    Grund += Satz;
+    return Grund;
+}
+
+void TErsteVersuche::Setze(const std::string& Kennung, bool Offen) {
+    const std::lock_guard Gesperrt(Sperre);
+    if (Offen)
+        Kennungen.insert(Kennung);
+    else
+        Kennungen.erase(Kennung);
+}
+
+bool TErsteVersuche::Offen(const std::string& Kennung) const {
+    const std::lock_guard Gesperrt(Sperre);
+    return Kennungen.contains(Kennung);
+}
+
+std::string TAblageergebnis::Meldung() const {
     if (Gespeichert)
         return Hinweis;
     std::string Text = MeldungMitSatz(Grund, Behalten ? NOCH_NICHT_GESPEICHERT
@@ -96,7 +98,7 @@ std::string TSpeicherergebnis::Meldung() const {
 }
 
 // The outbox's lock file, held for one reading or writing of the outbox.
-class TNachtrag::TSperre {
+class TAusgang::TSperre {
 public:
     explicit TSperre(const std::string& Ordner) : Datei(Ordner + "/" + SPERRDATEI) {
         if (!QDir().mkpath(QString::fromStdString(Ordner)))
@@ -112,17 +114,25 @@ public:
     bool Gesperrt = false;
 };
 
-TNachtrag::TNachtrag(std::string Ordner, std::string Dezimaltrenner)
-    : Ordner(std::move(Ordner)), Dezimaltrenner(std::move(Dezimaltrenner)) {}
+TAusgang::TAusgang(std::string Ordner, TAusgangsregeln Regeln,
+                   std::shared_ptr<TErsteVersuche> Versuche)
+    : Ordner(std::move(Ordner)), Regeln(std::move(Regeln)),
+      Versuche(Versuche ? std::move(Versuche) : std::make_shared<TErsteVersuche>()) {}
 
-std::string TNachtrag::Datei() const {
-    return Ordner + "/" + NACHTRAGSDATEI;
+bool TAusgang::Nachtragbar(const TEintrag& Eintrag) const {
+    if (Eintrag.Besitzer != DieserProzess())
+        return !ProzessLebt(Eintrag.Besitzer);
+    return !Versuche->Offen(Eintrag.Kennung);
+}
+
+std::string TAusgang::Datei() const {
+    return Ordner + "/" + AUSGANGSDATEI;
 }
 
 // Never dropped silently: what cannot be read is kept aside under a name of its own, and the
 // user is told where. Ganz: the whole outbox is moved aside; else Inhalt is written there.
-void TNachtrag::SetzeBeiseite(const std::string& Inhalt, const std::string& Mangel, bool Ganz,
-                              std::string& Hinweis) const {
+void TAusgang::SetzeBeiseite(const std::string& Inhalt, const std::string& Mangel, bool Ganz,
+                             std::string& Hinweis) const {
     const QString Zeitpunkt =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString Beiseite;
@@ -156,7 +166,7 @@ void TNachtrag::SetzeBeiseite(const std::string& Inhalt, const std::string& Mang
                           " beiseitegelegt; die übrigen Ergebnisse trägt Fribo nach.");
 }
 
-std::vector<TNachtrag::TEintrag> TNachtrag::Lies(std::string& Hinweis) const {
+std::vector<TAusgang::TEintrag> TAusgang::Lies(std::string& Hinweis) const {
     QFile Datei(QString::fromStdString(this->Datei()));
     if (!Datei.exists())
         return {};
@@ -185,6 +195,7 @@ std::vector<TNachtrag::TEintrag> TNachtrag::Lies(std::string& Hinweis) const {
     QJsonArray Unlesbar;
     std::string Mangel;
     std::set<std::string> Kennungen;
+    bool Benannt = false;
     int Nummer = 0;
     for (const QJsonValue Wert : Wurzel.value(QStringLiteral("Ergebnisse")).toArray()) {
         ++Nummer;
@@ -193,8 +204,8 @@ std::vector<TNachtrag::TEintrag> TNachtrag::Lies(std::string& Hinweis) const {
                          fribo::Wert(Eintrag, "Dateisystem"), fribo::Wert(Eintrag, "Seit"),
                          fribo::Wert(Eintrag, "Besitzer"),    fribo::Wert(Eintrag, "Kennung")};
         const bool Gueltig = PfadAusUtf8(Gelesen.Rangliste).is_absolute() &&
-                             Gelesen.Zeile.find_first_of("\r\x01") == std::string::npos &&
-                             LiesZeile(Gelesen.Zeile, Dezimaltrenner).Vollstaendig();
+                             Gelesen.Zeile.find(Regeln.Art->Zeilenende) == std::string::npos &&
+                             Regeln.IstGueltig(Gelesen.Zeile);
         if (!Gueltig) {
             if (Mangel.empty())
                 Mangel = "Ihr Eintrag " + std::to_string(Nummer) +
@@ -202,16 +213,21 @@ std::vector<TNachtrag::TEintrag> TNachtrag::Lies(std::string& Hinweis) const {
             Unlesbar.append(Wert);
             continue;
         }
-        // Entries of earlier versions have no identifier: they get one now.
+        // Entries of earlier versions have no identifier: they get one now, written back
+        // below, so the next read knows the same entry by the same name.
         if (Gelesen.Kennung.empty() || !Kennungen.insert(Gelesen.Kennung).second) {
-            Gelesen.Kennung = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+            Gelesen.Kennung = NeueKennung();
             Kennungen.insert(Gelesen.Kennung);
+            Benannt = true;
         }
-        Gelesen.Zeile += ZEILENENDE;
+        Gelesen.Zeile += Regeln.Art->Zeilenende;
         Eintraege.push_back(std::move(Gelesen));
     }
-    if (Unlesbar.isEmpty())
+    if (Unlesbar.isEmpty()) {
+        if (Benannt)
+            Schreibe(Eintraege);
         return Eintraege;
+    }
     // Only the unreadable entries go aside; the others stay and are saved.
     const QByteArray Beiseite =
         QJsonDocument(QJsonObject{{QStringLiteral("Format"), QLatin1String(FORMAT)},
@@ -222,7 +238,7 @@ std::vector<TNachtrag::TEintrag> TNachtrag::Lies(std::string& Hinweis) const {
     return Eintraege;
 }
 
-void TNachtrag::Schreibe(const std::vector<TEintrag>& Eintraege) const {
+void TAusgang::Schreibe(const std::vector<TEintrag>& Eintraege) const {
     if (Eintraege.empty()) {
         std::error_code Fehler;
         std::filesystem::remove(PfadAusUtf8(Datei()), Fehler);
@@ -251,7 +267,7 @@ void TNachtrag::Schreibe(const std::vector<TEintrag>& Eintraege) const {
 }
 
 template <class F>
-std::vector<TNachtrag::TEintrag> TNachtrag::Bearbeite(std::string& Hinweis, F Aendere) const {
+std::vector<TAusgang::TEintrag> TAusgang::Bearbeite(std::string& Hinweis, F Aendere) const {
     TSperre Sperre(Ordner);
     if (!Sperre.Gesperrt)
         throw TDateiFehler(GesperrtHinweis());
@@ -264,19 +280,39 @@ std::vector<TNachtrag::TEintrag> TNachtrag::Bearbeite(std::string& Hinweis, F Ae
 
 // Removes the temporary files of an outbox write that was cut off (named like the outbox plus
 // a dot and six letters or digits): the outbox itself still holds what it held before.
-void TNachtrag::RaeumeAbgebrochenesSchreibenAuf() const {
+void TAusgang::RaeumeAbgebrochenesSchreibenAuf() const {
     namespace fs = std::filesystem;
     std::error_code Fehler;
     for (fs::directory_iterator Eintrag(PfadAusUtf8(Ordner), Fehler), Ende;
          !Fehler && Eintrag != Ende; Eintrag.increment(Fehler)) {
-        if (IstTemporaereDatei(Utf8AusPfad(Eintrag->path().filename()), NACHTRAGSDATEI)) {
+        if (IstTemporaereDatei(Utf8AusPfad(Eintrag->path().filename()), AUSGANGSDATEI)) {
             std::error_code Ignoriert;
             fs::remove(Eintrag->path(), Ignoriert);
         }
     }
 }
 
-void TNachtrag::TrageEin(const TEintrag& Eintrag, const TDatensatz* Neu) const {
+namespace {
+
+// Puts Zeile into the file at Dateipfad under its lock. NurWennNeu: a file that holds exactly
+// this line already stays as it is. NurInVorhandene: a missing file is not made.
+void FuegeZeileEin(const TAusgangsregeln& Regeln, const std::string& Dateipfad,
+                   const std::string& Zeile, bool NurWennNeu, bool NurInVorhandene) {
+    const TNeuerInhalt Einfuegen = Regeln.FuegeEin(Dateipfad, Zeile);
+    ErsetzeDateiGesperrt(
+        Dateipfad, *Regeln.Art,
+        [&](std::string_view Inhalt, bool Vorhanden) -> std::vector<std::string_view> {
+            if (NurWennNeu && Regeln.Enthaelt(Inhalt, Zeile))
+                return {};
+            if (!Vorhanden && NurInVorhandene)
+                throw TDateiFehler(Regeln.Fehlt(Dateipfad));
+            return Einfuegen(Inhalt, Vorhanden);
+        });
+}
+
+} // namespace
+
+void TAusgang::TrageEin(const TEintrag& Eintrag, bool Neu) const {
     // Nothing is written into a folder that is no longer the drive the result was made for:
     // not even the lock file.
     if (!Eintrag.Dateisystem.empty() && DateisystemVon(Eintrag.Rangliste) != Eintrag.Dateisystem)
@@ -285,15 +321,13 @@ void TNachtrag::TrageEin(const TEintrag& Eintrag, const TDatensatz* Neu) const {
                            "dem Fribo gestartet wurde (ist das Netzlaufwerk getrennt?).");
     // A kept result never makes a new file; a new result may (a teacher removed the old one).
     if (!Neu && !Existiert(Eintrag.Rangliste))
-        throw TDateiFehler(RanglisteFehlt(Eintrag.Rangliste));
-    // Lies has checked that a kept line is complete.
-    SpeichereZeile(Eintrag.Rangliste,
-                   Neu ? *Neu : DatensatzAus(LiesZeile(Eintrag.Zeile, Dezimaltrenner)),
-                   Eintrag.Zeile, Dezimaltrenner, !Neu, !Neu);
+        throw TDateiFehler(Regeln.Fehlt(Eintrag.Rangliste));
+    // A new result is merged as it is; a kept one only when its file does not hold it yet.
+    FuegeZeileEin(Regeln, Eintrag.Rangliste, Eintrag.Zeile, !Neu, !Neu);
 }
 
-TBehaltenes TNachtrag::Behalte(const std::string& Zeile, const std::string& Dateipfad,
-                               const std::string& Dateisystem) {
+TBehaltenes TAusgang::Behalte(const std::string& Zeile, const std::string& Dateipfad,
+                              const std::string& Dateisystem) {
     TBehaltenes Neu;
     Neu.Eintrag = {
         AbsoluterPfad(Dateipfad),
@@ -301,7 +335,7 @@ TBehaltenes TNachtrag::Behalte(const std::string& Zeile, const std::string& Date
         Dateisystem,
         QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString(),
         DieserProzess(),
-        QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()};
+        NeueKennung()};
     Neu.Dateipfad = Dateipfad;
     TEintrag& Eintrag = Neu.Eintrag;
     if (Eintrag.Rangliste.empty()) {
@@ -311,7 +345,7 @@ TBehaltenes TNachtrag::Behalte(const std::string& Zeile, const std::string& Date
         Eintrag.Rangliste = Dateipfad;
         return Neu;
     }
-    SetzeErstenVersuch(Eintrag.Kennung, true);
+    Versuche->Setze(Eintrag.Kennung, true);
     try {
         Bearbeite(Neu.Hinweis, [&](std::vector<TEintrag>& Eintraege) {
             Eintraege.push_back(Eintrag);
@@ -324,9 +358,8 @@ TBehaltenes TNachtrag::Behalte(const std::string& Zeile, const std::string& Date
     return Neu;
 }
 
-TSpeicherergebnis TNachtrag::SpeichereBehaltenes(const TBehaltenes& Neu,
-                                                 const TDatensatz& Datensatz) {
-    TSpeicherergebnis Ergebnis;
+TAblageergebnis TAusgang::SpeichereBehaltenes(const TBehaltenes& Neu) {
+    TAblageergebnis Ergebnis;
     Ergebnis.Hinweis = Neu.Hinweis;
     // Results for this file that wait from before go in first, unless another running Fribo
     // of this computer is at them.
@@ -359,10 +392,10 @@ TSpeicherergebnis TNachtrag::SpeichereBehaltenes(const TBehaltenes& Neu,
                 // Under the name the caller knows it by, which a message then names.
                 TEintrag Wie = Eintrag;
                 Wie.Rangliste = Neu.Dateipfad;
-                TrageEin(Wie, &Datensatz);
+                TrageEin(Wie, true);
                 Ergebnis.Gespeichert = true;
             } else {
-                TrageEin(Eintrag, nullptr);
+                TrageEin(Eintrag, false);
             }
             Eingetragen.insert(Eintrag.Kennung);
         } catch (const std::exception& Fehler) {
@@ -373,11 +406,12 @@ TSpeicherergebnis TNachtrag::SpeichereBehaltenes(const TBehaltenes& Neu,
     }
 
     // From here on a retry may take it: it is in the file or failed its first save.
-    SetzeErstenVersuch(Neu.Eintrag.Kennung, false);
+    Versuche->Setze(Neu.Eintrag.Kennung, false);
     if (!Neu.Behalten) {
         Ergebnis.Wartend = -1;
         return Ergebnis;
     }
+    Ergebnis.Nachgetragen = static_cast<int>(Eingetragen.size()) - (Ergebnis.Gespeichert ? 1 : 0);
     Ergebnis.Behalten = !Ergebnis.Gespeichert;
     try {
         std::string Hinweis;
@@ -399,17 +433,15 @@ TSpeicherergebnis TNachtrag::SpeichereBehaltenes(const TBehaltenes& Neu,
     return Ergebnis;
 }
 
-TSpeicherergebnis TNachtrag::Speichere(const TDatensatz& Datensatz, const std::string& Zeile,
-                                       const std::string& Dateipfad,
-                                       const std::string& Dateisystem) {
+TAblageergebnis TAusgang::Speichere(const std::string& Zeile, const std::string& Dateipfad,
+                                    const std::string& Dateisystem) {
     const std::string Absolut = AbsoluterPfad(Dateipfad);
     return SpeichereBehaltenes(
-        Behalte(Zeile, Dateipfad, Dateisystem.empty() ? DateisystemVon(Absolut) : Dateisystem),
-        Datensatz);
+        Behalte(Zeile, Dateipfad, Dateisystem.empty() ? DateisystemVon(Absolut) : Dateisystem));
 }
 
-TNachtragsstand TNachtrag::TrageNach() {
-    TNachtragsstand Stand;
+TAblageergebnis TAusgang::TrageNach() {
+    TAblageergebnis Stand;
     // Nothing kept: nothing to lock either (and no folder made).
     if (!QFile::exists(QString::fromStdString(Datei())))
         return Stand;
@@ -430,14 +462,14 @@ TNachtragsstand TNachtrag::TrageNach() {
         if (Zurueckgehalten.contains(Eintrag.Rangliste) || !Nachtragbar(Eintrag))
             continue;
         try {
-            TrageEin(Eintrag, nullptr);
+            TrageEin(Eintrag, false);
             Eingetragen.insert(Eintrag.Kennung);
         } catch (const std::exception&) {
             Zurueckgehalten.insert(Eintrag.Rangliste);
         }
     }
-    Stand.Gespeichert = static_cast<int>(Eingetragen.size());
-    Stand.Wartend = static_cast<int>(Eintraege.size()) - Stand.Gespeichert;
+    Stand.Nachgetragen = static_cast<int>(Eingetragen.size());
+    Stand.Wartend = static_cast<int>(Eintraege.size()) - Stand.Nachgetragen;
     if (Eingetragen.empty())
         return Stand;
     try {
@@ -453,8 +485,8 @@ TNachtragsstand TNachtrag::TrageNach() {
     return Stand;
 }
 
-TNachtragsstand TNachtrag::Wartende() {
-    TNachtragsstand Stand;
+TAblageergebnis TAusgang::Wartende() {
+    TAblageergebnis Stand;
     if (!QFile::exists(QString::fromStdString(Datei())))
         return Stand;
     try {
@@ -468,7 +500,7 @@ TNachtragsstand TNachtrag::Wartende() {
     return Stand;
 }
 
-std::vector<TWartendesErgebnis> TNachtrag::Liste() {
+std::vector<TWartendesErgebnis> TAusgang::Liste() {
     std::vector<TWartendesErgebnis> Liste;
     if (!QFile::exists(QString::fromStdString(Datei())))
         return Liste;
@@ -479,7 +511,7 @@ std::vector<TWartendesErgebnis> TNachtrag::Liste() {
     return Liste;
 }
 
-void TNachtrag::LassLos(const std::string& Kennung) {
+void TAusgang::LassLos(const std::string& Kennung) {
     std::string Hinweis;
     Bearbeite(Hinweis, [&](std::vector<TEintrag>& Eintraege) {
         return std::erase_if(Eintraege, [&](const TEintrag& Eintrag) {
@@ -488,7 +520,7 @@ void TNachtrag::LassLos(const std::string& Kennung) {
     });
 }
 
-void TNachtrag::SpeichereAnderswo(const std::string& Kennung, const std::string& Dateipfad) {
+void TAusgang::SpeichereAnderswo(const std::string& Kennung, const std::string& Dateipfad) {
     std::string Hinweis;
     const std::vector<TEintrag> Eintraege =
         Bearbeite(Hinweis, [](std::vector<TEintrag>&) { return false; });
@@ -496,12 +528,56 @@ void TNachtrag::SpeichereAnderswo(const std::string& Kennung, const std::string&
                                        [&](const TEintrag& E) { return E.Kennung == Kennung; });
     if (Gefunden == Eintraege.end())
         return; // saved or let go meanwhile
-    SpeichereZeile(Dateipfad, DatensatzAus(LiesZeile(Gefunden->Zeile, Dezimaltrenner)),
-                   Gefunden->Zeile, Dezimaltrenner, true);
+    FuegeZeileEin(Regeln, Dateipfad, Gefunden->Zeile, true, false);
     LassLos(Kennung);
 }
 
-std::string TNachtrag::GesperrtHinweis() const {
+TAblageergebnis TAusgang::UebernimmAus(const std::string& AlterOrdner) {
+    TAblageergebnis Ergebnis;
+    namespace fs = std::filesystem;
+    std::error_code Fehler;
+    if (fs::equivalent(PfadAusUtf8(AlterOrdner), PfadAusUtf8(Ordner), Fehler) ||
+        AbsoluterPfad(AlterOrdner) == AbsoluterPfad(Ordner))
+        return Ergebnis;
+    const TAusgang Alt(AlterOrdner, Regeln, Versuche);
+    if (!Existiert(Alt.Datei()))
+        return Ergebnis;
+    try {
+        // Always the old outbox's lock first, then this one's: two copies starting at once
+        // cannot wait for each other.
+        TSperre AlteSperre(AlterOrdner);
+        if (!AlteSperre.Gesperrt)
+            throw TDateiFehler(Alt.GesperrtHinweis());
+        TSperre Sperre(Ordner);
+        if (!Sperre.Gesperrt)
+            throw TDateiFehler(GesperrtHinweis());
+        // Reading the old outbox names its entries and writes the names back into it, so
+        // a run cut off after the new outbox was written finds them here the next time.
+        Alt.RaeumeAbgebrochenesSchreibenAuf();
+        const std::vector<TEintrag> Alte = Alt.Lies(Ergebnis.Hinweis);
+        RaeumeAbgebrochenesSchreibenAuf();
+        std::vector<TEintrag> Eintraege = Lies(Ergebnis.Hinweis);
+        std::set<std::string> Kennungen;
+        for (const TEintrag& Eintrag : Eintraege)
+            Kennungen.insert(Eintrag.Kennung);
+        for (const TEintrag& Eintrag : Alte) {
+            if (Kennungen.insert(Eintrag.Kennung).second) {
+                Eintraege.push_back(Eintrag);
+                ++Ergebnis.Nachgetragen;
+            }
+        }
+        if (Ergebnis.Nachgetragen > 0)
+            Schreibe(Eintraege);
+        Alt.Schreibe({});
+        Ergebnis.Wartend = static_cast<int>(Eintraege.size());
+    } catch (const std::exception& Fehler) {
+        Ergebnis.Hinweis = Fehler.what();
+        Ergebnis.Wartend = -1;
+    }
+    return Ergebnis;
+}
+
+std::string TAusgang::GesperrtHinweis() const {
     return BEZEICHNUNG + " " + InAnfuehrung(Datei()) +
            " ist nicht zugänglich: Ihre Sperrdatei lässt sich nicht anlegen, oder ein anderes "
            "Fribo hält sie.";

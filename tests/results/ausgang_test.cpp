@@ -1,11 +1,12 @@
 // Results whose save fails wait in the outbox and are saved later, in order and exactly once.
 
+#include "ablage/ausgang.h"
+#include "ablage/datei.h"
+#include "ablage/klassenablage.h"
+#include "ablage/sperrdatei.h"
 #include "gemeinsam/kindprozess.h"
 #include "gemeinsam/schreibschutz.h"
-#include "results/nachtrag.h"
 #include "results/rangliste.h"
-#include "ablage/datei.h"
-#include "ablage/sperrdatei.h"
 #include "testhilfen.h"
 
 #include <gtest/gtest.h>
@@ -65,25 +66,24 @@ int Anzahl(const std::string& Inhalt, const std::string& Zeile) {
 
 struct TUmgebung {
     TTestVerzeichnis Verzeichnis;
-    std::string Ausgang() const { return (Verzeichnis.Pfad() / "ausgang").string(); }
-    TNachtrag Nachtrag() const { return TNachtrag(Ausgang(), DEUTSCH.Dezimaltrenner); }
+    TKlassenablage Ablage{Ordner(), Ranglistenregeln(DEUTSCH.Dezimaltrenner)};
+    std::string Ordner() const { return (Verzeichnis.Pfad() / "ausgang").string(); }
+    TAusgang Ausgang() const { return Ablage.Ausgang(); }
 };
 
 // Speichere in a child process whose files cannot grow beyond Grenze bytes (no limit when
 // absent), as on a full disk.
-TSpeicherergebnis SpeichereImKind(const TNachtrag& Nachtrag, const TDatensatz& Datensatz,
-                                  const std::string& Zeile, const std::string& Pfad,
-                                  std::optional<rlim_t> Grenze) {
+TAblageergebnis SpeichereImKind(const TAusgang& Ausgang, const std::string& Zeile,
+                                const std::string& Pfad, std::optional<rlim_t> Grenze) {
     const std::string Antwort = ImKindprozess(
         [&] {
-            const TSpeicherergebnis Ergebnis =
-                TNachtrag(Nachtrag).Speichere(Datensatz, Zeile, Pfad);
+            const TAblageergebnis Ergebnis = TAusgang(Ausgang).Speichere(Zeile, Pfad);
             return std::string(1, Ergebnis.Gespeichert ? 'G' : '-') +
                    (Ergebnis.Behalten ? 'B' : '-') + std::to_string(Ergebnis.Wartend) + '\n' +
                    Ergebnis.Grund + '\0' + Ergebnis.Hinweis;
         },
         Grenze);
-    TSpeicherergebnis Ergebnis;
+    TAblageergebnis Ergebnis;
     const std::size_t Zeilenende = Antwort.find('\n');
     const std::size_t Trenner = Antwort.find('\0');
     if (Antwort.size() < 3 || Zeilenende == std::string::npos || Trenner == std::string::npos) {
@@ -204,6 +204,11 @@ const TFehlerart FEHLERARTEN[] = {
      [](const std::string& Pfad, const std::string& Alt) { SchreibeDatei(Pfad, Alt); }},
 };
 
+// Names the case in test listings.
+void PrintTo(const TFehlerart& Art, std::ostream* Aus) {
+    *Aus << Art.Name;
+}
+
 class Fehlerart : public ::testing::TestWithParam<TFehlerart> {};
 
 // Whatever the cause, the result waits in the outbox with a message naming the cause and the
@@ -224,8 +229,8 @@ TEST_P(Fehlerart, ErgebnisWartetUndKommtSpaeterGenauEinmal) {
     if (!Stoerung)
         GTEST_SKIP() << "this machine cannot make the cause: " << Art.Name;
     const std::string Vorher = LiesDatei(Pfad);
-    const TSpeicherergebnis Ergebnis =
-        SpeichereImKind(Umgebung.Nachtrag(), Neu, NeueZeile, Pfad, Art.Grenze);
+    const TAblageergebnis Ergebnis =
+        SpeichereImKind(Umgebung.Ausgang(), NeueZeile, Pfad, Art.Grenze);
     EXPECT_FALSE(Ergebnis.Gespeichert);
     EXPECT_TRUE(Ergebnis.Behalten) << Ergebnis.Grund << " / " << Ergebnis.Hinweis;
     EXPECT_EQ(Ergebnis.Wartend, 1);
@@ -239,8 +244,8 @@ TEST_P(Fehlerart, ErgebnisWartetUndKommtSpaeterGenauEinmal) {
 
     // Still there: a retry changes nothing.
     if (Art.Name != std::string("Platte voll")) {
-        const TNachtragsstand Stand = Umgebung.Nachtrag().TrageNach();
-        EXPECT_EQ(Stand.Gespeichert, 0);
+        const TAblageergebnis Stand = Umgebung.Ausgang().TrageNach();
+        EXPECT_EQ(Stand.Nachgetragen, 0);
         EXPECT_EQ(Stand.Wartend, 1);
         EXPECT_EQ(LiesDatei(Pfad), Vorher);
     }
@@ -248,16 +253,16 @@ TEST_P(Fehlerart, ErgebnisWartetUndKommtSpaeterGenauEinmal) {
     Stoerung.reset();
     if (Art.Behebe)
         Art.Behebe(Pfad, Alt);
-    const TNachtragsstand Stand = Umgebung.Nachtrag().TrageNach();
-    EXPECT_EQ(Stand.Gespeichert, 1);
+    const TAblageergebnis Stand = Umgebung.Ausgang().TrageNach();
+    EXPECT_EQ(Stand.Nachgetragen, 1);
     EXPECT_EQ(Stand.Wartend, 0);
     EXPECT_EQ(Stand.Hinweis, "");
     EXPECT_EQ(LiesDatei(Pfad), Eingefuegt(Alt, Neu, NeueZeile));
     EXPECT_EQ(Eintraege(Verzeichnis / "klasse"), std::vector<std::string>{"sieger.txt"});
-    EXPECT_EQ(Umgebung.Nachtrag().Wartende().Wartend, 0);
+    EXPECT_EQ(Umgebung.Ausgang().Wartende().Wartend, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Nachtrag, Fehlerart, ::testing::ValuesIn(FEHLERARTEN),
+INSTANTIATE_TEST_SUITE_P(Ausgang, Fehlerart, ::testing::ValuesIn(FEHLERARTEN),
                          [](const auto& Info) {
                              std::string Name = Info.param.Name;
                              std::replace(Name.begin(), Name.end(), ' ', '_');
@@ -266,26 +271,26 @@ INSTANTIATE_TEST_SUITE_P(Nachtrag, Fehlerart, ::testing::ValuesIn(FEHLERARTEN),
 
 // Equal results keep the order they were made in: the kept ones go in before a newer one, and
 // a kept result that fails holds back the later ones of its file, but not those of another.
-TEST(Nachtrag, ReihenfolgeBleibt) {
+TEST(Ausgang, ReihenfolgeBleibt) {
     TUmgebung Umgebung;
     const fs::path Verzeichnis = Umgebung.Verzeichnis.Pfad();
     const std::string Klasse = (Verzeichnis / "klasse" / "sieger.txt").string();
     const std::string Andere = (Verzeichnis / "andere" / "sieger.txt").string();
-    TNachtrag Nachtrag = Umgebung.Nachtrag();
+    TAusgang Ausgang = Umgebung.Ausgang();
     const TDatensatz Gleich = Ergebnis("Gleich", 2, 10, 500, 50.0);
     std::vector<std::string> Gemacht;
     for (int i = 0; i < 3; ++i) {
         Gemacht.push_back(Zeile(Gleich, 10 + i));
-        EXPECT_TRUE(Nachtrag.Speichere(Gleich, Gemacht.back(), Klasse).Behalten);
+        EXPECT_TRUE(Ausgang.Speichere(Gemacht.back(), Klasse).Behalten);
     }
-    EXPECT_TRUE(Nachtrag.Speichere(Gleich, Zeile(Gleich, 20), Andere).Behalten);
-    EXPECT_EQ(Nachtrag.Wartende().Wartend, 4);
+    EXPECT_TRUE(Ausgang.Speichere(Zeile(Gleich, 20), Andere).Behalten);
+    EXPECT_EQ(Ausgang.Wartende().Wartend, 4);
 
     // The other class's folder is back with its file: its result goes in, the others wait.
     fs::create_directory(Verzeichnis / "andere");
     SchreibeDatei(Andere, "\x01");
-    TNachtragsstand Stand = Nachtrag.TrageNach();
-    EXPECT_EQ(Stand.Gespeichert, 1);
+    TAblageergebnis Stand = Ausgang.TrageNach();
+    EXPECT_EQ(Stand.Nachgetragen, 1);
     EXPECT_EQ(Stand.Wartend, 3);
 
     // The first class's file is back with a damaged second line: the first kept result ranks
@@ -295,15 +300,15 @@ TEST(Nachtrag, ReihenfolgeBleibt) {
         Zeile(Ergebnis("Oben", 1, 1, 900, 90.0)) + "Zorro;1;1;abc;50;14.12.2024 11:13:05\r\x01";
     SchreibeDatei(Klasse, Beschaedigt);
     const TDatensatz Hoch = Ergebnis("Hoch", 9, 30, 950, 100.0);
-    const TSpeicherergebnis Gehalten = Nachtrag.Speichere(Hoch, Zeile(Hoch), Klasse);
+    const TAblageergebnis Gehalten = Ausgang.Speichere(Zeile(Hoch), Klasse);
     EXPECT_TRUE(Gehalten.Behalten);
     EXPECT_NE(Gehalten.Grund.find("abc"), std::string::npos) << Gehalten.Grund;
     EXPECT_EQ(LiesDatei(Klasse), Beschaedigt);
     Gemacht.push_back(Zeile(Hoch));
 
     SchreibeDatei(Klasse, Zeile(Ergebnis("Oben", 1, 1, 900, 90.0)) + '\x01');
-    Stand = Nachtrag.TrageNach();
-    EXPECT_EQ(Stand.Gespeichert, 4);
+    Stand = Ausgang.TrageNach();
+    EXPECT_EQ(Stand.Nachgetragen, 4);
     EXPECT_EQ(Stand.Wartend, 0);
     EXPECT_EQ(LiesDatei(Klasse), Zeile(Hoch) + Zeile(Ergebnis("Oben", 1, 1, 900, 90.0)) +
                                      Gemacht[0] + Gemacht[1] + Gemacht[2] + '\x01');
@@ -311,19 +316,19 @@ TEST(Nachtrag, ReihenfolgeBleibt) {
 
 // A save that went through although an error was seen: the line is in the file already, so
 // the kept result counts as saved and the file stays as it is.
-TEST(Nachtrag, ZeileSchonInDerDateiZaehltAlsGespeichert) {
+TEST(Ausgang, ZeileSchonInDerDateiZaehltAlsGespeichert) {
     TUmgebung Umgebung;
     const fs::path Verzeichnis = Umgebung.Verzeichnis.Pfad();
     const std::string Pfad = (Verzeichnis / "klasse" / "sieger.txt").string();
     const TDatensatz Neu = Ergebnis("Lena", 4, 18, 700, 85.71);
     const std::string NeueZeile = Zeile(Neu);
-    ASSERT_TRUE(Umgebung.Nachtrag().Speichere(Neu, NeueZeile, Pfad).Behalten);
+    ASSERT_TRUE(Umgebung.Ausgang().Speichere(NeueZeile, Pfad).Behalten);
 
     fs::create_directory(Verzeichnis / "klasse");
     const std::string Datei = Eingefuegt(AlteRangliste(), Neu, NeueZeile);
     SchreibeDatei(Pfad, Datei);
-    const TNachtragsstand Stand = Umgebung.Nachtrag().TrageNach();
-    EXPECT_EQ(Stand.Gespeichert, 1);
+    const TAblageergebnis Stand = Umgebung.Ausgang().TrageNach();
+    EXPECT_EQ(Stand.Nachgetragen, 1);
     EXPECT_EQ(Stand.Wartend, 0);
     EXPECT_EQ(LiesDatei(Pfad), Datei);
     EXPECT_EQ(Anzahl(LiesDatei(Pfad), NeueZeile), 1);
@@ -331,20 +336,19 @@ TEST(Nachtrag, ZeileSchonInDerDateiZaehltAlsGespeichert) {
     // A line that only ends like the kept one is another result: this one still goes in.
     const TDatensatz Zweiter = Ergebnis("Lena", 4, 18, 700, 85.71);
     const std::string ZweiteZeile = Zeile(Zweiter, 6);
-    ASSERT_TRUE(
-        Umgebung.Nachtrag()
-            .Speichere(Zweiter, ZweiteZeile, (Verzeichnis / "klasse2" / "sieger.txt").string())
-            .Behalten);
+    ASSERT_TRUE(Umgebung.Ausgang()
+                    .Speichere(ZweiteZeile, (Verzeichnis / "klasse2" / "sieger.txt").string())
+                    .Behalten);
     fs::create_directory(Verzeichnis / "klasse2");
     SchreibeDatei(Verzeichnis / "klasse2" / "sieger.txt", "X" + ZweiteZeile + '\x01');
-    EXPECT_EQ(Umgebung.Nachtrag().TrageNach().Gespeichert, 1);
+    EXPECT_EQ(Umgebung.Ausgang().TrageNach().Nachgetragen, 1);
     EXPECT_EQ(LiesDatei(Verzeichnis / "klasse2" / "sieger.txt"),
               "X" + ZweiteZeile + ZweiteZeile + '\x01');
 }
 
 // A damaged outbox is set aside under a name of its own, never dropped; the message names both
 // files, and the outbox works again at once.
-TEST(Nachtrag, BeschaedigterAusgangWirdBeiseitegelegt) {
+TEST(Ausgang, BeschaedigterAusgangWirdBeiseitegelegt) {
     const std::vector<std::string> Faelle{
         "{\"Format\":\"fribo-nachtrag 1\",\"Ergebnisse\":[{\"Rangli",
         "\x01\x02 binary",
@@ -353,31 +357,31 @@ TEST(Nachtrag, BeschaedigterAusgangWirdBeiseitegelegt) {
     for (const std::string& Inhalt : Faelle) {
         SCOPED_TRACE(Inhalt);
         TUmgebung Umgebung;
-        fs::create_directory(Umgebung.Ausgang());
-        const fs::path Datei = fs::path(Umgebung.Ausgang()) / NACHTRAGSDATEI;
+        fs::create_directory(Umgebung.Ordner());
+        const fs::path Datei = fs::path(Umgebung.Ordner()) / AUSGANGSDATEI;
         SchreibeDatei(Datei, Inhalt);
 
-        const TNachtragsstand Stand = Umgebung.Nachtrag().TrageNach();
+        const TAblageergebnis Stand = Umgebung.Ausgang().TrageNach();
         EXPECT_EQ(Stand.Wartend, 0);
         EXPECT_NE(Stand.Hinweis.find(Datei.string()), std::string::npos) << Stand.Hinweis;
         EXPECT_NE(Stand.Hinweis.find("beschädigt"), std::string::npos) << Stand.Hinweis;
-        const std::vector<std::string> Namen = Eintraege(Umgebung.Ausgang());
+        const std::vector<std::string> Namen = Eintraege(Umgebung.Ordner());
         ASSERT_EQ(Namen.size(), 1u);
         EXPECT_TRUE(Namen[0].starts_with("nachtrag-beschaedigt-")) << Namen[0];
         EXPECT_NE(Stand.Hinweis.find(Namen[0]), std::string::npos) << Stand.Hinweis;
-        EXPECT_EQ(LiesDatei(fs::path(Umgebung.Ausgang()) / Namen[0]), Inhalt);
+        EXPECT_EQ(LiesDatei(fs::path(Umgebung.Ordner()) / Namen[0]), Inhalt);
 
         const TDatensatz Neu = Ergebnis("Lena", 4, 18, 700, 85.71);
         const std::string Fehlt = (Umgebung.Verzeichnis.Pfad() / "fehlt" / "sieger.txt").string();
-        EXPECT_TRUE(Umgebung.Nachtrag().Speichere(Neu, Zeile(Neu), Fehlt).Behalten);
-        EXPECT_EQ(Umgebung.Nachtrag().Wartende().Wartend, 1);
+        EXPECT_TRUE(Umgebung.Ausgang().Speichere(Zeile(Neu), Fehlt).Behalten);
+        EXPECT_EQ(Umgebung.Ausgang().Wartende().Wartend, 1);
     }
 }
 
 // One entry that cannot be read (an incomplete line, a line break in it, a relative path as
 // an earlier version kept when the working folder could not be named) is set aside alone: the
 // entries around it stay and are saved.
-TEST(Nachtrag, UnlesbarerEintragWirdAlleinBeiseitegelegt) {
+TEST(Ausgang, UnlesbarerEintragWirdAlleinBeiseitegelegt) {
     const std::vector<std::pair<std::string, std::string>> Faelle{
         {"/tmp/sieger.txt", "Lena;4;18"},
         {"/tmp/sieger.txt", "Lena;4;18;700;85,71;14.12.2024 11:13:05\r"},
@@ -402,23 +406,23 @@ TEST(Nachtrag, UnlesbarerEintragWirdAlleinBeiseitegelegt) {
             {"Ergebnisse",
              QJsonArray{Eintrag(Pfad, Vor.substr(0, Vor.size() - 1)), Eintrag(Rangliste, Kaputt),
                         Eintrag(Pfad, Nach.substr(0, Nach.size() - 1))}}};
-        fs::create_directory(Umgebung.Ausgang());
-        SchreibeDatei(fs::path(Umgebung.Ausgang()) / NACHTRAGSDATEI,
+        fs::create_directory(Umgebung.Ordner());
+        SchreibeDatei(fs::path(Umgebung.Ordner()) / AUSGANGSDATEI,
                       QJsonDocument(Wurzel).toJson().toStdString());
 
-        const TNachtragsstand Stand = Umgebung.Nachtrag().TrageNach();
-        EXPECT_EQ(Stand.Gespeichert, 2);
+        const TAblageergebnis Stand = Umgebung.Ausgang().TrageNach();
+        EXPECT_EQ(Stand.Nachgetragen, 2);
         EXPECT_EQ(Stand.Wartend, 0);
         EXPECT_NE(Stand.Hinweis.find("Eintrag 2"), std::string::npos) << Stand.Hinweis;
         EXPECT_NE(Stand.Hinweis.find("die übrigen Ergebnisse trägt Fribo nach"), std::string::npos)
             << Stand.Hinweis;
         EXPECT_EQ(LiesDatei(Pfad), Vor + Nach + '\x01');
-        const std::vector<std::string> Namen = Eintraege(Umgebung.Ausgang());
+        const std::vector<std::string> Namen = Eintraege(Umgebung.Ordner());
         ASSERT_EQ(Namen.size(), 1u);
         EXPECT_TRUE(Namen[0].starts_with("nachtrag-beschaedigt-")) << Namen[0];
         const QJsonArray Beiseite =
             QJsonDocument::fromJson(
-                QByteArray::fromStdString(LiesDatei(fs::path(Umgebung.Ausgang()) / Namen[0])))
+                QByteArray::fromStdString(LiesDatei(fs::path(Umgebung.Ordner()) / Namen[0])))
                 .object()
                 .value("Ergebnisse")
                 .toArray();
@@ -429,44 +433,44 @@ TEST(Nachtrag, UnlesbarerEintragWirdAlleinBeiseitegelegt) {
 
 // A write of the outbox that was cut off leaves a temporary file beside it; the next round
 // removes it and the outbox still holds what it held.
-TEST(Nachtrag, AbgebrochenesSchreibenHinterlaesstNichts) {
+TEST(Ausgang, AbgebrochenesSchreibenHinterlaesstNichts) {
     TUmgebung Umgebung;
     const fs::path Verzeichnis = Umgebung.Verzeichnis.Pfad();
     const std::string Pfad = (Verzeichnis / "klasse" / "sieger.txt").string();
     const TDatensatz Neu = Ergebnis("Lena", 4, 18, 700, 85.71);
-    ASSERT_TRUE(Umgebung.Nachtrag().Speichere(Neu, Zeile(Neu), Pfad).Behalten);
-    const fs::path Ausgang = Umgebung.Ausgang();
+    ASSERT_TRUE(Umgebung.Ausgang().Speichere(Zeile(Neu), Pfad).Behalten);
+    const fs::path Ausgang = Umgebung.Ordner();
     SchreibeDatei(Ausgang / "nachtrag.json.Ab12Cd", "{\"Format\":\"fribo-nach");
     SchreibeDatei(Ausgang / "nachtrag.json.fremd", "bleibt");
 
-    EXPECT_EQ(Umgebung.Nachtrag().TrageNach().Wartend, 1);
+    EXPECT_EQ(Umgebung.Ausgang().TrageNach().Wartend, 1);
     EXPECT_EQ(Eintraege(Ausgang),
               (std::vector<std::string>{"nachtrag.json", "nachtrag.json.fremd"}));
     fs::create_directory(Verzeichnis / "klasse");
     SchreibeDatei(Pfad, "\x01");
-    EXPECT_EQ(Umgebung.Nachtrag().TrageNach().Gespeichert, 1);
+    EXPECT_EQ(Umgebung.Ausgang().TrageNach().Nachgetragen, 1);
     EXPECT_EQ(LiesDatei(Pfad), Zeile(Neu) + '\x01');
     EXPECT_EQ(Eintraege(Ausgang), std::vector<std::string>{"nachtrag.json.fremd"});
 }
 
 // Where the outbox cannot be written either, the message says the result was not saved, and
 // why the outbox did not take it.
-TEST(Nachtrag, AusgangNichtBeschreibbar) {
+TEST(Ausgang, AusgangNichtBeschreibbar) {
     TUmgebung Umgebung;
-    SchreibeDatei(Umgebung.Ausgang(), "eine Datei, kein Ordner");
+    SchreibeDatei(Umgebung.Ordner(), "eine Datei, kein Ordner");
     const TDatensatz Neu = Ergebnis("Lena", 4, 18, 700, 85.71);
     const std::string Fehlt = (Umgebung.Verzeichnis.Pfad() / "fehlt" / "sieger.txt").string();
-    const TSpeicherergebnis Ergebnis = Umgebung.Nachtrag().Speichere(Neu, Zeile(Neu), Fehlt);
+    const TAblageergebnis Ergebnis = Umgebung.Ausgang().Speichere(Zeile(Neu), Fehlt);
     EXPECT_FALSE(Ergebnis.Gespeichert);
     EXPECT_FALSE(Ergebnis.Behalten);
     EXPECT_NE(Ergebnis.Meldung().find("Das Ergebnis wurde nicht gespeichert."), std::string::npos)
         << Ergebnis.Meldung();
-    EXPECT_NE(Ergebnis.Meldung().find(Umgebung.Ausgang()), std::string::npos) << Ergebnis.Meldung();
+    EXPECT_NE(Ergebnis.Meldung().find(Umgebung.Ordner()), std::string::npos) << Ergebnis.Meldung();
 }
 
 // The result is in the outbox before its save starts: a Fribo killed while its save waits for
 // another copy's lock loses nothing, and the next start saves it once.
-TEST(Nachtrag, ErgebnisIstVorDemSpeichernBehalten) {
+TEST(Ausgang, ErgebnisIstVorDemSpeichernBehalten) {
     TUmgebung Umgebung;
     const fs::path Klasse = Umgebung.Verzeichnis.Pfad() / "klasse";
     fs::create_directory(Klasse);
@@ -480,10 +484,10 @@ TEST(Nachtrag, ErgebnisIstVorDemSpeichernBehalten) {
     const pid_t Kind = ::fork();
     ASSERT_GE(Kind, 0);
     if (Kind == 0) {
-        Umgebung.Nachtrag().Speichere(Neu, NeueZeile, Pfad);
+        Umgebung.Ausgang().Speichere(NeueZeile, Pfad);
         ::_exit(0);
     }
-    const fs::path Ausgang = fs::path(Umgebung.Ausgang()) / NACHTRAGSDATEI;
+    const fs::path Ausgang = fs::path(Umgebung.Ordner()) / AUSGANGSDATEI;
     const std::string Gesucht = NeueZeile.substr(0, 10);
     bool Behalten = false;
     for (int i = 0; i < 2000 && !Behalten; ++i) {
@@ -496,8 +500,8 @@ TEST(Nachtrag, ErgebnisIstVorDemSpeichernBehalten) {
     EXPECT_EQ(LiesDatei(Pfad), AlteRangliste());
 
     Sperre.reset();
-    const TNachtragsstand Stand = Umgebung.Nachtrag().TrageNach();
-    EXPECT_EQ(Stand.Gespeichert, 1);
+    const TAblageergebnis Stand = Umgebung.Ausgang().TrageNach();
+    EXPECT_EQ(Stand.Nachgetragen, 1);
     EXPECT_EQ(Stand.Wartend, 0);
     EXPECT_EQ(LiesDatei(Pfad), Eingefuegt(AlteRangliste(), Neu, NeueZeile));
 }
@@ -506,7 +510,7 @@ TEST(Nachtrag, ErgebnisIstVorDemSpeichernBehalten) {
 // is no longer the one recorded (the bare mount folder of a dropped network drive), and not
 // as a new file where its file is missing; there nothing at all is written. The next normal
 // save into a folder that is back makes the file, and the kept result follows it.
-TEST(Nachtrag, BehaltenesNurInDieEigeneDatei) {
+TEST(Ausgang, BehaltenesNurInDieEigeneDatei) {
     struct TFall {
         const char* Name;
         bool DateiDa;
@@ -524,13 +528,13 @@ TEST(Nachtrag, BehaltenesNurInDieEigeneDatei) {
         const TDatensatz Alt = Ergebnis("Alt", 4, 18, 780, 85.71);
         const std::string AlteZeile = Zeile(Alt, 1);
         // Kept while the folder was away.
-        ASSERT_TRUE(Umgebung.Nachtrag().Speichere(Alt, AlteZeile, Pfad, "ff").Behalten);
+        ASSERT_TRUE(Umgebung.Ausgang().Speichere(AlteZeile, Pfad, "ff").Behalten);
         fs::create_directory(Klasse);
         if (Fall.DateiDa)
             SchreibeDatei(Pfad, "\x01");
         const std::string Dateisystem = Fall.Dateisystem ? Fall.Dateisystem : DateisystemVon(Pfad);
         // The record of the folder as the test wants it.
-        const fs::path Ausgang = fs::path(Umgebung.Ausgang()) / NACHTRAGSDATEI;
+        const fs::path Ausgang = fs::path(Umgebung.Ordner()) / AUSGANGSDATEI;
         QJsonObject Wurzel =
             QJsonDocument::fromJson(QByteArray::fromStdString(LiesDatei(Ausgang))).object();
         QJsonArray Liste = Wurzel.value("Ergebnisse").toArray();
@@ -541,14 +545,14 @@ TEST(Nachtrag, BehaltenesNurInDieEigeneDatei) {
         SchreibeDatei(Ausgang, QJsonDocument(Wurzel).toJson().toStdString());
 
         const std::vector<std::string> Vorher = Eintraege(Klasse);
-        const TNachtragsstand Stand = Umgebung.Nachtrag().TrageNach();
-        EXPECT_EQ(Stand.Gespeichert, 0);
+        const TAblageergebnis Stand = Umgebung.Ausgang().TrageNach();
+        EXPECT_EQ(Stand.Nachgetragen, 0);
         EXPECT_EQ(Stand.Wartend, 1);
         EXPECT_EQ(Eintraege(Klasse), Vorher);
         if (Fall.DateiDa) {
             EXPECT_EQ(LiesDatei(Pfad), "\x01");
         }
-        const std::vector<TWartendesErgebnis> Wartend = Umgebung.Nachtrag().Liste();
+        const std::vector<TWartendesErgebnis> Wartend = Umgebung.Ausgang().Liste();
         ASSERT_EQ(Wartend.size(), 1u);
         EXPECT_EQ(Wartend[0].Rangliste, Pfad);
         EXPECT_EQ(Wartend[0].Zeile + '\r', AlteZeile);
@@ -557,8 +561,8 @@ TEST(Nachtrag, BehaltenesNurInDieEigeneDatei) {
         if (!Fall.DateiDa) {
             // A new result of this folder makes the file; the kept one follows.
             const TDatensatz Neu = Ergebnis("Neu", 4, 18, 700, 85.71);
-            const TSpeicherergebnis Ergebnis =
-                Umgebung.Nachtrag().Speichere(Neu, Zeile(Neu, 2), Pfad, Dateisystem);
+            const TAblageergebnis Ergebnis =
+                Umgebung.Ausgang().Speichere(Zeile(Neu, 2), Pfad, Dateisystem);
             EXPECT_TRUE(Ergebnis.Gespeichert) << Ergebnis.Grund;
             EXPECT_EQ(Ergebnis.Wartend, 0);
             EXPECT_EQ(LiesDatei(Pfad), AlteZeile + Zeile(Neu, 2) + '\x01');
@@ -567,23 +571,135 @@ TEST(Nachtrag, BehaltenesNurInDieEigeneDatei) {
 }
 
 // A result whose class folder stays away can be let go, or saved into a file elsewhere.
-TEST(Nachtrag, WartendesLoslassenOderAnderswoSpeichern) {
+TEST(Ausgang, WartendesLoslassenOderAnderswoSpeichern) {
     TUmgebung Umgebung;
     const std::string Weg = (Umgebung.Verzeichnis.Pfad() / "weg" / "sieger.txt").string();
     const TDatensatz Erster = Ergebnis("Erster", 4, 18, 780, 85.71);
     const TDatensatz Zweiter = Ergebnis("Zweiter", 4, 18, 700, 85.71);
-    ASSERT_TRUE(Umgebung.Nachtrag().Speichere(Erster, Zeile(Erster), Weg).Behalten);
-    ASSERT_TRUE(Umgebung.Nachtrag().Speichere(Zweiter, Zeile(Zweiter), Weg).Behalten);
-    std::vector<TWartendesErgebnis> Liste = Umgebung.Nachtrag().Liste();
+    ASSERT_TRUE(Umgebung.Ausgang().Speichere(Zeile(Erster), Weg).Behalten);
+    ASSERT_TRUE(Umgebung.Ausgang().Speichere(Zeile(Zweiter), Weg).Behalten);
+    std::vector<TWartendesErgebnis> Liste = Umgebung.Ausgang().Liste();
     ASSERT_EQ(Liste.size(), 2u);
     EXPECT_NE(Liste[0].Kennung, Liste[1].Kennung);
 
     const std::string Anderswo = (Umgebung.Verzeichnis.Pfad() / "gerettet.txt").string();
-    Umgebung.Nachtrag().SpeichereAnderswo(Liste[0].Kennung, Anderswo);
+    Umgebung.Ausgang().SpeichereAnderswo(Liste[0].Kennung, Anderswo);
     EXPECT_EQ(LiesDatei(Anderswo), Zeile(Erster) + '\x01');
-    Umgebung.Nachtrag().LassLos(Liste[1].Kennung);
-    EXPECT_EQ(Umgebung.Nachtrag().Wartende().Wartend, 0);
-    EXPECT_TRUE(Umgebung.Nachtrag().Liste().empty());
+    Umgebung.Ausgang().LassLos(Liste[1].Kennung);
+    EXPECT_EQ(Umgebung.Ausgang().Wartende().Wartend, 0);
+    EXPECT_TRUE(Umgebung.Ausgang().Liste().empty());
+}
+
+// An outbox file of an earlier version, whose entries have no Kennung: one per (path, line).
+std::string AlterAusgang(const std::vector<std::pair<std::string, std::string>>& Ergebnisse) {
+    QJsonArray Liste;
+    for (const auto& [Rangliste, Text] : Ergebnisse)
+        Liste.append(
+            QJsonObject{{"Rangliste", QString::fromStdString(Rangliste)},
+                        {"Zeile", QString::fromStdString(Text.substr(0, Text.size() - 1))}});
+    return QJsonDocument(QJsonObject{{"Format", "fribo-nachtrag 1"}, {"Ergebnisse", Liste}})
+        .toJson()
+        .toStdString();
+}
+
+// An entry without Kennung gets one at the first read, kept from then on: a retry that fails
+// and one that succeeds save it once, and once the teacher has deleted its line it never
+// comes back.
+TEST(Ausgang, EintragOhneKennungKommtGenauEinmal) {
+    struct TFall {
+        const char* Name;
+        bool DateiDa; // else the file is missing at the first retry
+        bool Gesperrt;
+    };
+    const TFall Faelle[] = {{"file missing", false, false}, {"file locked", true, true}};
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Name);
+        TUmgebung Umgebung;
+        const fs::path Klasse = Umgebung.Verzeichnis.Pfad() / "klasse";
+        fs::create_directory(Klasse);
+        const std::string Pfad = (Klasse / "sieger.txt").string();
+        const std::string Alt = Zeile(Ergebnis("Lena", 4, 18, 700, 85.71));
+        fs::create_directory(Umgebung.Ordner());
+        SchreibeDatei(fs::path(Umgebung.Ordner()) / AUSGANGSDATEI, AlterAusgang({{Pfad, Alt}}));
+        if (Fall.DateiDa)
+            SchreibeDatei(Pfad, "\x01");
+        std::shared_ptr<void> Sperre;
+        if (Fall.Gesperrt) {
+            Sperre = SperreEinesAnderenProgramms(Pfad + ".lock");
+            ASSERT_TRUE(Sperre);
+        }
+
+        TAblageergebnis Stand = Umgebung.Ausgang().TrageNach();
+        EXPECT_EQ(Stand.Nachgetragen, 0);
+        EXPECT_EQ(Stand.Wartend, 1);
+        Sperre.reset();
+        if (!Fall.DateiDa)
+            SchreibeDatei(Pfad, "\x01");
+        Stand = Umgebung.Ausgang().TrageNach();
+        EXPECT_EQ(Stand.Nachgetragen, 1);
+        EXPECT_EQ(Stand.Wartend, 0);
+        EXPECT_EQ(LiesDatei(Pfad), Alt + '\x01');
+
+        // Another retry finds nothing to do; the teacher deletes the line; it stays deleted.
+        Stand = Umgebung.Ausgang().TrageNach();
+        EXPECT_EQ(Stand.Nachgetragen, 0);
+        EXPECT_EQ(LiesDatei(Pfad), Alt + '\x01');
+        SchreibeDatei(Pfad, "\x01");
+        Stand = Umgebung.Ausgang().TrageNach();
+        EXPECT_EQ(Stand.Nachgetragen, 0);
+        EXPECT_EQ(Stand.Wartend, 0);
+        EXPECT_EQ(LiesDatei(Pfad), "\x01");
+    }
+}
+
+// Results waiting in the outbox of an earlier version's folder move into the new one once:
+// a second run finds nothing to do, and a run cut off before the old outbox was removed (each
+// entry then in both) is repeated without doubling anything.
+TEST(Ausgang, UebernahmeAusAltemOrdner) {
+    TUmgebung Umgebung;
+    const fs::path Klasse = Umgebung.Verzeichnis.Pfad() / "klasse";
+    const std::string Pfad = (Klasse / "sieger.txt").string();
+    const fs::path AlterOrdner = Umgebung.Verzeichnis.Pfad() / "lokal";
+    const fs::path AlteDatei = AlterOrdner / AUSGANGSDATEI;
+    const std::string Erster = Zeile(Ergebnis("Erster", 4, 18, 700, 85.71), 1);
+    const std::string Zweiter = Zeile(Ergebnis("Zweiter", 4, 18, 600, 85.71), 2);
+    const std::string Neuer = Zeile(Ergebnis("Neuer", 4, 18, 500, 85.71), 3);
+    // Kept by an earlier version, without Kennung, while the class folder was away.
+    fs::create_directory(AlterOrdner);
+    SchreibeDatei(AlteDatei, AlterAusgang({{Pfad, Erster}, {Pfad, Zweiter}}));
+    ASSERT_TRUE(Umgebung.Ausgang().Speichere(Neuer, Pfad).Behalten);
+    const TAusgang Alt(AlterOrdner.string(), Ranglistenregeln(DEUTSCH.Dezimaltrenner));
+
+    struct TLauf {
+        const char* Name;
+        bool Abgebrochen; // the old outbox is back as a run cut off before removing it left it
+        int Uebernommen;
+    };
+    std::string VorDemEntfernen;
+    for (const TLauf& Lauf :
+         {TLauf{"first", false, 2}, TLauf{"second", false, 0}, TLauf{"cut off", true, 0}}) {
+        SCOPED_TRACE(Lauf.Name);
+        if (Lauf.Abgebrochen)
+            SchreibeDatei(AlteDatei, VorDemEntfernen);
+        else if (fs::exists(AlteDatei))
+            // What the old outbox holds once the move has read it: its entries named.
+            VorDemEntfernen = (TAusgang(Alt).Liste(), LiesDatei(AlteDatei));
+        const TAblageergebnis Ergebnis = Umgebung.Ablage.UebernimmAusgang(AlterOrdner.string());
+        EXPECT_EQ(Ergebnis.Hinweis, "");
+        EXPECT_EQ(Ergebnis.Nachgetragen, Lauf.Uebernommen);
+        EXPECT_FALSE(fs::exists(AlteDatei));
+        EXPECT_EQ(Umgebung.Ausgang().Wartende().Wartend, 3);
+    }
+    // The outbox's own folder: nothing to do, nothing removed.
+    EXPECT_EQ(Umgebung.Ablage.UebernimmAusgang(Umgebung.Ordner()).Nachgetragen, 0);
+    EXPECT_EQ(Umgebung.Ausgang().Wartende().Wartend, 3);
+
+    fs::create_directory(Klasse);
+    SchreibeDatei(Pfad, "\x01");
+    const TAblageergebnis Stand = Umgebung.Ausgang().TrageNach();
+    EXPECT_EQ(Stand.Nachgetragen, 3);
+    EXPECT_EQ(Stand.Wartend, 0);
+    EXPECT_EQ(LiesDatei(Pfad), Erster + Zweiter + Neuer + '\x01');
 }
 
 } // namespace

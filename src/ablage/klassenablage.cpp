@@ -1,0 +1,36 @@
+#include "ablage/klassenablage.h"
+
+#include <mutex>
+#include <utility>
+
+namespace fribo {
+
+struct TKlassenablage::TZustand {
+    std::shared_ptr<TErsteVersuche> Versuche = std::make_shared<TErsteVersuche>();
+    mutable std::mutex Sperre; // guards Startdateisystem
+    std::string Startdateisystem;
+};
+
+TKlassenablage::TKlassenablage(std::string Ausgangsordner, TAusgangsregeln Regeln)
+    : Ordner(std::move(Ausgangsordner)), Regeln(std::move(Regeln)),
+      Zustand(std::make_shared<TZustand>()) {}
+
+TAusgang TKlassenablage::Ausgang() const {
+    return TAusgang(Ordner, Regeln, Zustand->Versuche);
+}
+
+void TKlassenablage::MerkeStartdateisystem(std::string Dateisystem) {
+    const std::lock_guard Gesperrt(Zustand->Sperre);
+    Zustand->Startdateisystem = std::move(Dateisystem);
+}
+
+std::string TKlassenablage::Startdateisystem() const {
+    const std::lock_guard Gesperrt(Zustand->Sperre);
+    return Zustand->Startdateisystem;
+}
+
+TAblageergebnis TKlassenablage::UebernimmAusgang(const std::string& AlterOrdner) const {
+    return Ausgang().UebernimmAus(AlterOrdner);
+}
+
+} // namespace fribo
