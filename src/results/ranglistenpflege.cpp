@@ -23,7 +23,13 @@ namespace {
 constexpr char ENDE[] = {ENDEMARKE};
 
 std::string InAnfuehrung(std::string_view Text) {
-    return "\"" + std::string(Text) + "\"";
+    // Appended piece by piece: GCC 12 warns about "…" + std::string&& (-Wrestrict) in Release.
+    std::string Ergebnis;
+    Ergebnis.reserve(Text.size() + 2);
+    Ergebnis += '"';
+    Ergebnis += Text;
+    Ergebnis += '"';
+    return Ergebnis;
 }
 
 // The lines of a content, carriage return included, after checking that each is complete.
