@@ -154,6 +154,18 @@ void NimmSicherungZurueck(const TAlteSicherung& Alt) {
     }
 }
 
+// Whether the ranking file may hold Neu after a replace that reported a failure: the layer may
+// have renamed the new file into place before a later step (syncing the folder) failed. What
+// cannot be read counts as replaced, so that nothing kept for the change is dropped.
+bool KoennteErsetztSein(const std::string& Dateipfad, std::string_view Neu) {
+    try {
+        bool Vorhanden = false;
+        return LiesRanglistendatei(Dateipfad, Vorhanden) == Neu || !Vorhanden;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
 // The lines of a content that must be a ranking file with complete lines. A content that is
 // no ranking file at all is named as such rather than by its first damaged line.
 std::vector<std::string_view> ZeilenEinerRangliste(std::string_view Inhalt,
@@ -207,8 +219,14 @@ void AendereZeilen(const std::string& Dateipfad, const std::string& Dezimaltrenn
             },
             Abbruch);
     } catch (...) {
-        if (Gesichert)
-            NimmSicherungZurueck(*Gesichert);
+        if (Gesichert) {
+            std::string Zusammen;
+            for (const std::string& Zeile : Neu)
+                Zusammen += Zeile;
+            Zusammen += ENDEMARKE;
+            if (!KoennteErsetztSein(Dateipfad, Zusammen))
+                NimmSicherungZurueck(*Gesichert);
+        }
         throw;
     }
 }
@@ -415,7 +433,7 @@ std::string SchliesseSchuljahr(const std::string& Dateipfad, const std::tm& Heut
             Abbruch);
     } catch (...) {
         // The file was not emptied: no archive of a year that is not closed.
-        if (!Archiv.empty())
+        if (!Archiv.empty() && !KoennteErsetztSein(Dateipfad, std::string_view(ENDE, 1)))
             Entferne(Archiv);
         throw;
     }
