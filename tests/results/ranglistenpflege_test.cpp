@@ -435,6 +435,8 @@ TEST_P(FremdeVerknuepfung, LaesstDasZielUnveraendert) {
     EXPECT_NE(Meldung.find("\"" + Gepflanzt.string() + "\""), std::string::npos) << Meldung;
     if (Fall.Ort == TOrt::Sicherung) {
         EXPECT_EQ(LiesDatei(Rangliste), DATEI);
+    } else {
+        EXPECT_TRUE(Eintraege(Daten).empty()); // a refused change keeps nothing
     }
     EXPECT_EQ(Eintraege(Klasse), std::vector<std::string>{"sieger.txt"});
 }
