@@ -256,11 +256,17 @@ TEST(Ranglistenpflege, SchuljahrAbschliessen) {
     EXPECT_EQ(SchuljahrArchiv(Verzeichnis.Datei(), Tag(2099, 8)),
               (Ordner / "sieger-2099-00.txt").string());
 
+    // Names taken in any form: a file, a FIFO (writing to it would hang), a link that leads
+    // nowhere (writing through it would make a file where it points).
     SchreibeDatei(Ordner / "sieger-2026-27.txt", "älter");
+    ASSERT_EQ(::mkfifo((Ordner / "sieger-2026-27-2.txt").c_str(), 0600), 0);
+    fs::create_symlink(Ordner / "nirgends" / "x.txt", Ordner / "sieger-2026-27-3.txt");
     const std::string Archiv = SchliesseSchuljahr(Verzeichnis.Datei(), Tag(2026, 12), ",");
-    EXPECT_EQ(Archiv, (Ordner / "sieger-2026-27-2.txt").string());
+    EXPECT_EQ(Archiv, (Ordner / "sieger-2026-27-4.txt").string());
     EXPECT_EQ(LiesDatei(Archiv), DATEI);
     EXPECT_EQ(LiesDatei(Ordner / "sieger-2026-27.txt"), "älter");
+    EXPECT_TRUE(fs::is_fifo(Ordner / "sieger-2026-27-2.txt"));
+    EXPECT_FALSE(fs::exists(Ordner / "nirgends"));
     EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), "\x01");
 
     fs::remove(Verzeichnis.Datei());
