@@ -179,12 +179,8 @@ int FuehreAenderungAus(const TAufruf& Aufruf, const TRegionaleEinstellungen& Reg
                        std::FILE* Fehlerausgabe) {
     const std::string Datei = QFile::encodeName(Aufruf.Datei).toStdString();
     const std::string Name = Aufruf.Name.toStdString();
-    std::string Sicherung;
-    const auto Sichere = [&](const char* Was) -> TVorDemErsetzen {
-        return [&, Was](const TPflegeergebnis& Ergebnis) {
-            Sicherung =
-                SichereZeilen(Sicherungsordner, Datei, Was, Ergebnis.Entfernt, JetztLokal());
-        };
+    const auto Sichere = [&](const char* Was) {
+        return TSicherung{Sicherungsordner, Was, JetztLokal()};
     };
     const auto Anzahl = [](std::size_t n) {
         return n == 1 ? std::string("1 Ergebnis") : std::to_string(n) + " Ergebnisse";
@@ -196,7 +192,7 @@ int FuehreAenderungAus(const TAufruf& Aufruf, const TRegionaleEinstellungen& Reg
             const TPflegeergebnis Ergebnis =
                 LoescheSpieler(Datei, Name, Regional.Dezimaltrenner, Sichere("gelöscht"));
             Bericht = Anzahl(Ergebnis.Entfernt.size()) + " von \"" + Name +
-                      "\" gelöscht; gesichert in " + Sicherung + ".";
+                      "\" gelöscht; gesichert in " + Ergebnis.Sicherungsdatei + ".";
             break;
         }
         case TAufruf::UMBENENNEN: {
@@ -209,12 +205,13 @@ int FuehreAenderungAus(const TAufruf& Aufruf, const TRegionaleEinstellungen& Reg
         }
         case TAufruf::SCHULJAHR:
             Bericht = "Das Schuljahr ist abgeschlossen: Die Ergebnisse liegen in " +
-                      SchliesseSchuljahr(Datei, JetztLokal()) + ".";
+                      SchliesseSchuljahr(Datei, JetztLokal(), Regional.Dezimaltrenner) + ".";
             break;
         default:
             return ENDE_AUFRUF_FALSCH;
         }
-    } catch (const TFehler& Fehler) {
+    } catch (const std::exception& Fehler) {
+        // A refused change, and whatever else stopped it: the file is as it was.
         Melde(Fehlerausgabe, Fehler.what());
         return ENDE_DATEI_FEHLT;
     }

@@ -185,11 +185,8 @@ void TPflege::Melde(const QString& Text) {
     Fenster.statusBar()->showMessage(Text, 15'000);
 }
 
-TVorDemErsetzen TPflege::Sicherung(const std::string& Datei, const std::string& Was) const {
-    return [Ordner = Ordner.toStdString(), Datei, Was](const TPflegeergebnis& Ergebnis) {
-        if (!Ergebnis.Entfernt.empty())
-            SichereZeilen(Ordner, Datei, Was, Ergebnis.Entfernt, Jetzt());
-    };
+TSicherung TPflege::Sicherung(const std::string& Was) const {
+    return {Ordner.toStdString(), Was, Jetzt()};
 }
 
 void TPflege::Fuehreaus(const QString& Was,
@@ -249,7 +246,7 @@ void TPflege::LoescheGewaehlte() {
     Fuehreaus(
         QStringLiteral("Ergebnisse werden gelöscht"),
         [Datei, Zeilen, Dezimal = Regional.Dezimaltrenner,
-         Sichern = Sicherung(Datei, "gelöscht")](const std::atomic<bool>& Abbruch) {
+         Sichern = Sicherung("gelöscht")](const std::atomic<bool>& Abbruch) {
             return LoescheZeilen(Datei, Zeilen, Dezimal, Sichern, &Abbruch);
         },
         [this, Datei, Beschreibung](const TPflegeergebnis& Ergebnis) {
@@ -284,7 +281,7 @@ void TPflege::BenenneGewaehltenUm() {
         QStringLiteral("„%1“ wird umbenannt").arg(AlterName),
         [Datei, Alt = AlterName.toStdString(), NeuerName = Neu->toStdString(),
          Dezimal = Regional.Dezimaltrenner,
-         Sichern = Sicherung(Datei, "umbenannt")](const std::atomic<bool>& Abbruch) {
+         Sichern = Sicherung("umbenannt")](const std::atomic<bool>& Abbruch) {
             return BenenneUm(Datei, Alt, NeuerName, Dezimal, Sichern, &Abbruch);
         },
         [this, Datei, Beschreibung, AlterName, Neu = *Neu](const TPflegeergebnis& Ergebnis) {
@@ -331,8 +328,8 @@ void TPflege::SchliesseSchuljahr() {
     auto Ziel = std::make_shared<std::string>();
     Fuehreaus(
         QStringLiteral("Das Schuljahr wird abgeschlossen"),
-        [Datei, Ziel](const std::atomic<bool>& Abbruch) {
-            *Ziel = fribo::SchliesseSchuljahr(Datei, Jetzt(), &Abbruch);
+        [Datei, Ziel, Dezimal = Regional.Dezimaltrenner](const std::atomic<bool>& Abbruch) {
+            *Ziel = fribo::SchliesseSchuljahr(Datei, Jetzt(), Dezimal, &Abbruch);
             return TPflegeergebnis{};
         },
         [this, Ziel](const TPflegeergebnis&) {

@@ -80,7 +80,8 @@ private:
     void Fuehreaus(const QString& Was,
                    std::function<TPflegeergebnis(const std::atomic<bool>& Abbruch)> Aenderung,
                    std::function<void(const TPflegeergebnis&)> Danach);
-    TVorDemErsetzen Sicherung(const std::string& Datei, const std::string& Was) const;
+    // Where a change keeps what it removes, dated now.
+    TSicherung Sicherung(const std::string& Was) const;
     void Melde(const QString& Text);
     void AktualisiereAktionen();
 

@@ -2,6 +2,8 @@
 // exit code, without any display.
 
 #include "gemeinsam/dateien.h"
+#include "results/ranglistenpflege.h"
+#include "support/regional.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -11,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include <sys/stat.h>
@@ -149,8 +153,14 @@ TEST(Kommandozeile, LoeschenUmbenennenSchuljahr) {
         const char* Meldung; // in standard output or error
     };
     const TFall Faelle[] = {
-        {"delete a pupil", {"--loesche", "Popo"}, 0, A + C + '\x01', "1 Ergebnis von \"Popo\" gelöscht"},
-        {"merge two names", {"--umbenennen", "Lena M.", "Lena"}, 0,
+        {"delete a pupil",
+         {"--loesche", "Popo"},
+         0,
+         A + C + '\x01',
+         "1 Ergebnis von \"Popo\" gelöscht"},
+        {"merge two names",
+         {"--umbenennen", "Lena M.", "Lena"},
+         0,
          A + "Lena;3;9;400;50;14.12.2024 11:16:05\r" + B + '\x01',
          "\"Lena M.\" heißt jetzt \"Lena\" (1 Ergebnis)"},
         {"close the school year", {"--schuljahr"}, 0, "\x01", "sieger-20"},
@@ -180,5 +190,128 @@ TEST(Kommandozeile, LoeschenUmbenennenSchuljahr) {
     }
     qunsetenv("XDG_DATA_HOME");
 }
+
+// A file that is no ranking file, and a symbolic link of another account planted by a pupil as
+// the ranking file, the backup's or the archive's name: the teacher's file it leads to stays
+// byte for byte, the change is refused with exit code 2 and a message naming the planted
+// name, and an archive's name that is taken is passed over.
+enum class TGepflanzt { Binaer, FremdeRangliste, FremdeSicherung, FremdesArchiv };
+struct TGepflanzterFall {
+    const char* Name;
+    TGepflanzt Was;
+    QStringList Argumente; // the file follows
+    int Rueckgabe;
+};
+void PrintTo(const TGepflanzterFall& Fall, std::ostream* Aus) {
+    *Aus << Fall.Name;
+}
+
+const TGepflanzterFall GEPFLANZT[] = {
+    {"BinaerLoeschen", TGepflanzt::Binaer, {"--loesche", "Popo"}, 2},
+    {"BinaerUmbenennen", TGepflanzt::Binaer, {"--umbenennen", "Popo", "Paul"}, 2},
+    {"BinaerSchuljahr", TGepflanzt::Binaer, {"--schuljahr"}, 2},
+    {"FremdeRanglisteLoeschen", TGepflanzt::FremdeRangliste, {"--loesche", "Popo"}, 2},
+    {"FremdeRanglisteUmbenennen", TGepflanzt::FremdeRangliste, {"--umbenennen", "Popo", "Paul"}, 2},
+    {"FremdeRanglisteSchuljahr", TGepflanzt::FremdeRangliste, {"--schuljahr"}, 2},
+    {"FremdeSicherungLoeschen", TGepflanzt::FremdeSicherung, {"--loesche", "Popo"}, 2},
+    {"FremdeSicherungUmbenennen", TGepflanzt::FremdeSicherung, {"--umbenennen", "Popo", "Paul"}, 2},
+    {"FremdesArchivSchuljahr", TGepflanzt::FremdesArchiv, {"--schuljahr"}, 0},
+};
+
+class Gepflanzt : public ::testing::TestWithParam<TGepflanzterFall> {};
+
+std::string Datumsname(std::time_t Zeit) {
+    std::tm Tag{};
+    ::localtime_r(&Zeit, &Tag);
+    char Text[32] = {};
+    std::strftime(Text, sizeof Text, "entfernt-%Y-%m-%d.txt", &Tag);
+    return Text;
+}
+
+TEST_P(Gepflanzt, AendertNichtsAusserhalbDesOrdners) {
+    namespace fs = std::filesystem;
+    using fribo::testhilfen::LiesDatei;
+    using fribo::testhilfen::SchreibeDatei;
+    const TGepflanzterFall& Fall = GetParam();
+    if (Fall.Was != TGepflanzt::Binaer && ::geteuid() != 0)
+        GTEST_SKIP() << "a link of another account needs root (lchown)";
+    QTemporaryDir Ordner;
+    ASSERT_TRUE(Ordner.isValid());
+    const fs::path Wurzel = Ordner.path().toStdString();
+    const fs::path Klasse = Wurzel / "klasse";
+    const fs::path Sicherungen = Wurzel / "daten" / "Fribo" / "fribo-auswertung";
+    const fs::path Privat = Wurzel / "privat";
+    for (const fs::path& Teil : {Klasse, Sicherungen, Privat})
+        fs::create_directories(Teil);
+    const fs::path Rangliste = Klasse / "sieger.txt";
+    const std::string Datei = "Lena;4;18;780;85,71;14.12.2024 11:13:05\r"
+                              "Popo;1;3;100;30;14.12.2024 11:14:05\r\x01";
+    // The teacher's own file, also a ranking file: only the link's owner tells them apart.
+    const fs::path Ziel = Privat / "andere-klasse.txt";
+    SchreibeDatei(Ziel, Datei);
+    ASSERT_EQ(::chmod(Ziel.c_str(), 0600), 0);
+
+    std::vector<fs::path> Gepflanzt;
+    const std::time_t Jetzt = std::time(nullptr);
+    switch (Fall.Was) {
+    case TGepflanzt::Binaer:
+        SchreibeDatei(Rangliste, std::string("\x7f"
+                                             "ELF\x02\x01\x01\0\0\0Popo;",
+                                             14));
+        break;
+    case TGepflanzt::FremdeRangliste:
+        Gepflanzt = {Rangliste};
+        break;
+    case TGepflanzt::FremdeSicherung:
+        // Today's name, and tomorrow's for a run across midnight.
+        Gepflanzt = {Sicherungen / Datumsname(Jetzt), Sicherungen / Datumsname(Jetzt + 86400)};
+        break;
+    case TGepflanzt::FremdesArchiv:
+        Gepflanzt = {fribo::SchuljahrArchiv(Rangliste.string(), fribo::JetztLokal())};
+        break;
+    }
+    if (!fs::exists(fs::symlink_status(Rangliste)) && Fall.Was != TGepflanzt::FremdeRangliste)
+        SchreibeDatei(Rangliste, Datei);
+    for (const fs::path& Name : Gepflanzt) {
+        fs::create_symlink(Ziel, Name);
+        ASSERT_EQ(::lchown(Name.c_str(), 65534, 65534), 0);
+    }
+    const std::string Vorher = LiesDatei(Rangliste);
+
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((Wurzel / "daten").string()));
+    const TLauf Lauf =
+        Starte(Fall.Argumente + QStringList{QString::fromStdString(Rangliste.string())});
+    qunsetenv("XDG_DATA_HOME");
+
+    EXPECT_EQ(Lauf.Rueckgabe, Fall.Rueckgabe) << Lauf.Fehler.toStdString();
+    EXPECT_EQ(LiesDatei(Ziel), Datei);
+    EXPECT_EQ(fribo::testhilfen::Eintraege(Privat), std::vector<std::string>{"andere-klasse.txt"});
+    struct stat Status {};
+    ASSERT_EQ(::stat(Ziel.c_str(), &Status), 0);
+    EXPECT_EQ(Status.st_mode & 07777, 0600u);
+    for (const fs::path& Name : Gepflanzt)
+        EXPECT_TRUE(fs::is_symlink(Name)) << Name;
+    if (Fall.Rueckgabe == 0) {
+        // The year is closed into the next free name beside the file.
+        EXPECT_EQ(LiesDatei(Rangliste), "\x01");
+        EXPECT_TRUE(Lauf.Ausgabe.contains("-2.txt")) << Lauf.Ausgabe.toStdString();
+        return;
+    }
+    EXPECT_EQ(LiesDatei(Rangliste), Vorher);
+    EXPECT_TRUE(Lauf.Ausgabe.isEmpty()) << Lauf.Ausgabe.toStdString();
+    const QStringList Meldung = Zeilen(Lauf.Fehler);
+    ASSERT_EQ(Meldung.size(), 1) << Lauf.Fehler.toStdString();
+    const fs::path Genannt = Gepflanzt.empty() ? Rangliste : Gepflanzt.front();
+    EXPECT_TRUE(Meldung[0].contains(QString::fromStdString("\"" + Genannt.string() + "\"")))
+        << Meldung[0].toStdString();
+    if (Fall.Was == TGepflanzt::Binaer) {
+        EXPECT_TRUE(Meldung[0].contains(QStringLiteral("keine Rangliste")))
+            << Meldung[0].toStdString();
+    }
+    EXPECT_EQ(fribo::testhilfen::Eintraege(Klasse), std::vector<std::string>{"sieger.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kommandozeile, Gepflanzt, ::testing::ValuesIn(GEPFLANZT),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

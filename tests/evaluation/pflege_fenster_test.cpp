@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QSignalSpy>
@@ -153,6 +155,27 @@ private slots:
         QCOMPARE(LiesDatei(Datei().toStdString()),
                  A + "Zorro;1;1;abc;50;14.12.2024 11:13:05\r" + B + '\x01');
         QVERIFY(!Pflege->AktionRueckgaengig->isEnabled());
+        QVERIFY(!QFileInfo::exists(Pflege->Sicherungsordner()));
+    }
+
+    // The file became something else after it was shown (a pupil put a program in its place):
+    // "Schuljahr abschließen…" names it, archives nothing and leaves its bytes.
+    void SchuljahrLehntKeineRanglisteAb() {
+        const std::string Fremd("\x7f"
+                                "ELF\x02\x01\x01\0\0\0Popo;",
+                                14);
+        SchreibeDatei(Datei().toStdString(), Fremd);
+        QVERIFY(Pflege->AktionSchuljahr->isEnabled());
+        QVERIFY(Warte([&] { Pflege->AktionSchuljahr->trigger(); }));
+        QCOMPARE(Fragen.size(), 1);
+        QCOMPARE(Meldungen.size(), 1);
+        QVERIFY2(Meldungen[0].contains(QStringLiteral("\"%1\" ist keine Rangliste").arg(Datei())),
+                 qPrintable(Meldungen[0]));
+        QVERIFY2(Meldungen[0].contains(QStringLiteral("nicht abgeschlossen")),
+                 qPrintable(Meldungen[0]));
+        QCOMPARE(LiesDatei(Datei().toStdString()), Fremd);
+        QCOMPARE(QDir(Ordner->path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("sieger.txt")});
     }
 };
 

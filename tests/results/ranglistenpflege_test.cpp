@@ -1,9 +1,9 @@
 // The teacher's housekeeping of a ranking file: delete, rename, merge, take back, close a
 // school year; bad input changes nothing.
 
+#include "ablage/sperrdatei.h"
 #include "gemeinsam/schreibschutz.h"
 #include "results/ranglistenpflege.h"
-#include "ablage/sperrdatei.h"
 #include "support/fehler.h"
 #include "testhilfen.h"
 
@@ -14,6 +14,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,22 +65,41 @@ TEST(Ranglistenpflege, AenderungenUndRueckgaengig) {
     const std::string DUmbenannt = "Lena;3;9;400;50;14.12.2024 11:16:05\r";
     const TFall Faelle[] = {
         {"delete a joke name", DATEI, Loeschen({B}), A + C + D + '\x01', {B}, {}, LoeschenZurueck},
-        {"delete two, one no longer there", DATEI,
-         Loeschen({OhneEnde(C), "Weg;1;1;1;1;14.12.2024 11:00:00"}), A + D + B + '\x01', {C},
-         {"Weg;1;1;1;1;14.12.2024 11:00:00"}, LoeschenZurueck},
-        {"delete one of two equal lines", A + B + B + '\x01', Loeschen({B}), A + B + '\x01', {B},
-         {}, LoeschenZurueck},
-        {"rename", DATEI,
+        {"delete two, one no longer there",
+         DATEI,
+         Loeschen({OhneEnde(C), "Weg;1;1;1;1;14.12.2024 11:00:00"}),
+         A + D + B + '\x01',
+         {C},
+         {"Weg;1;1;1;1;14.12.2024 11:00:00"},
+         LoeschenZurueck},
+        {"delete one of two equal lines",
+         A + B + B + '\x01',
+         Loeschen({B}),
+         A + B + '\x01',
+         {B},
+         {},
+         LoeschenZurueck},
+        {"rename",
+         DATEI,
          [](const std::string& Pfad) { return BenenneUm(Pfad, "Popo", "Paul", ","); },
-         A + C + D + "Paul;1;3;100;30;14.12.2024 11:14:05\r" + '\x01', {B}, {},
+         A + C + D + "Paul;1;3;100;30;14.12.2024 11:14:05\r" + '\x01',
+         {B},
+         {},
          UmbenennenZurueck},
-        {"merge into a name in the file", DATEI,
+        {"merge into a name in the file",
+         DATEI,
          [](const std::string& Pfad) { return BenenneUm(Pfad, "Lena M.", "Lena", ","); },
-         A + C + DUmbenannt + B + '\x01', {D}, {}, UmbenennenZurueck},
-        {"rename a name with an umlaut", "Jürgen;1;1;9;1;14.12.2024 11:13:05\r\x01",
+         A + C + DUmbenannt + B + '\x01',
+         {D},
+         {},
+         UmbenennenZurueck},
+        {"rename a name with an umlaut",
+         "Jürgen;1;1;9;1;14.12.2024 11:13:05\r\x01",
          [](const std::string& Pfad) { return BenenneUm(Pfad, "Jürgen", "Jürgen S.", ","); },
-         "Jürgen S.;1;1;9;1;14.12.2024 11:13:05\r\x01", {"Jürgen;1;1;9;1;14.12.2024 11:13:05\r"},
-         {}, UmbenennenZurueck},
+         "Jürgen S.;1;1;9;1;14.12.2024 11:13:05\r\x01",
+         {"Jürgen;1;1;9;1;14.12.2024 11:13:05\r"},
+         {},
+         UmbenennenZurueck},
     };
     for (const TFall& Fall : Faelle) {
         SCOPED_TRACE(Fall.Name);
@@ -173,36 +195,54 @@ TEST(Ranglistenpflege, GesperrtOderSchreibgeschuetzt) {
     if (!Schutz.Wirksam())
         GTEST_SKIP() << "the file system has no immutable flag, or the test may not set it";
     EXPECT_THROW(BenenneUm(Verzeichnis.Datei(), "Popo", "Paul", ","), TDateiFehler);
-    EXPECT_THROW(SchliesseSchuljahr(Verzeichnis.Datei(), Tag(2026, 12)), TDateiFehler);
+    EXPECT_THROW(SchliesseSchuljahr(Verzeichnis.Datei(), Tag(2026, 12), ","), TDateiFehler);
     EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), DATEI);
+    // The year is not closed, so there is no archive of it.
+    EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{"sieger.txt"});
 }
 
 // The removed lines are kept in the teacher's data folder before the file is replaced; a
-// backup that cannot be written stops the change.
+// backup that cannot be written stops the change, and a change that fails after its backup
+// leaves no line of it there.
 TEST(Ranglistenpflege, EntfernteZeilenWerdenGesichert) {
     TTestVerzeichnis Verzeichnis;
     SchreibeDatei(Verzeichnis.Datei(), DATEI);
     const std::string Ordner = (Verzeichnis.Pfad() / "daten").string();
-    std::string Sicherung;
-    LoescheZeilen(Verzeichnis.Datei(), {B}, ",", [&](const TPflegeergebnis& Ergebnis) {
-        Sicherung = SichereZeilen(Ordner, Verzeichnis.Datei(), "gelöscht", Ergebnis.Entfernt,
-                                  Tag(2026, 12));
-    });
-    EXPECT_EQ(Sicherung, Ordner + "/entfernt-2026-12-16.txt");
-    const std::string Text = LiesDatei(Sicherung);
-    EXPECT_NE(Text.find("gelöscht in " + Verzeichnis.Datei() + "\n" + OhneEnde(B) + "\n"),
+    const TSicherung Sicherung{Ordner, "gelöscht", Tag(2026, 12)};
+    const std::string Sicherungsdatei = Ordner + "/entfernt-2026-12-16.txt";
+    EXPECT_EQ(LoescheZeilen(Verzeichnis.Datei(), {B}, ",", Sicherung).Sicherungsdatei,
+              Sicherungsdatei);
+    const std::string Erste = "gelöscht in " + Verzeichnis.Datei() + "\n" + OhneEnde(B) + "\n";
+    EXPECT_NE(LiesDatei(Sicherungsdatei).find(Erste), std::string::npos);
+    // A second change the same day is appended.
+    BenenneUm(Verzeichnis.Datei(), "lena", "Lena", ",", {Ordner, "umbenannt", Tag(2026, 12)});
+    const std::string Text = LiesDatei(Sicherungsdatei);
+    EXPECT_EQ(Text.find(Erste), Text.find("gelöscht"));
+    EXPECT_NE(Text.find("umbenannt in " + Verzeichnis.Datei() + "\n" + OhneEnde(C) + "\n"),
               std::string::npos)
         << Text;
 
     SchreibeDatei(Verzeichnis.Pfad() / "keinordner", "eine Datei");
-    EXPECT_THROW(BenenneUm(Verzeichnis.Datei(), "lena", "Lena", ",",
-                           [&](const TPflegeergebnis& Ergebnis) {
-                               SichereZeilen((Verzeichnis.Pfad() / "keinordner").string(),
-                                             Verzeichnis.Datei(), "umbenannt", Ergebnis.Entfernt,
-                                             Tag(2026, 12));
-                           }),
+    EXPECT_THROW(
+        BenenneUm(Verzeichnis.Datei(), "Lena M.", "Lena", ",",
+                  {(Verzeichnis.Pfad() / "keinordner").string(), "umbenannt", Tag(2026, 12)}),
+        TDateiFehler);
+    EXPECT_EQ(LiesDatei(Verzeichnis.Datei()),
+              A + "Lena;4;10;500;60;14.12.2024 11:15:05\r" + D + '\x01');
+
+    // The file cannot be replaced (immutable) after the backup was written: the backup is as
+    // it was, and one made for this change is gone.
+    const std::string Vorher = LiesDatei(Sicherungsdatei);
+    const std::string Datei = LiesDatei(Verzeichnis.Datei());
+    TUnveraenderlich Schutz(Verzeichnis.Datei());
+    if (!Schutz.Wirksam())
+        GTEST_SKIP() << "the file system has no immutable flag, or the test may not set it";
+    EXPECT_THROW(LoescheZeilen(Verzeichnis.Datei(), {D}, ",", Sicherung), TDateiFehler);
+    EXPECT_EQ(LiesDatei(Sicherungsdatei), Vorher);
+    EXPECT_THROW(LoescheZeilen(Verzeichnis.Datei(), {D}, ",", {Ordner, "gelöscht", Tag(2026, 11)}),
                  TDateiFehler);
-    EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), A + C + D + '\x01');
+    EXPECT_FALSE(fs::exists(Ordner + "/entfernt-2026-11-16.txt"));
+    EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), Datei);
 }
 
 // The school year's archive beside the file, named by the year, never over another file; the
@@ -216,15 +256,200 @@ TEST(Ranglistenpflege, SchuljahrAbschliessen) {
     EXPECT_EQ(SchuljahrArchiv(Verzeichnis.Datei(), Tag(2099, 8)),
               (Ordner / "sieger-2099-00.txt").string());
 
+    // Names taken in any form: a file, a FIFO (writing to it would hang), a link that leads
+    // nowhere (writing through it would make a file where it points).
     SchreibeDatei(Ordner / "sieger-2026-27.txt", "älter");
-    const std::string Archiv = SchliesseSchuljahr(Verzeichnis.Datei(), Tag(2026, 12));
-    EXPECT_EQ(Archiv, (Ordner / "sieger-2026-27-2.txt").string());
+    ASSERT_EQ(::mkfifo((Ordner / "sieger-2026-27-2.txt").c_str(), 0600), 0);
+    fs::create_symlink(Ordner / "nirgends" / "x.txt", Ordner / "sieger-2026-27-3.txt");
+    const std::string Archiv = SchliesseSchuljahr(Verzeichnis.Datei(), Tag(2026, 12), ",");
+    EXPECT_EQ(Archiv, (Ordner / "sieger-2026-27-4.txt").string());
     EXPECT_EQ(LiesDatei(Archiv), DATEI);
     EXPECT_EQ(LiesDatei(Ordner / "sieger-2026-27.txt"), "älter");
+    EXPECT_TRUE(fs::is_fifo(Ordner / "sieger-2026-27-2.txt"));
+    EXPECT_FALSE(fs::exists(Ordner / "nirgends"));
     EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), "\x01");
 
     fs::remove(Verzeichnis.Datei());
-    EXPECT_THROW(SchliesseSchuljahr(Verzeichnis.Datei(), Tag(2026, 12)), TDateiFehler);
+    EXPECT_THROW(SchliesseSchuljahr(Verzeichnis.Datei(), Tag(2026, 12), ","), TDateiFehler);
 }
+
+unsigned Rechte(const fs::path& Pfad) {
+    struct stat Status {};
+    return ::lstat(Pfad.c_str(), &Status) == 0 ? Status.st_mode & 07777 : 0;
+}
+
+// Each of the teacher's changes, with a backup where it removes lines.
+struct TVorgang {
+    const char* Name;
+    std::function<void(const std::string& Pfad, const TSicherung& Sicherung)> Fuehreaus;
+};
+const TVorgang VORGAENGE[] = {
+    {"Loeschen",
+     [](const std::string& Pfad, const TSicherung& S) { LoescheZeilen(Pfad, {B}, ",", S); }},
+    {"Umbenennen",
+     [](const std::string& Pfad, const TSicherung& S) { BenenneUm(Pfad, "Popo", "Paul", ",", S); }},
+    {"LoeschenZuruecknehmen",
+     [](const std::string& Pfad, const TSicherung&) { FuegeZeilenEin(Pfad, {B}, ","); }},
+    {"UmbenennenZuruecknehmen",
+     [](const std::string& Pfad, const TSicherung& S) {
+         ErsetzeZeilen(Pfad, {B}, {"Paul;1;3;100;30;14.12.2024 11:14:05"}, ",", S);
+     }},
+    {"Schuljahr", [](const std::string& Pfad,
+                     const TSicherung&) { SchliesseSchuljahr(Pfad, Tag(2026, 12), ","); }},
+};
+
+// A file that does not read as a ranking file, for every change: refused with a message that
+// names it, the bytes as they were, and no archive and no backup made.
+struct TKeineRangliste {
+    const char* Name;
+    std::string Inhalt;
+    const char* Meldung;
+};
+const TKeineRangliste KEINE_RANGLISTEN[] = {
+    {"Nullbytes", A + std::string("\0\0\x7f", 3) + "ELF\r\x01", "binäre Daten"},
+    {"MeistBeschaedigt", A + "kaputt\r" + "Zorro;1;1;abc;50;14.12.2024 11:13:05\r" + "x;y\r\x01",
+     "3 von 4 Zeilen sind beschädigt, zuerst Zeile 2: \"kaputt\""},
+    {"KeinUtf8", "J\xfcrgen;1;1;9;1;14.12.2024 11:13:05\r\xff\xfe;2;2;2;2;14.12.2024 11:13:05\r",
+     "2 von 2 Zeilen"},
+    {"SchluesselAlsText",
+     "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAA\n"
+     "-----END OPENSSH PRIVATE KEY-----\n",
+     "einzige Zeile ist beschädigt"},
+};
+
+class KeineRangliste : public ::testing::TestWithParam<std::tuple<TKeineRangliste, TVorgang>> {};
+
+TEST_P(KeineRangliste, WirdNichtGeaendert) {
+    const auto& [Fall, Vorgang] = GetParam();
+    TTestVerzeichnis Verzeichnis;
+    SchreibeDatei(Verzeichnis.Datei(), Fall.Inhalt);
+    try {
+        Vorgang.Fuehreaus(Verzeichnis.Datei(),
+                          {(Verzeichnis.Pfad() / "daten").string(), "gelöscht", Tag(2026, 12)});
+        ADD_FAILURE() << "not refused";
+    } catch (const TDateiFehler& Fehler) {
+        const std::string Text = Fehler.what();
+        EXPECT_NE(Text.find("\"" + Verzeichnis.Datei() + "\" ist keine Rangliste"),
+                  std::string::npos)
+            << Text;
+        EXPECT_NE(Text.find(Fall.Meldung), std::string::npos) << Text;
+    }
+    EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), Fall.Inhalt);
+    EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{"sieger.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranglistenpflege, KeineRangliste,
+                         ::testing::Combine(::testing::ValuesIn(KEINE_RANGLISTEN),
+                                            ::testing::ValuesIn(VORGAENGE)),
+                         [](const auto& Info) {
+                             return std::string(std::get<0>(Info.param).Name) + "_" +
+                                    std::get<1>(Info.param).Name;
+                         });
+
+// A few damaged lines do not make a file something else: the year is closed, and the archive
+// keeps them as they were.
+TEST(Ranglistenpflege, SchuljahrMitEinzelnenBeschaedigtenZeilen) {
+    TTestVerzeichnis Verzeichnis;
+    const std::string Inhalt = A + "kaputt\r" + B + '\x01';
+    SchreibeDatei(Verzeichnis.Datei(), Inhalt);
+    EXPECT_EQ(LiesDatei(SchliesseSchuljahr(Verzeichnis.Datei(), Tag(2026, 12), ",")), Inhalt);
+    EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), "\x01");
+}
+
+// Archive and backup get the ranking file's permission bits, not what the umask gives, and the
+// ranking file keeps its own.
+TEST(Ranglistenpflege, ArchivUndSicherungMitDenRechtenDerRangliste) {
+    TTestVerzeichnis Verzeichnis;
+    SchreibeDatei(Verzeichnis.Datei(), DATEI);
+    ASSERT_EQ(::chmod(Verzeichnis.Datei().c_str(), 0640), 0);
+    const mode_t Alt = ::umask(0);
+    const std::string Sicherung =
+        LoescheZeilen(Verzeichnis.Datei(), {B}, ",",
+                      {(Verzeichnis.Pfad() / "daten").string(), "gelöscht", Tag(2026, 12)})
+            .Sicherungsdatei;
+    const std::string Archiv = SchliesseSchuljahr(Verzeichnis.Datei(), Tag(2026, 12), ",");
+    ::umask(Alt);
+    EXPECT_EQ(Rechte(Sicherung), 0640u);
+    EXPECT_EQ(Rechte(Archiv), 0640u);
+    EXPECT_EQ(Rechte(Verzeichnis.Datei()), 0640u);
+}
+
+// A pupil plants a symbolic link of another account, to a file of the teacher's outside the
+// class folder, as the ranking file, as the archive's name or as the backup's name. The file it
+// leads to stays byte for byte and keeps its mode; the ranking file and the backup are refused
+// with a message that names the link, an archive's name is passed over.
+enum class TOrt { Rangliste, Archiv, Sicherung };
+struct TVerknuepfung {
+    const char* Name;
+    TOrt Ort;
+    TVorgang Vorgang;
+};
+const TVerknuepfung VERKNUEPFUNGEN[] = {
+    {"Rangliste", TOrt::Rangliste, VORGAENGE[0]}, {"Rangliste", TOrt::Rangliste, VORGAENGE[1]},
+    {"Rangliste", TOrt::Rangliste, VORGAENGE[2]}, {"Rangliste", TOrt::Rangliste, VORGAENGE[3]},
+    {"Rangliste", TOrt::Rangliste, VORGAENGE[4]}, {"Archiv", TOrt::Archiv, VORGAENGE[4]},
+    {"Sicherung", TOrt::Sicherung, VORGAENGE[0]}, {"Sicherung", TOrt::Sicherung, VORGAENGE[1]},
+};
+
+void PrintTo(const TVerknuepfung& Fall, std::ostream* Aus) {
+    *Aus << Fall.Name << " " << Fall.Vorgang.Name;
+}
+
+class FremdeVerknuepfung : public ::testing::TestWithParam<TVerknuepfung> {};
+
+TEST_P(FremdeVerknuepfung, LaesstDasZielUnveraendert) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another account needs root (lchown)";
+    const TVerknuepfung& Fall = GetParam();
+    TTestVerzeichnis Verzeichnis;
+    const fs::path Klasse = Verzeichnis.Pfad() / "klasse";
+    const fs::path Daten = Verzeichnis.Pfad() / "daten";
+    const fs::path Privat = Verzeichnis.Pfad() / "privat";
+    for (const fs::path& Ordner : {Klasse, Daten, Privat})
+        fs::create_directory(Ordner);
+    // The teacher's own file, a valid ranking file of another class: only the link's owner
+    // tells it from the real one.
+    const fs::path Ziel = Privat / "andere-klasse.txt";
+    const std::string Geheim = A + C + B + '\x01';
+    SchreibeDatei(Ziel, Geheim);
+    ASSERT_EQ(::chmod(Ziel.c_str(), 0600), 0);
+    const fs::path Rangliste = Klasse / "sieger.txt";
+    const fs::path Gepflanzt = Fall.Ort == TOrt::Rangliste ? Rangliste
+                               : Fall.Ort == TOrt::Archiv  ? Klasse / "sieger-2026-27.txt"
+                                                           : Daten / "entfernt-2026-12-16.txt";
+    if (Fall.Ort != TOrt::Rangliste)
+        SchreibeDatei(Rangliste, DATEI);
+    fs::create_symlink(Ziel, Gepflanzt);
+    ASSERT_EQ(::lchown(Gepflanzt.c_str(), 65534, 65534), 0);
+
+    std::string Meldung;
+    try {
+        Fall.Vorgang.Fuehreaus(Rangliste.string(), {Daten.string(), "gelöscht", Tag(2026, 12)});
+    } catch (const TDateiFehler& Fehler) {
+        Meldung = Fehler.what();
+    }
+    EXPECT_EQ(LiesDatei(Ziel), Geheim);
+    EXPECT_EQ(Rechte(Ziel), 0600u);
+    EXPECT_EQ(Eintraege(Privat), std::vector<std::string>{"andere-klasse.txt"});
+    EXPECT_TRUE(fs::is_symlink(Gepflanzt));
+    if (Fall.Ort == TOrt::Archiv) {
+        EXPECT_EQ(Meldung, "");
+        EXPECT_EQ(LiesDatei(Klasse / "sieger-2026-27-2.txt"), DATEI);
+        EXPECT_EQ(LiesDatei(Rangliste), "\x01");
+        return;
+    }
+    EXPECT_NE(Meldung.find("\"" + Gepflanzt.string() + "\""), std::string::npos) << Meldung;
+    if (Fall.Ort == TOrt::Sicherung) {
+        EXPECT_EQ(LiesDatei(Rangliste), DATEI);
+    } else {
+        EXPECT_TRUE(Eintraege(Daten).empty()); // a refused change keeps nothing
+    }
+    EXPECT_EQ(Eintraege(Klasse), std::vector<std::string>{"sieger.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranglistenpflege, FremdeVerknuepfung, ::testing::ValuesIn(VERKNUEPFUNGEN),
+                         [](const auto& Info) {
+                             return std::string(Info.param.Name) + "_" + Info.param.Vorgang.Name;
+                         });
 
 } // namespace
