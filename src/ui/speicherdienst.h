@@ -62,9 +62,6 @@ public:
     // Messages waiting for the end of an exercise.
     int WartendeMeldungen() const { return static_cast<int>(Meldungen.size()); }
 
-    // Whether a save or retry still runs beside the windows (for the end of the program).
-    static bool ArbeitLaeuft();
-
 signals:
     void WartendeGeaendert(int Anzahl);
     void Warteliste(const std::vector<TWartendesErgebnis>& Liste);
@@ -76,7 +73,8 @@ private:
     using TAntwort = std::function<void(TSpeicherdienst& Dienst)>;
 
     // Runs Auftrag on the save worker (or with Lokal on the outbox's own worker), then the
-    // answer it returns on the window's thread.
+    // answer it returns on the window's thread (widgets/nebenarbeit.h); what it throws is
+    // shown as a message.
     void Beauftrage(std::function<TAntwort()> Auftrag, bool Lokal = false);
     void SetzeWartend(int Anzahl);
     // UeberBehaltenes: the message is about a result kept in the outbox; once nothing waits

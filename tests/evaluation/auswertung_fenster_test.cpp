@@ -3,8 +3,8 @@
 // when a save renames a new file over the list, a missing file, export, and its layout.
 
 #include "evaluation/formauswertung.h"
-#include "evaluation/nebenarbeit.h"
 #include "gemeinsam/dateien.h"
+#include "widgets/nebenarbeit.h"
 #include "widgets/zugang.h"
 
 #include <QAccessible>

@@ -5,8 +5,8 @@
 
 #include "evaluation/dateiwaechter.h"
 #include "evaluation/formauswertung.h"
-#include "evaluation/nebenarbeit.h"
 #include "gemeinsam/dateien.h"
+#include "widgets/nebenarbeit.h"
 
 #include <QApplication>
 #include <QFileSystemWatcher>
