@@ -219,8 +219,8 @@ void TPflege::Fuehreaus(const QString& Was,
         [Schliesse, Danach = std::move(Danach)](const TPflegeergebnis& Ergebnis) {
             Schliesse([&] { Danach(Ergebnis); });
         },
-        [this, Schliesse](const std::exception_ptr& Fehler) {
-            Schliesse([&] { Fenster.MeldeHinweis(MeldungVon(Fehler)); });
+        [Schliesse](const std::exception_ptr& Fehler) {
+            Schliesse([&] { std::rethrow_exception(Fehler); }); // shown by the error boundary
         });
     AktualisiereAktionen();
 }

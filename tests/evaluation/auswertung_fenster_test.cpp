@@ -4,6 +4,7 @@
 
 #include "evaluation/formauswertung.h"
 #include "gemeinsam/dateien.h"
+#include "gemeinsam/testanwendung.h"
 #include "widgets/nebenarbeit.h"
 #include "widgets/zugang.h"
 
@@ -121,7 +122,7 @@ private slots:
         QVERIFY(Ordner->isValid());
         Meldungen.clear();
         Fenster = std::make_unique<TFormAuswertung>(TRegionaleEinstellungen::Deutsch());
-        Fenster->SetzeMelder([this](const QString& Meldung) { Meldungen << Meldung; });
+        FangeMeldungen([this](const QString& Meldung) { Meldungen << Meldung; });
         Fenster->show();
         QVERIFY(QTest::qWaitForWindowExposed(Fenster.get(), GEDULD_MS));
     }
@@ -424,5 +425,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TAuswertungFensterTest)
+FRIBO_TEST_MAIN(TAuswertungFensterTest)
 #include "auswertung_fenster_test.moc"

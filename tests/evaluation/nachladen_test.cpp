@@ -6,6 +6,7 @@
 #include "evaluation/dateiwaechter.h"
 #include "evaluation/formauswertung.h"
 #include "gemeinsam/dateien.h"
+#include "gemeinsam/testanwendung.h"
 #include "widgets/nebenarbeit.h"
 
 #include <QApplication>
@@ -188,7 +189,7 @@ private slots:
         SchreibeDatei(Datei().toStdString(), ZWEI);
         TFormAuswertung Fenster(TRegionaleEinstellungen::Deutsch());
         QStringList Meldungen;
-        Fenster.SetzeMelder([&](const QString& Meldung) { Meldungen << Meldung; });
+        FangeMeldungen([&](const QString& Meldung) { Meldungen << Meldung; });
         QSignalSpy Geladen(&Fenster, &TFormAuswertung::Geladen);
         Fenster.Oeffne(Datei());
         QVERIFY(Geladen.wait(20000));
@@ -248,7 +249,7 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(Rohr).constData(), 0600), 0);
         auto Fenster = std::make_unique<TFormAuswertung>(TRegionaleEinstellungen::Deutsch());
         QStringList Meldungen;
-        Fenster->SetzeMelder([&](const QString& Meldung) { Meldungen << Meldung; });
+        FangeMeldungen([&](const QString& Meldung) { Meldungen << Meldung; });
         Fenster->show();
         Fenster->Oeffne(Rohr);
         // The load waits in open() for a writer; once one is there, it waits in read().
@@ -288,5 +289,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TNachladenTest)
+FRIBO_TEST_MAIN(TNachladenTest)
 #include "nachladen_test.moc"
