@@ -2,7 +2,7 @@
 // Saving competition results without holding up a window. A new result is first kept in the
 // outbox (a local file, on a worker of its own), then saved into the ranking file; every save
 // and retry runs on one worker, in the order asked. Outcomes come back to the window's thread
-// through QFutureWatcher; messages wait until no exercise runs.
+// through the helper for work beside the windows; messages wait until no exercise runs.
 
 #include "results/anzeige.h"
 #include "results/nachtrag.h"
