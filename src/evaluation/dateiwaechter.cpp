@@ -1,11 +1,10 @@
 #include "evaluation/dateiwaechter.h"
 
-#include "evaluation/nebenarbeit.h"
+#include "widgets/nebenarbeit.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace fribo {
 
@@ -20,7 +19,6 @@ TDateiwaechter::TDateiwaechter(int IntervallMs, bool Benachrichtigung, QObject* 
     : QObject(Eltern), Leser(std::move(Kennungsleser)) {
     Takt.setInterval(IntervallMs);
     connect(&Takt, &QTimer::timeout, this, &TDateiwaechter::Pruefe);
-    connect(&Blick, &QFutureWatcher<TBlick>::finished, this, &TDateiwaechter::NimmBlick);
     if (Benachrichtigung) {
         Beobachter = new QFileSystemWatcher(this);
         connect(Beobachter, &QFileSystemWatcher::fileChanged, this, &TDateiwaechter::Pruefe);
@@ -28,7 +26,7 @@ TDateiwaechter::TDateiwaechter(int IntervallMs, bool Benachrichtigung, QObject* 
     }
 }
 
-// Blick's destructor disconnects it from a look that still runs; nothing waits for that look.
+// A look that still runs is disconnected with this object's children; nothing waits for it.
 TDateiwaechter::~TDateiwaechter() = default;
 
 void TDateiwaechter::Beobachte(const QString& Neu) {
@@ -71,8 +69,16 @@ void TDateiwaechter::Pruefe() {
     }
     Schaut = true;
     NochEinmal = false;
-    Blick.setFuture(QtConcurrent::run(&Nebenarbeit(), &TDateiwaechter::Blicke, Leser, Pfad,
-                                      !BeobachtetAlles()));
+    Nebenbei(
+        this,
+        [Leser = Leser, Pfad = Pfad, MitUmgebung = !BeobachtetAlles()] {
+            return Blicke(Leser, Pfad, MitUmgebung);
+        },
+        [this](const TBlick& Ergebnis) { NimmBlick(Ergebnis); },
+        [this](const std::exception_ptr& Fehler) {
+            Schaut = false; // the next tick looks again
+            std::rethrow_exception(Fehler);
+        });
 }
 
 TDateiwaechter::TBlick TDateiwaechter::Blicke(const TKennungsleser& Leser, const QString& Pfad,
@@ -95,9 +101,8 @@ TDateiwaechter::TBlick TDateiwaechter::Blicke(const TKennungsleser& Leser, const
     return Ergebnis;
 }
 
-void TDateiwaechter::NimmBlick() {
+void TDateiwaechter::NimmBlick(const TBlick& Ergebnis) {
     Schaut = false;
-    const TBlick Ergebnis = Blick.result();
     if (Ergebnis.Pfad != Pfad) {
         // A look at the file followed before; the one now followed gets its own.
         Pruefe();

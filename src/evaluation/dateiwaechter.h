@@ -3,12 +3,11 @@
 // reports only what this computer writes; on an SMB, NFS or SFTP share the writes of other
 // computers show only in the file's identity. So the file's identity is compared about once a
 // second, and a file on a local disk is watched for instant notice as well. Every look at the
-// file runs beside the window (nebenarbeit.h): a stat on a share that has gone away may block,
-// and neither the window nor its closing may wait for it.
+// file runs beside the window (widgets/nebenarbeit.h): a stat on a share that has gone away may
+// block, and neither the window nor its closing may wait for it.
 
 #include "ablage/datei.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -60,16 +59,15 @@ private:
     };
     static TBlick Blicke(const TKennungsleser& Leser, const QString& Pfad, bool MitUmgebung);
     void Pruefe();
-    void NimmBlick();
+    void NimmBlick(const TBlick& Ergebnis);
     bool BeobachtetAlles() const;
 
     TKennungsleser Leser;
     QTimer Takt;
     QFileSystemWatcher* Beobachter = nullptr; // null without change notification
-    QFutureWatcher<TBlick> Blick;
-    bool Schaut = false;     // a look runs
-    bool NochEinmal = false; // asked for another look while one ran
-    bool Fern = false;       // the file's folder is on a share
+    bool Schaut = false;                      // a look runs
+    bool NochEinmal = false;                  // asked for another look while one ran
+    bool Fern = false;                        // the file's folder is on a share
     QString Pfad;
     std::optional<TDateikennung> Gezeigt;
     std::optional<TDateikennung> Gemeldet;

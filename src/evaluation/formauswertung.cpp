@@ -37,7 +37,7 @@ QString Dokumentenordner() {
 
 TFormAuswertung::TFormAuswertung(const TRegionaleEinstellungen& Einstellungen, QWidget* Eltern)
     : QMainWindow(Eltern), ui(std::make_unique<::Ui::TFormAuswertung>()), Regional(Einstellungen),
-      Ergebnisse(this), Lader(Einstellungen, this), Melder(&TAnwendung::MeldeFehler) {
+      Ergebnisse(this), Lader(Einstellungen, this) {
     ui->setupUi(this);
     const QList<QAction*> Menue = ui->MenueDatei->actions();
     TrennerAusgabe = Menue.at(Menue.indexOf(ui->AktionBeenden) - 1);
@@ -208,7 +208,7 @@ void TFormAuswertung::NimmErgebnis(const TLadeergebnis& Ergebnis) {
             Gelesen = QTime();
         }
         if (MeldungImFenster)
-            Melder(Ergebnis.Fehler);
+            TAnwendung::MeldeFehler(Ergebnis.Fehler);
     } else {
         Ladefehler.clear();
         Gelesen = QTime::currentTime();
@@ -310,7 +310,8 @@ void TFormAuswertung::PruefeSchueler() {
 bool TFormAuswertung::Exportiere(const QString& Ziel) {
     const TRanglistendaten* Daten = Ergebnisse.Daten();
     if (!Daten) {
-        Melder(QStringLiteral("Es ist keine Rangliste geöffnet, die exportiert werden könnte."));
+        TAnwendung::MeldeFehler(
+            QStringLiteral("Es ist keine Rangliste geöffnet, die exportiert werden könnte."));
         return false;
     }
     std::string Text(CSV_KOPF);
@@ -324,8 +325,9 @@ bool TFormAuswertung::Exportiere(const QString& Ziel) {
     const auto Laenge = static_cast<qint64>(Text.size());
     if (!Datei.open(QIODevice::WriteOnly) || Datei.write(Text.data(), Laenge) != Laenge ||
         !Datei.commit()) {
-        Melder(QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
-                   .arg(QDir::toNativeSeparators(Ziel), Datei.errorString()));
+        TAnwendung::MeldeFehler(
+            QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
+                .arg(QDir::toNativeSeparators(Ziel), Datei.errorString()));
         return false;
     }
     statusBar()->showMessage(QStringLiteral("%1 Zeilen nach \"%2\" exportiert.")
@@ -400,7 +402,7 @@ void TFormAuswertung::LadeNeu() {
 }
 
 void TFormAuswertung::MeldeHinweis(const QString& Text) {
-    Melder(Text);
+    TAnwendung::MeldeFehler(Text);
 }
 
 } // namespace fribo

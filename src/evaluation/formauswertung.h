@@ -41,8 +41,6 @@ QString Dokumentenordner();
 class TFormAuswertung : public QMainWindow {
     Q_OBJECT
 public:
-    using TMelder = std::function<void(const QString& Meldung)>;
-
     explicit TFormAuswertung(const TRegionaleEinstellungen& Regional, QWidget* Eltern = nullptr);
     ~TFormAuswertung() override;
 
@@ -78,11 +76,8 @@ public:
     std::vector<TNamensanzahl> Namen() const;
     // Reads the file again (after a change of the teacher's own).
     void LadeNeu();
-    // A message as failures get it (a box, or the recorder).
+    // A message as failures get it: through the application's error boundary (a box).
     void MeldeHinweis(const QString& Text);
-
-    // Replaces the message box of failures, e.g. by a recorder in tests.
-    void SetzeMelder(TMelder Neu) { Melder = std::move(Neu); }
 
 signals:
     // The pupil whose results are in view: the selected row's, or else the only one the
@@ -132,7 +127,6 @@ private:
     bool HatteAuswahl = false;     // before the order or filter changes
     std::int64_t EinzigerSpieler = -1;
     QString GewaehlterSchueler;
-    TMelder Melder;
 };
 
 } // namespace fribo

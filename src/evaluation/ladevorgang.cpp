@@ -1,11 +1,11 @@
 #include "evaluation/ladevorgang.h"
 
-#include "evaluation/nebenarbeit.h"
 #include "results/ranglistendatei.h"
+#include "support/fehler.h"
+#include "widgets/nebenarbeit.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 #include <utility>
@@ -24,7 +24,7 @@ void TLadevorgang::Halte() {
         Zustand->Abbruch = true;
     Zustand.reset();
     // Disconnects the load left behind; nothing waits for it.
-    delete std::exchange(Beobachter, nullptr);
+    delete std::exchange(Empfang, nullptr);
     Aktiv = false;
 }
 
@@ -47,40 +47,35 @@ void TLadevorgang::Starte(const QString& Pfad, int Sortierspalte, bool Absteigen
     auto Neu = std::make_shared<TZustand>();
     Zustand = Neu;
     Aktiv = true;
-    Beobachter = new QFutureWatcher<TLadeergebnis>(this);
-    connect(Beobachter, &QFutureWatcher<TLadeergebnis>::finished, this,
-            &TLadevorgang::NimmErgebnis);
+    Empfang = new QObject(this);
     // The load knows only its own copies and the shared state: it may outlive this object.
-    Beobachter->setFuture(QtConcurrent::run(&Nebenarbeit(), [Pfad, Neu, Sortierspalte, Absteigend,
-                                                             Regional = Regional] {
-        TLadeergebnis Ergebnis;
-        Ergebnis.Kennung = KennungVon(Pfad);
-        try {
+    Nebenbei(
+        Empfang,
+        [Pfad, Neu, Sortierspalte, Absteigend, Regional = Regional] {
+            Neu->Kennung = KennungVon(Pfad);
             bool Vorhanden = false;
             std::string Inhalt =
                 LiesRanglistendatei(QFile::encodeName(Pfad).toStdString(), Vorhanden);
-            if (!Vorhanden) {
-                Ergebnis.Fehler = MeldungFehlend(Pfad);
-            } else {
-                Neu->Groesse = Inhalt.size();
-                auto Daten = std::make_shared<const TRanglistendaten>(std::move(Inhalt), Regional,
-                                                                      &Neu->Gelesen, &Neu->Abbruch);
-                if (Sortierspalte >= 0 && Sortierspalte < ANZAHL_SPALTEN && !Neu->Abbruch)
-                    Daten->Reihenfolge(static_cast<TSpalte>(Sortierspalte), Absteigend);
-                Ergebnis.Daten = std::move(Daten);
-            }
-        } catch (const std::exception& Fehler) {
-            Ergebnis.Fehler = QString::fromUtf8(Fehler.what());
-            Ergebnis.Daten.reset();
-        }
-        return Ergebnis;
-    }));
+            if (!Vorhanden)
+                throw TDateiFehler(MeldungFehlend(Pfad).toStdString());
+            Neu->Groesse = Inhalt.size();
+            auto Daten = std::make_shared<const TRanglistendaten>(std::move(Inhalt), Regional,
+                                                                  &Neu->Gelesen, &Neu->Abbruch);
+            if (Sortierspalte >= 0 && Sortierspalte < ANZAHL_SPALTEN && !Neu->Abbruch)
+                Daten->Reihenfolge(static_cast<TSpalte>(Sortierspalte), Absteigend);
+            return Daten;
+        },
+        [this, Neu](std::shared_ptr<const TRanglistendaten> Daten) {
+            NimmErgebnis({std::move(Daten), {}, Neu->Kennung});
+        },
+        [this, Neu](const std::exception_ptr& Fehler) {
+            NimmErgebnis({nullptr, MeldungVon(Fehler), Neu->Kennung});
+        });
 }
 
-void TLadevorgang::NimmErgebnis() {
-    const TLadeergebnis Ergebnis = Beobachter->result();
-    // Goes after this signal, so that Fertig's receivers may start the next load at once.
-    std::exchange(Beobachter, nullptr)->deleteLater();
+void TLadevorgang::NimmErgebnis(TLadeergebnis Ergebnis) {
+    // Goes after this answer, so that Fertig's receivers may start the next load at once.
+    std::exchange(Empfang, nullptr)->deleteLater();
     Aktiv = false;
     emit Fertig(Ergebnis);
 }

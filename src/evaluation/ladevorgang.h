@@ -1,5 +1,5 @@
 #pragma once
-// Reading a ranking file beside the window (nebenarbeit.h), so that the window stays
+// Reading a ranking file beside the window (widgets/nebenarbeit.h), so that the window stays
 // responsive while a large file loads and closes at once while a read hangs on a share that
 // has gone away; the window follows the progress.
 
@@ -7,7 +7,6 @@
 #include "evaluation/ranglistenmodell.h"
 #include "support/regional.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 
@@ -50,15 +49,16 @@ private:
         std::atomic<std::size_t> Gelesen{0};
         std::atomic<std::size_t> Groesse{0};
         std::atomic<bool> Abbruch{false};
+        TDateikennung Kennung; // written by the load before it reads, read once it is done
     };
     void Halte();
-    void NimmErgebnis();
+    void NimmErgebnis(TLadeergebnis Ergebnis);
 
     TRegionaleEinstellungen Regional;
     std::shared_ptr<TZustand> Zustand;
-    // Of the running load only (a child of this object): a load left behind is disconnected
-    // when its watcher goes.
-    QFutureWatcher<TLadeergebnis>* Beobachter = nullptr;
+    // Receives the running load's result (a child of this object): a load left behind
+    // reaches nobody once it goes.
+    QObject* Empfang = nullptr;
     bool Aktiv = false;
 };
 

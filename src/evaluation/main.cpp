@@ -10,10 +10,10 @@
 #include "evaluation/formauswertung.h"
 #include "evaluation/fortschrittsanbindung.h"
 #include "evaluation/kommandozeile.h"
-#include "evaluation/nebenarbeit.h"
 #include "evaluation/pflege.h"
 #include "evaluation/tafel/tafelanbindung.h"
 #include "support/regional.h"
+#include "widgets/nebenarbeit.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -65,6 +65,6 @@ int main(int argc, char** argv) {
             QTimer::singleShot(0, &Fenster, &TFormAuswertung::OeffneMitDialog);
         Status = TAuswertungsanwendung::exec();
     }
-    // The windows are gone; a read still stuck on a share is not waited for.
-    return BeendeNachDenFenstern(Status);
+    // The windows are gone; a read or change still stuck on a share is not waited for.
+    return BeendeNebenarbeit(Status);
 }

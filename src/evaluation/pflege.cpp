@@ -1,15 +1,13 @@
 #include "evaluation/pflege.h"
 
 #include "evaluation/formauswertung.h"
-#include "evaluation/nebenarbeit.h"
 #include "support/fehler.h"
-#include "widgets/abgesichert.h"
+#include "widgets/nebenarbeit.h"
 
 #include <QAction>
 #include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,7 +18,6 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <map>
@@ -123,7 +120,6 @@ QString Umbenennungstext(const TNamensanzahl& Alt, const QString& Neu,
 // A change under way: its cancel flag, shared with the work, and what the teacher sees.
 struct TPflege::TArbeit {
     std::shared_ptr<std::atomic<bool>> Abbruch = std::make_shared<std::atomic<bool>>(false);
-    QFutureWatcher<void>* Beobachter = nullptr;
     QProgressDialog* Warten = nullptr;
 };
 
@@ -195,9 +191,6 @@ void TPflege::Fuehreaus(const QString& Was,
     if (Arbeit)
         return;
     Arbeit = std::make_unique<TArbeit>();
-    auto Ergebnis = std::make_shared<TPflegeergebnis>();
-    auto Fehler = std::make_shared<std::string>();
-    Arbeit->Beobachter = new QFutureWatcher<void>(this);
     // The bar shows only when the change takes a moment (another computer holds the lock).
     Arbeit->Warten = new QProgressDialog(Was + QStringLiteral(" …"), QStringLiteral("Abbrechen"), 0,
                                          0, &Fenster);
@@ -206,28 +199,26 @@ void TPflege::Fuehreaus(const QString& Was,
     Arbeit->Warten->setAutoReset(false);
     Arbeit->Warten->setAutoClose(false);
     connect(Arbeit->Warten, &QProgressDialog::canceled, this, [this] { BrichAb(); });
-    connect(Arbeit->Beobachter, &QFutureWatcherBase::finished, this,
-            [this, Ergebnis, Fehler, Danach = std::move(Danach)] {
-                const std::unique_ptr<TArbeit> Fertige = std::move(Arbeit);
-                Fertige->Beobachter->deleteLater();
-                Fertige->Warten->deleteLater();
-                if (Fehler->empty())
-                    FuehreAbgesichertAus([&] { Danach(*Ergebnis); });
-                else
-                    Fenster.MeldeHinweis(QString::fromStdString(*Fehler));
-                AktualisiereAktionen();
-                Fenster.LadeNeu();
-                emit Fertig();
-            });
-    Arbeit->Beobachter->setFuture(
-        QtConcurrent::run(&Nebenarbeit(), [Aenderung = std::move(Aenderung),
-                                           Abbruch = Arbeit->Abbruch, Ergebnis, Fehler] {
-            try {
-                *Ergebnis = Aenderung(*Abbruch);
-            } catch (const std::exception& Ausnahme) {
-                *Fehler = Ausnahme.what();
-            }
-        }));
+    // Whether the change succeeded or failed: its outcome, then the window follows the file.
+    auto Schliesse = [this](const std::function<void()>& Ausgang) {
+        const std::unique_ptr<TArbeit> Fertige = std::move(Arbeit);
+        Fertige->Warten->deleteLater();
+        FuehreAbgesichertAus(Ausgang);
+        AktualisiereAktionen();
+        Fenster.LadeNeu();
+        emit Fertig();
+    };
+    Nebenbei(
+        this,
+        [Aenderung = std::move(Aenderung), Abbruch = Arbeit->Abbruch] {
+            return Aenderung(*Abbruch);
+        },
+        [Schliesse, Danach = std::move(Danach)](const TPflegeergebnis& Ergebnis) {
+            Schliesse([&] { Danach(Ergebnis); });
+        },
+        [Schliesse](const std::exception_ptr& Fehler) {
+            Schliesse([&] { std::rethrow_exception(Fehler); }); // shown by the error boundary
+        });
     AktualisiereAktionen();
 }
 

@@ -1,14 +1,11 @@
 #include "evaluation/ranglistenmodell.h"
 
-#include "evaluation/nebenarbeit.h"
-#include "widgets/abgesichert.h"
+#include "widgets/nebenarbeit.h"
 
 #include <QApplication>
 #include <QColor>
-#include <QFutureWatcher>
 #include <QIcon>
 #include <QStyle>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <exception>
@@ -174,21 +171,11 @@ void TRanglistenModell::Ordne() {
         // Sorted beside the window; the table keeps its rows until the order is there. The
         // sort holds its own share of the data, which may be replaced meanwhile.
         Wartet = true;
-        auto* Sortierer = new QFutureWatcher<std::exception_ptr>(this);
-        connect(Sortierer, &QFutureWatcher<std::exception_ptr>::finished, this, [this, Sortierer] {
-            const std::exception_ptr Fehler = Sortierer->result();
-            Sortierer->deleteLater();
-            FuehreAbgesichertAus([&] { NimmSortierung(Fehler); });
-        });
-        Sortierer->setFuture(
-            QtConcurrent::run(&Nebenarbeit(), [Daten = Aktuell, Gewaehlt, Absteigend] {
-                try {
-                    Daten->Reihenfolge(Gewaehlt, Absteigend);
-                } catch (...) {
-                    return std::current_exception();
-                }
-                return std::exception_ptr();
-            }));
+        Nebenbei(
+            this,
+            [Daten = Aktuell, Gewaehlt, Absteigend] { Daten->Reihenfolge(Gewaehlt, Absteigend); },
+            [this] { NimmSortierung(nullptr); },
+            [this](const std::exception_ptr& Fehler) { NimmSortierung(Fehler); });
         emit SortierungBeginnt();
         return;
     }

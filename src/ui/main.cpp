@@ -6,9 +6,7 @@
 #include "support/regional.h"
 #include "ui/anwendung.h"
 #include "ui/programm.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "widgets/nebenarbeit.h"
 
 int main(int argc, char** argv) {
     fribo::IgnoriereDateigroessenSignal();
@@ -28,12 +26,8 @@ int main(int argc, char** argv) {
         Programm.Starte();
         Status = fribo::TFriboAnwendung::exec();
     }
-    // A save that hangs on a network drive that went away is not waited for: its result is in
-    // the outbox, and the next start brings it in. The ordinary end would destroy static
-    // objects that the save still uses, so the process ends here at once.
-    if (fribo::TSpeicherdienst::ArbeitLaeuft()) {
-        std::fflush(nullptr);
-        std::_Exit(Status);
-    }
-    return Status;
+    // Results still being kept in the outbox are waited for a moment; a save that hangs on a
+    // network drive that went away is not: its result is in the outbox, and the next start
+    // brings it in.
+    return fribo::BeendeNebenarbeit(Status);
 }

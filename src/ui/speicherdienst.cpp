@@ -3,9 +3,9 @@
 #include "results/rangliste.h"
 #include "results/ranglistendatei.h"
 #include "widgets/anwendung.h"
+#include "widgets/nebenarbeit.h"
 
 #include <QFutureWatcher>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -19,27 +19,18 @@ namespace {
 // a small file on the local disk.
 constexpr int BEHALTEN_WARTEZEIT_MS = 800;
 
-// One thread each, so work runs in the order asked. Made on first use and never destroyed:
-// QThreadPool's destructor waits for its threads, and one may hang in a write to a network
-// drive that has gone away.
-QThreadPool& Pool(const char* Name) {
-    auto* Neu = new QThreadPool;
-    Neu->setObjectName(QLatin1String(Name));
-    Neu->setMaxThreadCount(1);
-    Neu->setExpiryTimeout(-1);
-    return *Neu;
-}
+// One thread each, so work runs in the order asked.
 
-// Keeps new results in the outbox; never waits for a ranking file.
+// Keeps new results in the outbox; never waits for a ranking file. The end of the program
+// waits a moment for it.
 QThreadPool& Ausgangsarbeit() {
-    static QThreadPool& Einzig = Pool("Behalten");
-    return Einzig;
+    return Reihe(QStringLiteral("Behalten"), BEHALTEN_WARTEZEIT_MS);
 }
 
-// Saves into ranking files and retries.
+// Saves into ranking files and retries; left behind at the end (its results are in the
+// outbox).
 QThreadPool& Speicherarbeit() {
-    static QThreadPool& Einzig = Pool("Speichern");
-    return Einzig;
+    return Reihe(QStringLiteral("Speichern"));
 }
 
 } // namespace
@@ -65,10 +56,6 @@ TSpeicherdienst::~TSpeicherdienst() {
     Ausgangsarbeit().waitForDone(BEHALTEN_WARTEZEIT_MS);
 }
 
-bool TSpeicherdienst::ArbeitLaeuft() {
-    return Speicherarbeit().activeThreadCount() > 0 || Ausgangsarbeit().activeThreadCount() > 0;
-}
-
 void TSpeicherdienst::MerkeRangliste(const std::string& Dateipfad) {
     // Nothing to wait for: the keeping reads the value when it is there.
     (void)QtConcurrent::run(&Speicherarbeit(), [Dateipfad, Ablage = Klassenablage]() mutable {
@@ -82,24 +69,19 @@ void TSpeicherdienst::SetzeUebungLaeuft(std::function<bool()> Pruefung) {
 
 void TSpeicherdienst::Beauftrage(std::function<TAntwort()> Auftrag, bool Lokal) {
     ++OffeneAuftraege;
-    auto* Beobachter = new QFutureWatcher<TAntwort>(this);
-    connect(Beobachter, &QFutureWatcherBase::finished, this, [this, Beobachter] {
-        TAntwort Antwort = Beobachter->result();
-        Beobachter->deleteLater();
-        --OffeneAuftraege;
-        Antwort(*this);
-        emit Erledigt();
-    });
-    QThreadPool* Arbeit = Lokal ? &Ausgangsarbeit() : &Speicherarbeit();
-    Beobachter->setFuture(QtConcurrent::run(Arbeit, [Auftrag = std::move(Auftrag)] {
-        try {
-            return Auftrag();
-        } catch (const std::exception& Fehler) {
-            return TAntwort([Meldung = std::string(Fehler.what())](TSpeicherdienst& Dienst) {
-                Dienst.Melde(Meldung);
-            });
-        }
-    }));
+    Nebenbei(
+        this, std::move(Auftrag),
+        [this](const TAntwort& Antwort) {
+            --OffeneAuftraege;
+            Antwort(*this);
+            emit Erledigt();
+        },
+        [this](const std::exception_ptr& Fehler) {
+            --OffeneAuftraege;
+            Melde(MeldungVon(Fehler).toStdString()); // waits until no exercise runs
+            emit Erledigt();
+        },
+        Lokal ? Ausgangsarbeit() : Speicherarbeit());
 }
 
 void TSpeicherdienst::SpeichereErfolg(const TDatensatz&, const std::string& Zeile,

@@ -2,7 +2,7 @@
 // Saving competition results without holding up a window. A new result is first kept in the
 // outbox (a local file, on a worker of its own), then saved into the ranking file; every save
 // and retry runs on one worker, in the order asked. Outcomes come back to the window's thread
-// through QFutureWatcher; messages wait until no exercise runs.
+// through the helper for work beside the windows; messages wait until no exercise runs.
 
 #include "ablage/klassenablage.h"
 #include "results/anzeige.h"
@@ -65,9 +65,6 @@ public:
     // Messages waiting for the end of an exercise.
     int WartendeMeldungen() const { return static_cast<int>(Meldungen.size()); }
 
-    // Whether a save or retry still runs beside the windows (for the end of the program).
-    static bool ArbeitLaeuft();
-
 signals:
     void WartendeGeaendert(int Anzahl);
     void AusgangGelesen(const std::vector<TWartendesErgebnis>& Liste);
@@ -79,7 +76,8 @@ private:
     using TAntwort = std::function<void(TSpeicherdienst& Dienst)>;
 
     // Runs Auftrag on the save worker (or with Lokal on the outbox's own worker), then the
-    // answer it returns on the window's thread.
+    // answer it returns on the window's thread (widgets/nebenarbeit.h); what it throws is
+    // shown as a message.
     void Beauftrage(std::function<TAntwort()> Auftrag, bool Lokal = false);
     void SetzeWartend(int Anzahl);
     // UeberBehaltenes: the message is about a result kept in the outbox; once nothing waits

@@ -12,14 +12,24 @@
 
 namespace fribo {
 
+// The message that the user is shown for an exception: what it says, or a general text for
+// one that is no std::exception.
+inline QString MeldungVon(const std::exception_ptr& Fehler) {
+    try {
+        std::rethrow_exception(Fehler);
+    } catch (const std::exception& Bekannt) {
+        return QString::fromUtf8(Bekannt.what());
+    } catch (...) {
+        return QStringLiteral("Unbekannter Fehler.");
+    }
+}
+
 // Runs Handler; an exception it throws is reported and goes no further.
 template <class THandler> void FuehreAbgesichertAus(THandler&& Handler) noexcept {
     try {
         std::forward<THandler>(Handler)();
-    } catch (const std::exception& Fehler) {
-        TAnwendung::MeldeFehler(QString::fromUtf8(Fehler.what()));
     } catch (...) {
-        TAnwendung::MeldeFehler(QStringLiteral("Unbekannter Fehler."));
+        TAnwendung::MeldeFehler(MeldungVon(std::current_exception()));
     }
 }
 

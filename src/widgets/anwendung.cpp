@@ -1,5 +1,6 @@
 #include "widgets/anwendung.h"
 
+#include "widgets/abgesichert.h"
 #include "widgets/zugang.h"
 
 #include <QLibraryInfo>
@@ -29,11 +30,8 @@ TAnwendung::TAnwendung(int& argc, char** argv, TFehlermelder Melder)
 bool TAnwendung::notify(QObject* Empfaenger, QEvent* Ereignis) {
     try {
         return QApplication::notify(Empfaenger, Ereignis);
-    } catch (const std::exception& Fehler) {
-        MeldeFehler(QString::fromUtf8(Fehler.what()));
-        return true;
     } catch (...) {
-        MeldeFehler(QStringLiteral("Unbekannter Fehler."));
+        MeldeFehler(MeldungVon(std::current_exception()));
         return true;
     }
 }

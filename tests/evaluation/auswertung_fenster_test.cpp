@@ -3,9 +3,10 @@
 // when a save renames a new file over the list, a missing file, export, and its layout.
 
 #include "evaluation/formauswertung.h"
-#include "evaluation/nebenarbeit.h"
 #include "gemeinsam/dateien.h"
 #include "gemeinsam/stille_freigabe.h"
+#include "gemeinsam/testanwendung.h"
+#include "widgets/nebenarbeit.h"
 #include "widgets/zugang.h"
 
 #include <QAccessible>
@@ -122,7 +123,7 @@ private slots:
         QVERIFY(Ordner->isValid());
         Meldungen.clear();
         Fenster = std::make_unique<TFormAuswertung>(TRegionaleEinstellungen::Deutsch());
-        Fenster->SetzeMelder([this](const QString& Meldung) { Meldungen << Meldung; });
+        FangeMeldungen([this](const QString& Meldung) { Meldungen << Meldung; });
         Fenster->show();
         QVERIFY(QTest::qWaitForWindowExposed(Fenster.get(), GEDULD_MS));
     }
@@ -413,5 +414,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TAuswertungFensterTest)
+FRIBO_TEST_MAIN(TAuswertungFensterTest)
 #include "auswertung_fenster_test.moc"

@@ -6,6 +6,7 @@
 #include "evaluation/fortschritt/fortschrittsansicht.h"
 #include "evaluation/fortschrittsanbindung.h"
 #include "gemeinsam/dateien.h"
+#include "gemeinsam/testanwendung.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -45,7 +46,7 @@ private slots:
         Ordner = std::make_unique<QTemporaryDir>();
         QVERIFY(Ordner->isValid());
         Fenster = std::make_unique<TFormAuswertung>(TRegionaleEinstellungen::Deutsch());
-        Fenster->SetzeMelder([](const QString& Meldung) { QFAIL(qPrintable(Meldung)); });
+        FangeMeldungen([](const QString& Meldung) { QFAIL(qPrintable(Meldung)); });
         Anbindung = new TFortschrittsanbindung(*Fenster);
         Fenster->show();
     }
@@ -101,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TFortschrittsanbindungTest)
+FRIBO_TEST_MAIN(TFortschrittsanbindungTest)
 #include "fortschrittsanbindung_test.moc"

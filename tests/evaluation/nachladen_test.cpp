@@ -5,9 +5,10 @@
 
 #include "evaluation/dateiwaechter.h"
 #include "evaluation/formauswertung.h"
-#include "evaluation/nebenarbeit.h"
 #include "gemeinsam/dateien.h"
 #include "gemeinsam/stille_freigabe.h"
+#include "gemeinsam/testanwendung.h"
+#include "widgets/nebenarbeit.h"
 
 #include <QApplication>
 #include <QFileSystemWatcher>
@@ -189,7 +190,7 @@ private slots:
         SchreibeDatei(Datei().toStdString(), ZWEI);
         TFormAuswertung Fenster(TRegionaleEinstellungen::Deutsch());
         QStringList Meldungen;
-        Fenster.SetzeMelder([&](const QString& Meldung) { Meldungen << Meldung; });
+        FangeMeldungen([&](const QString& Meldung) { Meldungen << Meldung; });
         QSignalSpy Geladen(&Fenster, &TFormAuswertung::Geladen);
         Fenster.Oeffne(Datei());
         QVERIFY(Geladen.wait(20000));
@@ -253,7 +254,7 @@ private slots:
         Freigabe.Schweige();
         auto Fenster = std::make_unique<TFormAuswertung>(TRegionaleEinstellungen::Deutsch());
         QStringList Meldungen;
-        Fenster->SetzeMelder([&](const QString& Meldung) { Meldungen << Meldung; });
+        FangeMeldungen([&](const QString& Meldung) { Meldungen << Meldung; });
         Fenster->show();
         Fenster->Oeffne(Pfad);
         QVERIFY(Fenster->LaedtGerade());
@@ -286,5 +287,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TNachladenTest)
+FRIBO_TEST_MAIN(TNachladenTest)
 #include "nachladen_test.moc"

@@ -5,6 +5,7 @@
 #include "evaluation/formauswertung.h"
 #include "evaluation/pflege.h"
 #include "gemeinsam/dateien.h"
+#include "gemeinsam/testanwendung.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,7 +74,7 @@ private slots:
         Meldungen.clear();
         Fragen.clear();
         Fenster = std::make_unique<TFormAuswertung>(TRegionaleEinstellungen::Deutsch());
-        Fenster->SetzeMelder([this](const QString& Meldung) { Meldungen << Meldung; });
+        FangeMeldungen([this](const QString& Meldung) { Meldungen << Meldung; });
         Pflege = new TPflege(*Fenster, TRegionaleEinstellungen::Deutsch(),
                              Ordner->filePath(QStringLiteral("daten")));
         Pflege->Bestaetige = [this](const QString& Frage) {
@@ -179,10 +180,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    QApplication Anwendung(argc, argv);
-    TPflegeFensterTest Test;
-    return QTest::qExec(&Test, argc, argv);
-}
+FRIBO_TEST_MAIN(TPflegeFensterTest)
 
 #include "pflege_fenster_test.moc"

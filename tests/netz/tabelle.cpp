@@ -19,6 +19,7 @@
 #include "results/rangliste.h"
 #include "support/fehler.h"
 #include "support/regional.h"
+#include "widgets/anwendung.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -126,10 +127,10 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
-    QApplication Anwendung(argc, argv);
+    TAnwendung Anwendung(argc, argv, [](const QString& Meldung) {
+        std::fprintf(stderr, "%s\n", qPrintable(Meldung));
+    });
     TFormAuswertung Fenster(TRegionaleEinstellungen::Deutsch());
-    Fenster.SetzeMelder(
-        [](const QString& Meldung) { std::fprintf(stderr, "%s\n", qPrintable(Meldung)); });
     if (Art == "folge")
         QObject::connect(&Fenster, &TFormAuswertung::Geladen, [&Fenster] {
             std::printf("%lld %d\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),

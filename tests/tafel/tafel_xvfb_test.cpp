@@ -6,6 +6,7 @@
 #include "evaluation/formauswertung.h"
 #include "evaluation/tafel/tafelanbindung.h"
 #include "gemeinsam/wie_fribo.h"
+#include "gemeinsam/testanwendung.h"
 #include "results/rangliste.h"
 
 #include <QAction>
@@ -60,7 +61,7 @@ private slots:
         Speichere(Datei, "Jürgen", 900);
 
         TFormAuswertung Fenster(TRegionaleEinstellungen::Deutsch());
-        Fenster.SetzeMelder([](const QString& Meldung) { QFAIL(qPrintable(Meldung)); });
+        testhilfen::FangeMeldungen([](const QString& Meldung) { QFAIL(qPrintable(Meldung)); });
         auto* Anbindung = new TTafelanbindung(Fenster, TRegionaleEinstellungen::Deutsch());
         TFormTafel& Tafel = Anbindung->Tafel();
         // The fading stands still, so that a slow machine sees the same picture.
@@ -134,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TTafelXvfbTest)
+FRIBO_TEST_MAIN(TTafelXvfbTest)
 #include "tafel_xvfb_test.moc"
