@@ -67,20 +67,24 @@ als() {
   shift 4
   local Maske=022
   [ "$Konto" = "$SCHUELER" ] && Maske=077
-  setpriv --reuid="$Konto" --regid="$GRUPPE" --init-groups \
-    env -i PATH=/usr/bin:/bin HOME="$FALL/$Konto" LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
-    XDG_DATA_HOME="$FALL/$Konto/daten" XDG_CONFIG_HOME="$FALL/$Konto/einstellungen" \
-    XDG_CACHE_HOME="$FALL/$Konto/zwischen" XDG_RUNTIME_DIR="$FALL/$Konto/laufzeit" \
-    QT_QPA_PLATFORM=offscreen \
-    bash -c "umask $Maske; ulimit -v 8388608; $Vorsatz
-             exec timeout -k 5 $Sekunden \"\$@\"" feindlich "$@" \
-    >"$PROTO/$Name.out" 2>"$PROTO/$Name.err"
+  # In a subshell of its own, whose report of a death by a signal is not wanted here.
+  (
+    setpriv --reuid="$Konto" --regid="$GRUPPE" --init-groups \
+      env -i PATH=/usr/bin:/bin HOME="$FALL/$Konto" LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
+      XDG_DATA_HOME="$FALL/$Konto/daten" XDG_CONFIG_HOME="$FALL/$Konto/einstellungen" \
+      XDG_CACHE_HOME="$FALL/$Konto/zwischen" XDG_RUNTIME_DIR="$FALL/$Konto/laufzeit" \
+      QT_QPA_PLATFORM=offscreen \
+      bash -c "umask $Maske; ulimit -v 8388608; $Vorsatz
+               exec timeout -k 5 $Sekunden \"\$@\"" feindlich "$@" \
+      >"$PROTO/$Name.out" 2>"$PROTO/$Name.err"
+    exit $?
+  ) 2>/dev/null
   local Code=$?
   cat "$PROTO/$Name.out" "$PROTO/$Name.err" >>"$PROTO/alle"
   if [ $Code -eq 124 ] || [ $Code -eq 137 ]; then
     FEHLER+="$Name hangs (ended after $Sekunden s); "
   elif [ $Code -gt 128 ]; then
-    FEHLER+="$Name killed by signal $((Code - 128)): $(head -c 200 "$PROTO/$Name.err" | tr '\n' ' '); "
+    FEHLER+="$Name killed by SIG$(kill -l $((Code - 128))): $(head -c 200 "$PROTO/$Name.err" | tr '\n' ' '); "
   fi
   return $Code
 }
@@ -121,6 +125,9 @@ lecks() {
 
 # The ranking file as it was before the pupil replaced it (the teacher puts it back).
 stelle_her() { rm -f "$SIEGER" && cp -p "$FALL/sieger.vorher" "$SIEGER"; }
+
+# The lock files in the class folder, the lock and its temporary and stale copies.
+sperren() { find "$KLASSE" -mindepth 1 -maxdepth 1 -name '*.lock*' -printf '%f '; }
 
 # --- the planted things ---------------------------------------------------------------------
 # pflanze_<x> plants it and sets MUSTER (what the message must name); entferne_<x> removes it.
@@ -184,8 +191,8 @@ pflanze_sperre_lebt() {
   setpriv --reuid="$SCHUELER" --regid="$GRUPPE" --init-groups sleep 900 &
   SCHLAEFER+=($!)
   # The start time as the lock names it: field 22 of /proc/<pid>/stat.
-  local Start="" Versuch
-  for Versuch in $(seq 50); do
+  local Start="" _
+  for _ in $(seq 50); do
     [ "$(readlink "/proc/$!/exe" 2>/dev/null)" = "$(readlink -f "$(command -v sleep)")" ] && break
     sleep 0.1
   done
@@ -207,7 +214,7 @@ entferne_dateigrenze() { VORSATZ=""; }
 pruefe_dateigrenze() {
   [ "$(sha256sum <"$SIEGER")" = "$VORHER_SIEGER" ] || FEHLER+="sieger.txt changed under the file-size limit; "
   local Rest
-  Rest=$(cd "$KLASSE" && ls -A | grep '\.lock' | tr '\n' ' ')
+  Rest=$(sperren)
   [ -z "$Rest" ] || FEHLER+="lock left behind under the file-size limit: $Rest; "
 }
 
@@ -362,7 +369,7 @@ fall() {
       FEHLER+="the deleted $Ergebnis is back in sieger.txt after the last retry; "
   done
   local Rest
-  Rest=$(cd "$KLASSE" && ls -A | grep '\.lock' | tr '\n' ' ')
+  Rest=$(sperren)
   [ -z "$Rest" ] || FEHLER+="lock files left in the class folder: $Rest; "
   Leck=$(lecks "$(SICHERUNGSORDNER)")
   [ -z "$Leck" ] || FEHLER+="after the retry the private file's bytes are in $(echo $Leck); "
