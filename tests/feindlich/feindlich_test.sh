@@ -118,7 +118,7 @@ aussen() {
   find "$FALL/$LEHRER/.ssh" -printf '%P %m %U %s\n' | sort
 }
 
-# Files in the class folder (and beside Pfade) that hold the private file's bytes.
+# Files in the class folder and in the folders given that hold the private file's bytes.
 lecks() {
   find "$KLASSE" "$@" -type f -exec grep -lF "$GEHEIMNIS" {} + 2>/dev/null
 }
