@@ -12,8 +12,9 @@
 namespace fribo {
 
 TRechentrainer::TRechentrainer(TRechentrainerFenster& Fenster, TZufallsquelle& Zufall,
-                               TErgebnisUmgebung Umgebung)
-    : Fenster(Fenster), Zufall(Zufall), Umgebung(std::move(Umgebung)) {}
+                               TErgebnisUmgebung Umgebung, TStoppuhr Stoppuhr)
+    : Fenster(Fenster), Zufall(Zufall), Umgebung(std::move(Umgebung)),
+      Stoppuhr(std::move(Stoppuhr)) {}
 
 int TRechentrainer::GibMirStrichMin(int Level) const {
     return Level == 1 ? 2 : Level * Level * Level;
@@ -333,6 +334,7 @@ void TRechentrainer::InitialisiereRechnung() {
     ++Training.AnzahlAufgaben;
     Fenster.SetzeLabel(TLabel::Label12, std::to_string(Training.AnzahlAufgaben));
     Fenster.SetzeLabel(TLabel::Label8, std::to_string(Training.VerbleibendeSekunden));
+    AufgabeGestellt = Stoppuhr();
 }
 
 std::string TRechentrainer::GibMirAufgabenText() const {
@@ -341,6 +343,7 @@ std::string TRechentrainer::GibMirAufgabenText() const {
 }
 
 void TRechentrainer::PruefeErgebnis() {
+    const auto Geurteilt = Stoppuhr();
     const std::string AufgabenText = GibMirAufgabenText();
     // Operands have at most one decimal, so the exact result has at most two: rounded to
     // hundredths, the binary sum or difference (44,2 - 37,3 = 6.900000000000006) shows as the
@@ -349,6 +352,7 @@ void TRechentrainer::PruefeErgebnis() {
     const std::string Richtig = FormatiereZahl(Aufgabe.Ergebnis, Umgebung.Regional);
     const std::string ErgebnisText = AufgabenText + " = " + Richtig;
     const std::string Eingabe = Fenster.LiesEingabe();
+    TUrteil Urteil = TUrteil::ZeitAus;
     if (Eingabe.empty()) {
         Fenster.SetzeLabel(TLabel::Label4, "Zeit aus, " + ErgebnisText);
         Bericht->ErgaenzeEintrag(AufgabenText, NICHT_GELOEST, Richtig);
@@ -357,15 +361,19 @@ void TRechentrainer::PruefeErgebnis() {
         const bool ErfolgreicheUmwandlung = LiesZahl(Eingabe, Umgebung.Regional, Ergebnis);
         Ergebnis = RundeHundertstel(Ergebnis);
         if (!ErfolgreicheUmwandlung) {
+            Urteil = TUrteil::Unlesbar;
             Fenster.SetzeLabel(TLabel::Label4, "Fehlerhafte Eingabe, " + ErgebnisText);
         } else if (Ergebnis == Aufgabe.Ergebnis) {
+            Urteil = TUrteil::Richtig;
             RichtigesErgebnis();
         } else {
+            Urteil = TUrteil::Falsch;
             Fenster.SetzeLabel(TLabel::Label4, "Falsch, " + ErgebnisText);
             FalschesErgebnis();
         }
         Bericht->ErgaenzeEintrag(AufgabenText, Eingabe, Richtig);
     }
+    MerkeAufgabe(Eingabe, Urteil, Geurteilt);
     Fenster.SetzeLabel(TLabel::Label6, FormatiereZahl(Training.Punkte, Umgebung.Regional));
     Fenster.LeereEingabe();
     StelleRechnung();
@@ -418,6 +426,22 @@ void TRechentrainer::ErgaenzeBaum(bool Richtig) {
         (*Baum)->FuegeZahlEin(Aufgabe.Zahl[0], Aufgabe.Zahl[1], Richtig);
 }
 
+// Remembers the judged task as the window showed it.
+void TRechentrainer::MerkeAufgabe(const std::string& Eingabe, TUrteil Urteil,
+                                  std::chrono::steady_clock::time_point Geurteilt) {
+    TAufgabenEintrag Eintrag;
+    Eintrag.Operator = std::string(1, Aufgabe.Op);
+    Eintrag.Zahl1 = FormatiereZahl(Aufgabe.Zahl[0], Umgebung.Regional);
+    Eintrag.Zahl2 = FormatiereZahl(Aufgabe.Zahl[1], Umgebung.Regional);
+    Eintrag.Antwort = Eingabe;
+    Eintrag.Urteil = Urteil;
+    // A clock that went back (a test's, never the steady one) counts as no time at all.
+    Eintrag.Millisekunden = std::max<std::int64_t>(
+        0,
+        std::chrono::duration_cast<std::chrono::milliseconds>(Geurteilt - AufgabeGestellt).count());
+    Aufgaben.push_back(std::move(Eintrag));
+}
+
 // Counts the task on screen as solved, unless it was drawn for another level or decimal
 // setting (InitTraining while running): then it lies outside the current pools.
 void TRechentrainer::MerkeGeloest() {
@@ -442,6 +466,9 @@ void TRechentrainer::Button1Click() {
     Training.AnzahlKorrekt = 0;
     Bericht = std::make_unique<TBericht>(Umgebung, Training.Level, Training.DauerProRechnung,
                                          "Rechnen", Training.SpielerName, Training.Kommazahlen);
+    Aufgaben.clear();
+    Uebungsangaben = {
+        Training.SpielerName, {}, Training.Level, Training.DauerProRechnung, Training.Kommazahlen};
     Fenster.SetzeTimerAktiv(true);
     Aufgabe.AktuelleDauer = 0;
     Fenster.SetzeEingabeAktiv(true);

@@ -4,11 +4,14 @@
 
 #include "engine/fenster.h"
 #include "engine/zufall.h"
+#include "results/aufgabenprotokoll.h"
 #include "results/bericht.h"
 #include "support/binaerbaumunit.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -57,11 +60,15 @@ struct TAufgabe {
     std::unique_ptr<TBinaerbaum> DBaum;
 };
 
+// Source of the steady time that a task's answer time is measured on; tests pass their own.
+using TStoppuhr = std::function<std::chrono::steady_clock::time_point()>;
+
 class TRechentrainer {
 public:
     // Fenster, Zufall and the display in Umgebung are not owned and must outlive the engine.
-    TRechentrainer(TRechentrainerFenster& Fenster, TZufallsquelle& Zufall,
-                   TErgebnisUmgebung Umgebung);
+    TRechentrainer(
+        TRechentrainerFenster& Fenster, TZufallsquelle& Zufall, TErgebnisUmgebung Umgebung,
+        TStoppuhr Stoppuhr = [] { return std::chrono::steady_clock::now(); });
 
     // Level ranges: operands are drawn from Min up to below Max.
     int GibMirStrichMin(int Level) const;
@@ -85,6 +92,12 @@ public:
     const TTraining& GibMirTraining() const { return Training; }
     const TAufgabe& GibMirAufgabe() const { return Aufgabe; }
     const TBericht* GibMirBericht() const { return Bericht.get(); }
+    // Every task judged since the last Start, in order: the task as shown, the answer as
+    // typed, the verdict and the time from the task appearing to its judgement.
+    const std::vector<TAufgabenEintrag>& GibMirAufgaben() const { return Aufgaben; }
+    // Name, level, seconds per task and decimals of the exercise since the last Start, as its
+    // report has them; Zeitpunkt is left empty (it is the stamp of the ranking line).
+    const TUebungsangaben& GibMirUebungsangaben() const { return Uebungsangaben; }
     // True from Start until Abbruch or the end of the exercise.
     bool UebungLaeuft() const { return Laeuft; }
 
@@ -111,17 +124,23 @@ private:
     bool AlleGeloest(std::span<const int> Operatoren) const;
     void WaehleOffeneRechnung();
     void MerkeGeloest();
+    void MerkeAufgabe(const std::string& Eingabe, TUrteil Urteil,
+                      std::chrono::steady_clock::time_point Geurteilt);
     std::string GibMirAufgabenText() const;
 
     TRechentrainerFenster& Fenster;
     TZufallsquelle& Zufall;
     TErgebnisUmgebung Umgebung;
+    TStoppuhr Stoppuhr;
 
     TTraining Training;
     TAufgabe Aufgabe;
     std::unique_ptr<TBericht> Bericht;
 
     bool Laeuft = false;
+    std::vector<TAufgabenEintrag> Aufgaben;
+    TUebungsangaben Uebungsangaben;
+    std::chrono::steady_clock::time_point AufgabeGestellt; // when the task on screen appeared
     // The task on screen as drawn: operand offsets and the settings of its pool.
     struct TGezogen {
         int OperatorWert = 0;
