@@ -19,6 +19,9 @@ namespace {
 constexpr std::string_view BOM = "\xEF\xBB\xBF";
 constexpr std::string_view KOPF_ERSTES_FELD = "Version";
 constexpr std::int64_t SEKUNDEN_PRO_TAG = 86400;
+// A quoted field spans at most this many line breaks; beyond, its opening quote counts as
+// torn. It bounds how far one damaged line is read past its end, so reading stays linear.
+constexpr int UMBRUECHE_IM_FELD = 8;
 
 // Field indices.
 enum : std::size_t {
@@ -144,21 +147,32 @@ void SpalteZeile(std::string_view Inhalt, std::size_t Anfang, TRohzeile& Zeile) 
         const std::size_t FeldAnfang = p;
         if (p < n && Inhalt[p] == '"') {
             ++p;
+            int Umbrueche = 0;
             for (;;) {
-                const std::size_t Quote = Inhalt.find('"', p);
-                if (Quote == std::string_view::npos) {
+                if (p >= n) {
                     Zeile.Gelesen = false;
                     Zeile.Ende = NachDemZeilenende(Inhalt, Anfang);
                     return;
                 }
-                Text.append(Inhalt.substr(p, Quote - p));
-                p = Quote + 1;
-                if (p < n && Inhalt[p] == '"') {
-                    Text += '"';
+                const char c = Inhalt[p];
+                if (c == '"') {
+                    if (p + 1 < n && Inhalt[p + 1] == '"') {
+                        Text += '"';
+                        p += 2;
+                        continue;
+                    }
                     ++p;
-                } else {
                     break;
                 }
+                const bool Umbruch =
+                    c == '\n' || (c == '\r' && !(p + 1 < n && Inhalt[p + 1] == '\n'));
+                if (Umbruch && ++Umbrueche > UMBRUECHE_IM_FELD) {
+                    Zeile.Gelesen = false;
+                    Zeile.Ende = NachDemZeilenende(Inhalt, Anfang);
+                    return;
+                }
+                Text += c;
+                ++p;
             }
             if (p < n && Inhalt[p] != ';' && Inhalt[p] != '\r' && Inhalt[p] != '\n') {
                 Zeile.Gelesen = false;

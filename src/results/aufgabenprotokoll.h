@@ -4,7 +4,8 @@
 //
 // File format: UTF-8 text that a spreadsheet opens. Fields are separated by ";"; a field holding
 // ";", a double quote, a carriage return or a line feed is put in double quotes, with each
-// double quote inside doubled. Lines end with CR LF. A new file begins with a byte order mark
+// double quote inside doubled (reading takes at most eight line breaks inside one field). Lines
+// end with CR LF; reading takes LF and CR as well. A new file begins with a byte order mark
 // and the line of column names AUFGABEN_KOPFZEILE. Every line of a task has twelve fields:
 //
 //   Version;Name;Zeitpunkt;Stufe;Sekunden;Kommazahlen;Operator;Zahl1;Zahl2;Antwort;Urteil;
