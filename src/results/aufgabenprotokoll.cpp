@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <limits>
 #include <tuple>
 #include <unordered_map>
@@ -116,7 +118,8 @@ struct TRohzeile {
     std::size_t Anfang = 0; // first byte of the line
     std::size_t Ende = 0;   // after its line end
     bool Gelesen = false;   // false: an open quote or a character after a closing quote
-    std::vector<std::string> Felder;
+    std::vector<std::string_view> Felder; // into the content, or into Puffer when quoted
+    std::deque<std::string> Puffer;       // a quoted field's text; a deque keeps it in place
     std::vector<std::pair<std::size_t, std::size_t>> Spannen;
 };
 
@@ -142,10 +145,12 @@ void SpalteZeile(std::string_view Inhalt, std::size_t Anfang, TRohzeile& Zeile) 
     for (std::size_t Feld = 0;; ++Feld) {
         if (Zeile.Felder.size() <= Feld)
             Zeile.Felder.emplace_back();
-        std::string& Text = Zeile.Felder[Feld];
-        Text.clear();
         const std::size_t FeldAnfang = p;
         if (p < n && Inhalt[p] == '"') {
+            if (Zeile.Puffer.size() <= Feld)
+                Zeile.Puffer.resize(Feld + 1);
+            std::string& Text = Zeile.Puffer[Feld];
+            Text.clear();
             ++p;
             int Umbrueche = 0;
             for (;;) {
@@ -174,16 +179,17 @@ void SpalteZeile(std::string_view Inhalt, std::size_t Anfang, TRohzeile& Zeile) 
                 Text += c;
                 ++p;
             }
+            Zeile.Felder[Feld] = Text;
             if (p < n && Inhalt[p] != ';' && Inhalt[p] != '\r' && Inhalt[p] != '\n') {
                 Zeile.Gelesen = false;
                 Zeile.Ende = NachDemZeilenende(Inhalt, Anfang);
                 return;
             }
         } else {
-            std::size_t Stop = Inhalt.find_first_of(";\r\n", p);
-            if (Stop == std::string_view::npos)
-                Stop = n;
-            Text.assign(Inhalt.substr(p, Stop - p));
+            std::size_t Stop = p;
+            while (Stop < n && Inhalt[Stop] != ';' && Inhalt[Stop] != '\r' && Inhalt[Stop] != '\n')
+                ++Stop;
+            Zeile.Felder[Feld] = Inhalt.substr(p, Stop - p);
             p = Stop;
         }
         Zeile.Spannen.emplace_back(FeldAnfang, p);
@@ -223,9 +229,9 @@ template <class T> bool LiesGanz(std::string_view Text, T& Wert) {
     return Fehler == std::errc{} && Stelle == Ende;
 }
 
-std::string OhneSchutz(std::string Text) {
+std::string_view OhneSchutz(std::string_view Text) {
     if (!Text.empty() && Text.front() == '\'')
-        Text.erase(0, 1);
+        Text.remove_prefix(1);
     return Text;
 }
 
@@ -243,45 +249,43 @@ bool IstOperator(std::string_view Text) {
     return Text == "+" || Text == "-" || Text == "*" || Text == ":";
 }
 
-bool LiesAufgabe(TRohzeile& Roh, TAufgabenZeile& Zeile) {
+bool LiesAufgabe(const TRohzeile& Roh, TAufgabenAnsicht& Zeile) {
     if (!Roh.Gelesen || Roh.Felder.size() < AUFGABEN_FELDER)
         return false;
-    auto& F = Roh.Felder;
+    const auto& F = Roh.Felder;
     if (!LiesGanz(F[F_VERSION], Zeile.Version) || Zeile.Version < 1 ||
         (Zeile.Version == AUFGABEN_VERSION && F.size() != AUFGABEN_FELDER))
         return false;
-    auto& U = Zeile.Uebung;
-    auto& A = Zeile.Aufgabe;
-    if (!LiesGanz(F[F_STUFE], U.Stufe) || !LiesGanz(F[F_SEKUNDEN], U.Sekunden) ||
-        !LiesGanz(F[F_MS], A.Millisekunden) || A.Millisekunden < 0)
+    if (!LiesGanz(F[F_STUFE], Zeile.Stufe) || !LiesGanz(F[F_SEKUNDEN], Zeile.Sekunden) ||
+        !LiesGanz(F[F_MS], Zeile.Millisekunden) || Zeile.Millisekunden < 0)
         return false;
     if (F[F_KOMMA] == "ja")
-        U.Kommazahlen = true;
+        Zeile.Kommazahlen = true;
     else if (F[F_KOMMA] == "nein")
-        U.Kommazahlen = false;
+        Zeile.Kommazahlen = false;
     else
         return false;
     if (!IstOperator(F[F_OPERATOR]) || F[F_ZAHL1].empty() || F[F_ZAHL2].empty() ||
-        F[F_NAME].empty() || !LiesUrteil(F[F_URTEIL], A.Urteil))
+        F[F_NAME].empty() || !LiesUrteil(F[F_URTEIL], Zeile.Urteil))
         return false;
-    U.Name = OhneSchutz(std::move(F[F_NAME]));
-    U.Zeitpunkt = std::move(F[F_ZEITPUNKT]);
-    A.Operator = std::move(F[F_OPERATOR]);
-    A.Zahl1 = std::move(F[F_ZAHL1]);
-    A.Zahl2 = std::move(F[F_ZAHL2]);
-    A.Antwort = OhneSchutz(std::move(F[F_ANTWORT]));
+    Zeile.Name = OhneSchutz(F[F_NAME]);
+    Zeile.Zeitpunkt = F[F_ZEITPUNKT];
+    Zeile.Operator = F[F_OPERATOR];
+    Zeile.Zahl1 = F[F_ZAHL1];
+    Zeile.Zahl2 = F[F_ZAHL2];
+    Zeile.Antwort = OhneSchutz(F[F_ANTWORT]);
     return true;
 }
 
 // The name field of a line that splits and is no column name line; nullptr otherwise.
-const std::string* NameDerZeile(const TRohzeile& Zeile) {
+const std::string_view* NameDerZeile(const TRohzeile& Zeile) {
     if (!Zeile.Gelesen || IstKopfzeile(Zeile) || Zeile.Felder.size() <= F_NAME)
         return nullptr;
     return &Zeile.Felder[F_NAME];
 }
 
 bool NameStimmt(const TRohzeile& Zeile, std::string_view Name) {
-    const std::string* Feld = NameDerZeile(Zeile);
+    const std::string_view* Feld = NameDerZeile(Zeile);
     if (!Feld)
         return false;
     const std::string_view Text = *Feld;
@@ -356,16 +360,32 @@ std::string FormatiereAufgaben(const TUebungsangaben& Uebung,
     return Text;
 }
 
-TGelesenesProtokoll LiesAufgabenprotokoll(std::string_view Inhalt) {
-    TGelesenesProtokoll Ergebnis;
-    TAufgabenZeile Zeile;
-    FuerJedeRohzeile(Inhalt, [&](TRohzeile& Roh) {
+std::size_t FuerJedeAufgabe(std::string_view Inhalt,
+                            const std::function<void(const TAufgabenAnsicht&)>& Besuche) {
+    std::size_t Beschaedigt = 0;
+    TAufgabenAnsicht Ansicht;
+    FuerJedeRohzeile(Inhalt, [&](const TRohzeile& Roh) {
         if (IstKopfzeile(Roh))
             return;
-        if (LiesAufgabe(Roh, Zeile))
-            Ergebnis.Zeilen.push_back(Zeile);
+        if (LiesAufgabe(Roh, Ansicht))
+            Besuche(Ansicht);
         else
-            ++Ergebnis.Beschaedigt;
+            ++Beschaedigt;
+    });
+    return Beschaedigt;
+}
+
+TAufgabenZeile TAufgabenAnsicht::Zeile() const {
+    return {{std::string(Name), std::string(Zeitpunkt), Stufe, Sekunden, Kommazahlen},
+            {std::string(Operator), std::string(Zahl1), std::string(Zahl2), std::string(Antwort),
+             Urteil, Millisekunden},
+            Version};
+}
+
+TGelesenesProtokoll LiesAufgabenprotokoll(std::string_view Inhalt) {
+    TGelesenesProtokoll Ergebnis;
+    Ergebnis.Beschaedigt = FuerJedeAufgabe(Inhalt, [&](const TAufgabenAnsicht& Ansicht) {
+        Ergebnis.Zeilen.push_back(Ansicht.Zeile());
     });
     return Ergebnis;
 }
@@ -405,6 +425,17 @@ TProtokollaenderung BenenneAufgabenUm(std::string_view Inhalt, std::string_view 
     });
     Ergebnis.Inhalt.append(Inhalt.substr(Kopiert));
     return Ergebnis;
+}
+
+std::vector<TUebungsaufgabe> ErmittleFehlerbox(std::string_view Inhalt, std::string_view Name,
+                                               std::int64_t Jetzt, std::string_view Art,
+                                               const TDatumsformate& Formate) {
+    std::vector<TAufgabenZeile> Eigene;
+    FuerJedeAufgabe(Inhalt, [&](const TAufgabenAnsicht& Ansicht) {
+        if (Ansicht.Name == Name)
+            Eigene.push_back(Ansicht.Zeile());
+    });
+    return ErmittleFehlerbox(Eigene, Name, Jetzt, Art, Formate);
 }
 
 bool GehoertZurArt(std::string_view Operator, std::string_view Art) {

@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,25 @@ struct TAufgabenZeile {
     bool operator==(const TAufgabenZeile&) const = default;
 };
 
+// One line of the record while it is read: the texts point into the content, or into the
+// reader's buffer for a quoted field, and are valid only during the call that hands it over.
+struct TAufgabenAnsicht {
+    int Version = AUFGABEN_VERSION;
+    std::string_view Name;
+    std::string_view Zeitpunkt;
+    int Stufe = 0;
+    int Sekunden = 0;
+    bool Kommazahlen = false;
+    std::string_view Operator;
+    std::string_view Zahl1;
+    std::string_view Zahl2;
+    std::string_view Antwort;
+    TUrteil Urteil = TUrteil::Falsch;
+    std::int64_t Millisekunden = 0;
+
+    TAufgabenZeile Zeile() const; // a copy that owns its texts
+};
+
 struct TGelesenesProtokoll {
     std::vector<TAufgabenZeile> Zeilen; // in file order
     std::size_t Beschaedigt = 0;        // lines that did not read and were skipped
@@ -91,6 +111,13 @@ std::string_view ZeitpunktDerRanglistenzeile(std::string_view Ranglistenzeile);
 // The lines of one exercise's tasks, in the order given, each ended by CR LF.
 std::string FormatiereAufgaben(const TUebungsangaben& Uebung,
                                const std::vector<TAufgabenEintrag>& Aufgaben);
+
+// Calls Besuche for every line of the record that reads, in content order, without copying any
+// text; returns the number of lines that did not read. What reads and what is skipped as for
+// LiesAufgabenprotokoll, which is built on it. For a view over many lines that keeps only
+// counts.
+std::size_t FuerJedeAufgabe(std::string_view Inhalt,
+                            const std::function<void(const TAufgabenAnsicht&)>& Besuche);
 
 // Reads a whole record's content, of any number of files joined. Never throws: a line that does
 // not read (too few fields, a number or word that does not read, an unknown version, an open
@@ -148,6 +175,11 @@ bool GehoertZurArt(std::string_view Operator, std::string_view Art);
 std::vector<TUebungsaufgabe> ErmittleFehlerbox(const std::vector<TAufgabenZeile>& Zeilen,
                                                std::string_view Name, std::int64_t Jetzt,
                                                std::string_view Art, const TDatumsformate& Formate);
+
+// The same, read straight from a record's content: only Name's lines are copied.
+std::vector<TUebungsaufgabe> ErmittleFehlerbox(std::string_view Inhalt, std::string_view Name,
+                                               std::int64_t Jetzt, std::string_view Art,
+                                               const TDatumsformate& Formate);
 
 // A local time as the wall-clock seconds LiesZeitpunkt gives, for Jetzt.
 std::int64_t WanduhrSekunden(const std::tm& Zeit);
