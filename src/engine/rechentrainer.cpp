@@ -121,6 +121,8 @@ void TRechentrainer::InitForm(const std::string& Modus, const std::string& Train
     Fenster.SetzeLabel(TLabel::Label16, std::to_string(Training.Gesamtdauer));
     if (Modus == "Wettbewerb")
         Fenster.SetzeTitel("Fribo-Rechenwettbewerb Stufe" + std::to_string(Level));
+    else if (Modus == MODUS_FEHLER_UEBEN)
+        Fenster.SetzeTitel("Fribo-Fehler üben " + Trainingsart + " Stufe " + std::to_string(Level));
     else
         Fenster.SetzeTitel("Fribo-Training " + Trainingsart + " Stufe " + std::to_string(Level));
 }
@@ -304,6 +306,10 @@ void TRechentrainer::WaehleOffeneRechnung() {
 // drawable operators are looked up once per task, and Label2 is set once, with the sign of
 // the last pass, which is the one that stays.
 void TRechentrainer::StelleRechnung() {
+    if (Training.Modus == MODUS_FEHLER_UEBEN) {
+        StelleUebungsaufgabe();
+        return;
+    }
     const std::span<const int> Operatoren = GibMirZiehbareOperatoren();
     if (AlleGeloest(Operatoren)) {
         BeendeUebung();
@@ -374,6 +380,9 @@ void TRechentrainer::PruefeErgebnis() {
         Bericht->ErgaenzeEintrag(AufgabenText, Eingabe, Richtig);
     }
     MerkeAufgabe(Eingabe, Urteil, Geurteilt);
+    if (Training.Modus == MODUS_FEHLER_UEBEN &&
+        (Urteil != TUrteil::Richtig || Aufgaben.back().Millisekunden > FLUESSIG_MS))
+        Warteschlange.push_back(GestellteUebung);
     Fenster.SetzeLabel(TLabel::Label6, FormatiereZahl(Training.Punkte, Umgebung.Regional));
     Fenster.LeereEingabe();
     StelleRechnung();
@@ -426,6 +435,74 @@ void TRechentrainer::ErgaenzeBaum(bool Richtig) {
         (*Baum)->FuegeZahlEin(Aufgabe.Zahl[0], Aufgabe.Zahl[1], Richtig);
 }
 
+bool TRechentrainer::InitFehleruebung(const std::string& Name, int Level, int DauerProAufgabe,
+                                      const std::string& Trainingsart, int Gesamtdauer,
+                                      const std::vector<TUebungsaufgabe>& Kasten) {
+    Uebungsrechnungen.clear();
+    for (const TUebungsaufgabe& Eintrag : Kasten) {
+        TUebungsrechnung Rechnung;
+        const std::string& Op = Eintrag.Operator;
+        Rechnung.OperatorWert = Op == "+"   ? OP_ADDITION
+                                : Op == "-" ? OP_SUBTRAKTION
+                                : Op == "*" ? OP_MULTIPLIKATION
+                                : Op == ":" ? OP_DIVISION
+                                            : 0;
+        if (Rechnung.OperatorWert == 0 ||
+            !LiesZahl(Eintrag.Zahl1, Umgebung.Regional, Rechnung.Zahl1) ||
+            !LiesZahl(Eintrag.Zahl2, Umgebung.Regional, Rechnung.Zahl2))
+            continue;
+        const double a = Rechnung.Zahl1;
+        const double b = Rechnung.Zahl2;
+        const double Ergebnis = Rechnung.OperatorWert == OP_ADDITION         ? a + b
+                                : Rechnung.OperatorWert == OP_SUBTRAKTION    ? a - b
+                                : Rechnung.OperatorWert == OP_MULTIPLIKATION ? a * b
+                                : b != 0.0                                   ? a / b
+                                           : std::numeric_limits<double>::quiet_NaN();
+        if (std::isfinite(a) && std::isfinite(b) && std::isfinite(Ergebnis))
+            Uebungsrechnungen.push_back(Rechnung);
+    }
+    if (Uebungsrechnungen.empty())
+        return false;
+    InitTraining(Name, Level, DauerProAufgabe, MODUS_FEHLER_UEBEN, Trainingsart, Gesamtdauer,
+                 false);
+    return true;
+}
+
+// Poses the next task of the box as it was shown, or ends the exercise when none is left.
+void TRechentrainer::StelleUebungsaufgabe() {
+    if (Warteschlange.empty()) {
+        BeendeUebung();
+        return;
+    }
+    GestellteUebung = Warteschlange.front();
+    Warteschlange.pop_front();
+    const TUebungsrechnung& Rechnung = Uebungsrechnungen[GestellteUebung];
+    Aufgabe.OperatorWert = Rechnung.OperatorWert;
+    Aufgabe.Zahl = {Rechnung.Zahl1, Rechnung.Zahl2};
+    // No pool index: the task counts for no pool of drawn tasks (MerkeGeloest).
+    Gezogen = {0, 0, 0, 0, false};
+    switch (Rechnung.OperatorWert) {
+    case OP_ADDITION:
+        Aufgabe.Ergebnis = Rechnung.Zahl1 + Rechnung.Zahl2;
+        Aufgabe.Op = '+';
+        break;
+    case OP_SUBTRAKTION:
+        Aufgabe.Ergebnis = Rechnung.Zahl1 - Rechnung.Zahl2;
+        Aufgabe.Op = '-';
+        break;
+    case OP_MULTIPLIKATION:
+        Aufgabe.Ergebnis = Rechnung.Zahl1 * Rechnung.Zahl2;
+        Aufgabe.Op = '*';
+        break;
+    default:
+        Aufgabe.Ergebnis = Rechnung.Zahl1 / Rechnung.Zahl2;
+        Aufgabe.Op = ':';
+        break;
+    }
+    StelleRechenoperator(Aufgabe.Op);
+    InitialisiereRechnung();
+}
+
 // Remembers the judged task as the window showed it.
 void TRechentrainer::MerkeAufgabe(const std::string& Eingabe, TUrteil Urteil,
                                   std::chrono::steady_clock::time_point Geurteilt) {
@@ -467,6 +544,9 @@ void TRechentrainer::Button1Click() {
     Bericht = std::make_unique<TBericht>(Umgebung, Training.Level, Training.DauerProRechnung,
                                          "Rechnen", Training.SpielerName, Training.Kommazahlen);
     Aufgaben.clear();
+    Warteschlange.clear();
+    for (std::size_t i = 0; i < Uebungsrechnungen.size(); ++i)
+        Warteschlange.push_back(i);
     Uebungsangaben = {
         Training.SpielerName, {}, Training.Level, Training.DauerProRechnung, Training.Kommazahlen};
     Fenster.SetzeTimerAktiv(true);

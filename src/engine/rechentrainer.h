@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -24,6 +25,11 @@ inline constexpr int FAKTOR_KOMMA_PUNKTE = 5;
 inline constexpr int FAKTOR_LEVEL = 10;
 inline constexpr int FAKTOR_STRICHRECHNUNG = 10;
 inline constexpr int FAKTOR_NACHKOMMASTELLEN = 10;
+
+// The third mode beside "Training" and "Wettbewerb": the tasks of the pupil's box are posed.
+inline constexpr const char* MODUS_FEHLER_UEBEN = "Fehler üben";
+// Shown instead of an exercise when the box holds nothing to practise.
+inline constexpr const char* KEINE_FEHLER_ZUM_UEBEN = "Keine Fehler zum Üben – prima!";
 
 // Operator codes.
 inline constexpr int OP_ADDITION = 1;
@@ -40,7 +46,7 @@ struct TTraining {
     int AnzahlKorrekt = 0;
     int VerbleibendeSekunden = 0;
     double Punkte = 0.0;
-    std::string Modus;        // "Training" or "Wettbewerb"
+    std::string Modus;        // "Training", "Wettbewerb" or MODUS_FEHLER_UEBEN
     std::string Trainingsart; // "Addition" ... "Grundrechenarten"
     int Gesamtdauer = 0;      // seconds
     bool Kommazahlen = false;
@@ -82,6 +88,16 @@ public:
                       const std::string& Modus, const std::string& Trainingsart, int Gesamtdauer,
                       bool Kommazahlen);
 
+    // Hand-over for MODUS_FEHLER_UEBEN: as InitTraining without decimals, then Start poses the
+    // tasks of Kasten (ErmittleFehlerbox) in its order instead of drawing. A task not answered
+    // right within FLUESSIG_MS is posed again after the others; the exercise ends when each
+    // was, or when its minutes are over, and saves nothing. Tasks whose numbers do not read
+    // under the regional settings, or that have no finite result, are left out. Returns false,
+    // and shows no window, when no task is left: the caller then shows KEINE_FEHLER_ZUM_UEBEN.
+    bool InitFehleruebung(const std::string& Name, int Level, int DauerProAufgabe,
+                          const std::string& Trainingsart, int Gesamtdauer,
+                          const std::vector<TUebungsaufgabe>& Kasten);
+
     // Event handlers of the exercise window.
     void Button1Click(); // Start
     void Button2Click(); // Abbruch
@@ -113,6 +129,7 @@ private:
     void FalschesErgebnis();
     void ErgaenzeBaum(bool Richtig);
     void BeendeUebung();
+    void StelleUebungsaufgabe();
 
     // Task pools: every operator's tasks of the current level and decimal setting, numbered
     // from the drawn operands' offsets above their minimum.
@@ -141,6 +158,15 @@ private:
     std::vector<TAufgabenEintrag> Aufgaben;
     TUebungsangaben Uebungsangaben;
     std::chrono::steady_clock::time_point AufgabeGestellt; // when the task on screen appeared
+    // MODUS_FEHLER_UEBEN: the box's tasks that can be posed, and the indices still to pose.
+    struct TUebungsrechnung {
+        int OperatorWert = 0;
+        double Zahl1 = 0.0;
+        double Zahl2 = 0.0;
+    };
+    std::vector<TUebungsrechnung> Uebungsrechnungen;
+    std::deque<std::size_t> Warteschlange;
+    std::size_t GestellteUebung = 0; // index of the task on screen
     // The task on screen as drawn: operand offsets and the settings of its pool.
     struct TGezogen {
         int OperatorWert = 0;

@@ -85,5 +85,60 @@ TEST_F(Aufgabenliste, HoldsTheJudgedTasksWhenTheReportIsMadeButNotTheOneLeftOnSc
               (std::vector<TAufgabenEintrag>{{"*", "7", "4", "28", TUrteil::Richtig, 800}}));
 }
 
+TUebungsaufgabe Kastenaufgabe(const char* Zahl1, const char* Op, const char* Zahl2) {
+    TUebungsaufgabe Aufgabe;
+    Aufgabe.Operator = Op;
+    Aufgabe.Zahl1 = Zahl1;
+    Aufgabe.Zahl2 = Zahl2;
+    return Aufgabe;
+}
+
+TEST_F(Aufgabenliste, PracticePosesTheBoxUntilEachTaskWasAnsweredRightAndQuick) {
+    const std::vector<TUebungsaufgabe> Kasten = {Kastenaufgabe("7", "*", "8"),
+                                                 Kastenaufgabe("54", ":", "9"),
+                                                 Kastenaufgabe("44,2", "-", "37,3")};
+    ASSERT_TRUE(Trainer.InitFehleruebung("Lena", 1, 10, "Alle", 300, Kasten));
+    EXPECT_TRUE(Fenster.Sichtbar);
+    EXPECT_EQ(Fenster.Titel, "Fribo-Fehler üben Alle Stufe 1");
+    // No draw is queued: a draw would fail the test.
+    Trainer.Button1Click();
+    std::vector<std::string> Gestellt;
+    const auto Beantworte = [&](const std::string& Antwort, std::chrono::milliseconds Dauer) {
+        Gestellt.push_back(Fenster.Aufgabe());
+        Warte(Dauer);
+        Antworte(Antwort);
+    };
+    Beantworte("56", 1000ms);  // done
+    Beantworte("7", 1000ms);   // wrong: again after the others
+    Beantworte("6,9", 3001ms); // right but slow: again
+    Beantworte("6", 2000ms);   // done
+    ASSERT_TRUE(Trainer.UebungLaeuft());
+    Beantworte("6,9", 3000ms); // done: the last one
+    EXPECT_EQ(Gestellt, (std::vector<std::string>{"7 * 8", "54 : 9", "44,2 - 37,3", "54 : 9",
+                                                  "44,2 - 37,3"}));
+    EXPECT_FALSE(Trainer.UebungLaeuft());
+    EXPECT_EQ(Anzeige.Berichte.size(), 1u);
+    EXPECT_TRUE(Anzeige.Ranglisten.empty());
+    EXPECT_FALSE(std::filesystem::exists(Verzeichnis / "sieger.txt"));
+    ASSERT_EQ(Trainer.GibMirAufgaben().size(), 5u);
+    EXPECT_EQ(Trainer.GibMirAufgaben()[1],
+              (TAufgabenEintrag{":", "54", "9", "7", TUrteil::Falsch, 1000}));
+    EXPECT_EQ(Trainer.GibMirTraining().AnzahlKorrekt, 4);
+}
+
+TEST_F(Aufgabenliste, PracticeWithNothingToPoseShowsNoWindow) {
+    const std::vector<std::vector<TUebungsaufgabe>> Faelle = {
+        {},
+        {Kastenaufgabe("7", "x", "8"), Kastenaufgabe("sieben", "*", "8"),
+         Kastenaufgabe("5", ":", "0"), Kastenaufgabe("1e308", "*", "1e308")},
+    };
+    for (const auto& Kasten : Faelle) {
+        SCOPED_TRACE(Kasten.size());
+        EXPECT_FALSE(Trainer.InitFehleruebung("Lena", 1, 10, "Alle", 300, Kasten));
+        EXPECT_FALSE(Fenster.Sichtbar);
+        EXPECT_TRUE(Fenster.Protokoll.empty());
+    }
+}
+
 } // namespace
 } // namespace fribo::test
