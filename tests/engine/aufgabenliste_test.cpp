@@ -140,5 +140,59 @@ TEST_F(Aufgabenliste, PracticeWithNothingToPoseShowsNoWindow) {
     }
 }
 
+// The whole loop through the record: a competition's misses enter the box, three days of quick
+// right answers in the practice empty it.
+TEST_F(Aufgabenliste, MissesOfACompetitionArePractisedUntilTheBoxIsEmpty) {
+    const TDatumsformate Formate(TRegionaleEinstellungen::Deutsch());
+    std::string Protokoll(AUFGABEN_KOPFZEILE);
+    const auto Speichere = [&](const std::string& Zeitpunkt) {
+        TUebungsangaben Uebung = Trainer.GibMirUebungsangaben();
+        Uebung.Zeitpunkt = Zeitpunkt;
+        Protokoll += FormatiereAufgaben(Uebung, Trainer.GibMirAufgaben());
+    };
+    const auto Kasten = [&](const std::string& Jetzt) {
+        return ErmittleFehlerbox(Protokoll, "Lena", LiesZeitpunkt(Jetzt, Formate), "Alle", Formate);
+    };
+
+    Uebergib("Wettbewerb", "Grundrechenarten", 1, 30, 300, false, "Lena");
+    for (const auto& [U, V] :
+         {std::pair{5, 6}, std::pair{7, 4}, std::pair{0, 0}, std::pair{1, 1}}) {
+        Zufall.Gib(4, 2);
+        Zufall.Gib(8, U);
+        Zufall.Gib(8, V);
+    }
+    Trainer.Button1Click();
+    ASSERT_EQ(Fenster.Aufgabe(), "7 * 8");
+    Warte(1000ms);
+    Antworte("54");
+    ASSERT_EQ(Fenster.Aufgabe(), "9 * 6");
+    Warte(5000ms);
+    Antworte("54");
+    Warte(1000ms);
+    Antworte("4");
+    Trainer.Button2Click();
+    Speichere("03.02.2025 10:00:00");
+
+    for (const char* Tag : {"04.02.2025 16:00:00", "05.02.2025 16:00:00", "06.02.2025 16:00:00"}) {
+        SCOPED_TRACE(Tag);
+        const std::vector<TUebungsaufgabe> Heute = Kasten(Tag);
+        std::vector<std::string> Texte;
+        for (const TUebungsaufgabe& Aufgabe : Heute)
+            Texte.push_back(Aufgabe.Zahl1 + " " + Aufgabe.Operator + " " + Aufgabe.Zahl2);
+        EXPECT_EQ(Texte, (std::vector<std::string>{"7 * 8", "9 * 6"}));
+        ASSERT_TRUE(Trainer.InitFehleruebung("Lena", 1, 10, "Alle", 300, Heute));
+        Trainer.Button1Click();
+        while (Trainer.UebungLaeuft()) {
+            Warte(1500ms);
+            Antworte(RichtigeAntwort());
+        }
+        EXPECT_EQ(Trainer.GibMirAufgaben().size(), 2u);
+        Speichere(Tag);
+    }
+    EXPECT_TRUE(Kasten("07.02.2025 08:00:00").empty());
+    EXPECT_FALSE(
+        Trainer.InitFehleruebung("Lena", 1, 10, "Alle", 300, Kasten("07.02.2025 08:00:00")));
+}
+
 } // namespace
 } // namespace fribo::test
