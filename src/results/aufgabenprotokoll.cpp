@@ -238,7 +238,7 @@ std::string_view OhneSchutz(std::string_view Text) {
 bool LiesUrteil(std::string_view Text, TUrteil& Urteil) {
     for (const TUrteil Moeglich :
          {TUrteil::Richtig, TUrteil::Falsch, TUrteil::Unlesbar, TUrteil::ZeitAus})
-        if (Text == UrteilText(Moeglich)) {
+        if (Text == BenenneUrteil(Moeglich)) {
             Urteil = Moeglich;
             return true;
         }
@@ -301,7 +301,7 @@ std::int64_t TagVon(std::int64_t Sekunden) {
 
 } // namespace
 
-std::string_view UrteilText(TUrteil Urteil) {
+std::string_view BenenneUrteil(TUrteil Urteil) {
     switch (Urteil) {
     case TUrteil::Richtig:
         return "richtig";
@@ -315,7 +315,7 @@ std::string_view UrteilText(TUrteil Urteil) {
     return "falsch";
 }
 
-std::string_view ZeitpunktDerRanglistenzeile(std::string_view Ranglistenzeile) {
+std::string_view LiesStempelDerRanglistenzeile(std::string_view Ranglistenzeile) {
     if (const std::size_t Ende = Ranglistenzeile.find(ZEILENENDE); Ende != std::string_view::npos)
         Ranglistenzeile = Ranglistenzeile.substr(0, Ende);
     for (int Feld = 0; Feld < 5; ++Feld) {
@@ -352,7 +352,7 @@ std::string FormatiereAufgaben(const TUebungsangaben& Uebung,
         Text += ';';
         HaengeTextfeldAn(Text, Aufgabe.Antwort);
         Text += ';';
-        Text += UrteilText(Aufgabe.Urteil);
+        Text += BenenneUrteil(Aufgabe.Urteil);
         Text += ';';
         Text += std::to_string(Aufgabe.Millisekunden);
         Text += "\r\n";
@@ -375,7 +375,7 @@ std::size_t FuerJedeAufgabe(std::string_view Inhalt,
     return Beschaedigt;
 }
 
-TAufgabenZeile TAufgabenAnsicht::Zeile() const {
+TAufgabenZeile TAufgabenAnsicht::Kopiere() const {
     return {{std::string(Name), std::string(Zeitpunkt), Stufe, Sekunden, Kommazahlen},
             {std::string(Operator), std::string(Zahl1), std::string(Zahl2), std::string(Antwort),
              Urteil, Millisekunden},
@@ -385,7 +385,7 @@ TAufgabenZeile TAufgabenAnsicht::Zeile() const {
 TGelesenesProtokoll LiesAufgabenprotokoll(std::string_view Inhalt) {
     TGelesenesProtokoll Ergebnis;
     Ergebnis.Beschaedigt = FuerJedeAufgabe(Inhalt, [&](const TAufgabenAnsicht& Ansicht) {
-        Ergebnis.Zeilen.push_back(Ansicht.Zeile());
+        Ergebnis.Zeilen.push_back(Ansicht.Kopiere());
     });
     return Ergebnis;
 }
@@ -433,7 +433,7 @@ std::vector<TUebungsaufgabe> ErmittleFehlerbox(std::string_view Inhalt, std::str
     std::vector<TAufgabenZeile> Eigene;
     FuerJedeAufgabe(Inhalt, [&](const TAufgabenAnsicht& Ansicht) {
         if (Ansicht.Name == Name)
-            Eigene.push_back(Ansicht.Zeile());
+            Eigene.push_back(Ansicht.Kopiere());
     });
     return ErmittleFehlerbox(Eigene, Name, Jetzt, Art, Formate);
 }
@@ -454,7 +454,7 @@ bool GehoertZurArt(std::string_view Operator, std::string_view Art) {
     return true;
 }
 
-std::int64_t WanduhrSekunden(const std::tm& Zeit) {
+std::int64_t WandleInSekunden(const std::tm& Zeit) {
     using namespace std::chrono;
     const local_days Tag{year(Zeit.tm_year + 1900) / month(static_cast<unsigned>(Zeit.tm_mon + 1)) /
                          day(1)};

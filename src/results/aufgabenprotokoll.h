@@ -47,7 +47,7 @@ inline constexpr int FAECHER = 3;
 enum class TUrteil { Richtig, Falsch, Unlesbar, ZeitAus };
 
 // "richtig", "falsch", "unlesbar", "Zeit aus".
-std::string_view UrteilText(TUrteil Urteil);
+std::string_view BenenneUrteil(TUrteil Urteil);
 
 // One task posed in an exercise, as the engine remembers it.
 struct TAufgabenEintrag {
@@ -97,7 +97,7 @@ struct TAufgabenAnsicht {
     TUrteil Urteil = TUrteil::Falsch;
     std::int64_t Millisekunden = 0;
 
-    TAufgabenZeile Zeile() const; // a copy that owns its texts
+    TAufgabenZeile Kopiere() const; // a copy that owns its texts
 };
 
 struct TGelesenesProtokoll {
@@ -106,7 +106,7 @@ struct TGelesenesProtokoll {
 };
 
 // The stamp field of a ranking line (its sixth field), the text Zeitpunkt takes.
-std::string_view ZeitpunktDerRanglistenzeile(std::string_view Ranglistenzeile);
+std::string_view LiesStempelDerRanglistenzeile(std::string_view Ranglistenzeile);
 
 // The lines of one exercise's tasks, in the order given, each ended by CR LF.
 std::string FormatiereAufgaben(const TUebungsangaben& Uebung,
@@ -182,6 +182,6 @@ std::vector<TUebungsaufgabe> ErmittleFehlerbox(std::string_view Inhalt, std::str
                                                const TDatumsformate& Formate);
 
 // A local time as the wall-clock seconds LiesZeitpunkt gives, for Jetzt.
-std::int64_t WanduhrSekunden(const std::tm& Zeit);
+std::int64_t WandleInSekunden(const std::tm& Zeit);
 
 } // namespace fribo

@@ -59,7 +59,7 @@ TEST(Aufgabenprotokoll, NameIsWrittenAsTheRankingLineWritesItAndTheStampIsTheRan
     Datensatz.Teilnehmer = "A;B\tC";
     const std::string Ranglistenzeile = ErstelleZeile(Datensatz, Zeitpunkt(3, 2, 2025, 8, 5, 9),
                                                       TRegionaleEinstellungen::Deutsch());
-    const std::string_view Stamp = ZeitpunktDerRanglistenzeile(Ranglistenzeile);
+    const std::string_view Stamp = LiesStempelDerRanglistenzeile(Ranglistenzeile);
     EXPECT_EQ(Stamp, "03.02.2025 08:05:09");
 
     const TGelesenesProtokoll Gelesen = LiesAufgabenprotokoll(
@@ -199,7 +199,7 @@ const TDatumsformate& DeutscheFormate() {
 }
 
 std::int64_t Jetzt() {
-    return WanduhrSekunden(Zeitpunkt(1, 3, 2025, 12, 0, 0));
+    return WandleInSekunden(Zeitpunkt(1, 3, 2025, 12, 0, 0));
 }
 
 constexpr TUrteil R = TUrteil::Richtig;
@@ -316,7 +316,7 @@ TEST(Fehlerbox, MostOverdueFirstThenOldestMiss) {
         // Compartment 0 from 01.02. 08:00: due 02.02. 08:00.
         Zeile("Lena", "01.02.2025 08:00:00", "6 * 7", F, 900),
     };
-    const std::int64_t Nun = WanduhrSekunden(Zeitpunkt(6, 2, 2025, 12, 0, 0));
+    const std::int64_t Nun = WandleInSekunden(Zeitpunkt(6, 2, 2025, 12, 0, 0));
     const std::vector<TUebungsaufgabe> Kasten =
         ErmittleFehlerbox(Zeilen, "Lena", Nun, "Alle", DeutscheFormate());
     EXPECT_EQ(Texte(Kasten), (std::vector<std::string>{"6 * 7", "7 * 8", "9 * 6", "54 : 9"}));
