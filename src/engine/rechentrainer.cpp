@@ -81,6 +81,20 @@ void FuegeIndexEin(std::vector<std::int64_t>& Geloest, std::int64_t Index) {
         Geloest.insert(Stelle, Index);
 }
 
+// The result of a task as shown; NaN for a division by zero.
+double Rechne(int OperatorWert, double a, double b) {
+    switch (OperatorWert) {
+    case OP_ADDITION:
+        return a + b;
+    case OP_SUBTRAKTION:
+        return a - b;
+    case OP_MULTIPLIKATION:
+        return a * b;
+    default:
+        return b != 0.0 ? a / b : std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
 // Subtraction pairs are unordered: the pair with offsets x >= y has index x(x+1)/2 + y.
 std::int64_t DreiecksIndex(std::int64_t x, std::int64_t y) {
     return x * (x + 1) / 2 + y;
@@ -451,14 +465,9 @@ bool TRechentrainer::InitFehleruebung(const std::string& Name, int Level, int Da
             !LiesZahl(Eintrag.Zahl1, Umgebung.Regional, Rechnung.Zahl1) ||
             !LiesZahl(Eintrag.Zahl2, Umgebung.Regional, Rechnung.Zahl2))
             continue;
-        const double a = Rechnung.Zahl1;
-        const double b = Rechnung.Zahl2;
-        const double Ergebnis = Rechnung.OperatorWert == OP_ADDITION         ? a + b
-                                : Rechnung.OperatorWert == OP_SUBTRAKTION    ? a - b
-                                : Rechnung.OperatorWert == OP_MULTIPLIKATION ? a * b
-                                : b != 0.0                                   ? a / b
-                                           : std::numeric_limits<double>::quiet_NaN();
-        if (std::isfinite(a) && std::isfinite(b) && std::isfinite(Ergebnis))
+        const double Ergebnis = Rechne(Rechnung.OperatorWert, Rechnung.Zahl1, Rechnung.Zahl2);
+        if (std::isfinite(Rechnung.Zahl1) && std::isfinite(Rechnung.Zahl2) &&
+            std::isfinite(Ergebnis))
             Uebungsrechnungen.push_back(Rechnung);
     }
     if (Uebungsrechnungen.empty())
@@ -481,24 +490,8 @@ void TRechentrainer::StelleUebungsaufgabe() {
     Aufgabe.Zahl = {Rechnung.Zahl1, Rechnung.Zahl2};
     // No pool index: the task counts for no pool of drawn tasks (MerkeGeloest).
     Gezogen = {0, 0, 0, 0, false};
-    switch (Rechnung.OperatorWert) {
-    case OP_ADDITION:
-        Aufgabe.Ergebnis = Rechnung.Zahl1 + Rechnung.Zahl2;
-        Aufgabe.Op = '+';
-        break;
-    case OP_SUBTRAKTION:
-        Aufgabe.Ergebnis = Rechnung.Zahl1 - Rechnung.Zahl2;
-        Aufgabe.Op = '-';
-        break;
-    case OP_MULTIPLIKATION:
-        Aufgabe.Ergebnis = Rechnung.Zahl1 * Rechnung.Zahl2;
-        Aufgabe.Op = '*';
-        break;
-    default:
-        Aufgabe.Ergebnis = Rechnung.Zahl1 / Rechnung.Zahl2;
-        Aufgabe.Op = ':';
-        break;
-    }
+    Aufgabe.Ergebnis = Rechne(Rechnung.OperatorWert, Rechnung.Zahl1, Rechnung.Zahl2);
+    Aufgabe.Op = "+-*:"[Rechnung.OperatorWert - 1];
     StelleRechenoperator(Aufgabe.Op);
     InitialisiereRechnung();
 }
