@@ -12,8 +12,9 @@
 namespace fribo {
 
 TRechentrainer::TRechentrainer(TRechentrainerFenster& Fenster, TZufallsquelle& Zufall,
-                               TErgebnisUmgebung Umgebung)
-    : Fenster(Fenster), Zufall(Zufall), Umgebung(std::move(Umgebung)) {}
+                               TErgebnisUmgebung Umgebung, TStoppuhr Stoppuhr)
+    : Fenster(Fenster), Zufall(Zufall), Umgebung(std::move(Umgebung)),
+      Stoppuhr(std::move(Stoppuhr)) {}
 
 int TRechentrainer::GibMirStrichMin(int Level) const {
     return Level == 1 ? 2 : Level * Level * Level;
@@ -80,6 +81,20 @@ void FuegeIndexEin(std::vector<std::int64_t>& Geloest, std::int64_t Index) {
         Geloest.insert(Stelle, Index);
 }
 
+// The result of a task as shown; NaN for a division by zero.
+double Rechne(int OperatorWert, double a, double b) {
+    switch (OperatorWert) {
+    case OP_ADDITION:
+        return a + b;
+    case OP_SUBTRAKTION:
+        return a - b;
+    case OP_MULTIPLIKATION:
+        return a * b;
+    default:
+        return b != 0.0 ? a / b : std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
 // Subtraction pairs are unordered: the pair with offsets x >= y has index x(x+1)/2 + y.
 std::int64_t DreiecksIndex(std::int64_t x, std::int64_t y) {
     return x * (x + 1) / 2 + y;
@@ -120,6 +135,8 @@ void TRechentrainer::InitForm(const std::string& Modus, const std::string& Train
     Fenster.SetzeLabel(TLabel::Label16, std::to_string(Training.Gesamtdauer));
     if (Modus == "Wettbewerb")
         Fenster.SetzeTitel("Fribo-Rechenwettbewerb Stufe" + std::to_string(Level));
+    else if (Modus == MODUS_FEHLER_UEBEN)
+        Fenster.SetzeTitel("Fribo-Fehler üben " + Trainingsart + " Stufe " + std::to_string(Level));
     else
         Fenster.SetzeTitel("Fribo-Training " + Trainingsart + " Stufe " + std::to_string(Level));
 }
@@ -303,6 +320,10 @@ void TRechentrainer::WaehleOffeneRechnung() {
 // drawable operators are looked up once per task, and Label2 is set once, with the sign of
 // the last pass, which is the one that stays.
 void TRechentrainer::StelleRechnung() {
+    if (Training.Modus == MODUS_FEHLER_UEBEN) {
+        StelleUebungsaufgabe();
+        return;
+    }
     const std::span<const int> Operatoren = GibMirZiehbareOperatoren();
     if (AlleGeloest(Operatoren)) {
         BeendeUebung();
@@ -333,6 +354,7 @@ void TRechentrainer::InitialisiereRechnung() {
     ++Training.AnzahlAufgaben;
     Fenster.SetzeLabel(TLabel::Label12, std::to_string(Training.AnzahlAufgaben));
     Fenster.SetzeLabel(TLabel::Label8, std::to_string(Training.VerbleibendeSekunden));
+    AufgabeGestellt = Stoppuhr();
 }
 
 std::string TRechentrainer::GibMirAufgabenText() const {
@@ -341,6 +363,7 @@ std::string TRechentrainer::GibMirAufgabenText() const {
 }
 
 void TRechentrainer::PruefeErgebnis() {
+    const auto Geurteilt = Stoppuhr();
     const std::string AufgabenText = GibMirAufgabenText();
     // Operands have at most one decimal, so the exact result has at most two: rounded to
     // hundredths, the binary sum or difference (44,2 - 37,3 = 6.900000000000006) shows as the
@@ -349,6 +372,7 @@ void TRechentrainer::PruefeErgebnis() {
     const std::string Richtig = FormatiereZahl(Aufgabe.Ergebnis, Umgebung.Regional);
     const std::string ErgebnisText = AufgabenText + " = " + Richtig;
     const std::string Eingabe = Fenster.LiesEingabe();
+    TUrteil Urteil = TUrteil::ZeitAus;
     if (Eingabe.empty()) {
         Fenster.SetzeLabel(TLabel::Label4, "Zeit aus, " + ErgebnisText);
         Bericht->ErgaenzeEintrag(AufgabenText, NICHT_GELOEST, Richtig);
@@ -357,15 +381,22 @@ void TRechentrainer::PruefeErgebnis() {
         const bool ErfolgreicheUmwandlung = LiesZahl(Eingabe, Umgebung.Regional, Ergebnis);
         Ergebnis = RundeHundertstel(Ergebnis);
         if (!ErfolgreicheUmwandlung) {
+            Urteil = TUrteil::Unlesbar;
             Fenster.SetzeLabel(TLabel::Label4, "Fehlerhafte Eingabe, " + ErgebnisText);
         } else if (Ergebnis == Aufgabe.Ergebnis) {
+            Urteil = TUrteil::Richtig;
             RichtigesErgebnis();
         } else {
+            Urteil = TUrteil::Falsch;
             Fenster.SetzeLabel(TLabel::Label4, "Falsch, " + ErgebnisText);
             FalschesErgebnis();
         }
         Bericht->ErgaenzeEintrag(AufgabenText, Eingabe, Richtig);
     }
+    MerkeAufgabe(Eingabe, Urteil, Geurteilt);
+    if (Training.Modus == MODUS_FEHLER_UEBEN &&
+        (Urteil != TUrteil::Richtig || Aufgaben.back().Millisekunden > FLUESSIG_MS))
+        Warteschlange.push_back(GestellteUebung);
     Fenster.SetzeLabel(TLabel::Label6, FormatiereZahl(Training.Punkte, Umgebung.Regional));
     Fenster.LeereEingabe();
     StelleRechnung();
@@ -418,6 +449,69 @@ void TRechentrainer::ErgaenzeBaum(bool Richtig) {
         (*Baum)->FuegeZahlEin(Aufgabe.Zahl[0], Aufgabe.Zahl[1], Richtig);
 }
 
+bool TRechentrainer::InitFehleruebung(const std::string& Name, int Level, int DauerProAufgabe,
+                                      const std::string& Trainingsart, int Gesamtdauer,
+                                      const std::vector<TUebungsaufgabe>& Kasten) {
+    Uebungsrechnungen.clear();
+    for (const TUebungsaufgabe& Eintrag : Kasten) {
+        TUebungsrechnung Rechnung;
+        const std::string& Op = Eintrag.Operator;
+        Rechnung.OperatorWert = Op == "+"   ? OP_ADDITION
+                                : Op == "-" ? OP_SUBTRAKTION
+                                : Op == "*" ? OP_MULTIPLIKATION
+                                : Op == ":" ? OP_DIVISION
+                                            : 0;
+        if (Rechnung.OperatorWert == 0 ||
+            !LiesZahl(Eintrag.Zahl1, Umgebung.Regional, Rechnung.Zahl1) ||
+            !LiesZahl(Eintrag.Zahl2, Umgebung.Regional, Rechnung.Zahl2))
+            continue;
+        const double Ergebnis = Rechne(Rechnung.OperatorWert, Rechnung.Zahl1, Rechnung.Zahl2);
+        if (std::isfinite(Rechnung.Zahl1) && std::isfinite(Rechnung.Zahl2) &&
+            std::isfinite(Ergebnis))
+            Uebungsrechnungen.push_back(Rechnung);
+    }
+    if (Uebungsrechnungen.empty())
+        return false;
+    InitTraining(Name, Level, DauerProAufgabe, MODUS_FEHLER_UEBEN, Trainingsart, Gesamtdauer,
+                 false);
+    return true;
+}
+
+// Poses the next task of the box as it was shown, or ends the exercise when none is left.
+void TRechentrainer::StelleUebungsaufgabe() {
+    if (Warteschlange.empty()) {
+        BeendeUebung();
+        return;
+    }
+    GestellteUebung = Warteschlange.front();
+    Warteschlange.pop_front();
+    const TUebungsrechnung& Rechnung = Uebungsrechnungen[GestellteUebung];
+    Aufgabe.OperatorWert = Rechnung.OperatorWert;
+    Aufgabe.Zahl = {Rechnung.Zahl1, Rechnung.Zahl2};
+    // No pool index: the task counts for no pool of drawn tasks (MerkeGeloest).
+    Gezogen = {0, 0, 0, 0, false};
+    Aufgabe.Ergebnis = Rechne(Rechnung.OperatorWert, Rechnung.Zahl1, Rechnung.Zahl2);
+    Aufgabe.Op = "+-*:"[Rechnung.OperatorWert - 1];
+    StelleRechenoperator(Aufgabe.Op);
+    InitialisiereRechnung();
+}
+
+// Remembers the judged task as the window showed it.
+void TRechentrainer::MerkeAufgabe(const std::string& Eingabe, TUrteil Urteil,
+                                  std::chrono::steady_clock::time_point Geurteilt) {
+    TAufgabenEintrag Eintrag;
+    Eintrag.Operator = std::string(1, Aufgabe.Op);
+    Eintrag.Zahl1 = FormatiereZahl(Aufgabe.Zahl[0], Umgebung.Regional);
+    Eintrag.Zahl2 = FormatiereZahl(Aufgabe.Zahl[1], Umgebung.Regional);
+    Eintrag.Antwort = Eingabe;
+    Eintrag.Urteil = Urteil;
+    // A clock that went back (a test's, never the steady one) counts as no time at all.
+    Eintrag.Millisekunden = std::max<std::int64_t>(
+        0,
+        std::chrono::duration_cast<std::chrono::milliseconds>(Geurteilt - AufgabeGestellt).count());
+    Aufgaben.push_back(std::move(Eintrag));
+}
+
 // Counts the task on screen as solved, unless it was drawn for another level or decimal
 // setting (InitTraining while running): then it lies outside the current pools.
 void TRechentrainer::MerkeGeloest() {
@@ -442,6 +536,12 @@ void TRechentrainer::Button1Click() {
     Training.AnzahlKorrekt = 0;
     Bericht = std::make_unique<TBericht>(Umgebung, Training.Level, Training.DauerProRechnung,
                                          "Rechnen", Training.SpielerName, Training.Kommazahlen);
+    Aufgaben.clear();
+    Warteschlange.clear();
+    for (std::size_t i = 0; i < Uebungsrechnungen.size(); ++i)
+        Warteschlange.push_back(i);
+    Uebungsangaben = {
+        Training.SpielerName, {}, Training.Level, Training.DauerProRechnung, Training.Kommazahlen};
     Fenster.SetzeTimerAktiv(true);
     Aufgabe.AktuelleDauer = 0;
     Fenster.SetzeEingabeAktiv(true);

@@ -4,11 +4,15 @@
 
 #include "engine/fenster.h"
 #include "engine/zufall.h"
+#include "results/aufgabenprotokoll.h"
 #include "results/bericht.h"
 #include "support/binaerbaumunit.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,6 +25,11 @@ inline constexpr int FAKTOR_KOMMA_PUNKTE = 5;
 inline constexpr int FAKTOR_LEVEL = 10;
 inline constexpr int FAKTOR_STRICHRECHNUNG = 10;
 inline constexpr int FAKTOR_NACHKOMMASTELLEN = 10;
+
+// The third mode beside "Training" and "Wettbewerb": the tasks of the pupil's box are posed.
+inline constexpr const char* MODUS_FEHLER_UEBEN = "Fehler üben";
+// Shown instead of an exercise when the box holds nothing to practise.
+inline constexpr const char* KEINE_FEHLER_ZUM_UEBEN = "Keine Fehler zum Üben – prima!";
 
 // Operator codes.
 inline constexpr int OP_ADDITION = 1;
@@ -37,7 +46,7 @@ struct TTraining {
     int AnzahlKorrekt = 0;
     int VerbleibendeSekunden = 0;
     double Punkte = 0.0;
-    std::string Modus;        // "Training" or "Wettbewerb"
+    std::string Modus;        // "Training", "Wettbewerb" or MODUS_FEHLER_UEBEN
     std::string Trainingsart; // "Addition" ... "Grundrechenarten"
     int Gesamtdauer = 0;      // seconds
     bool Kommazahlen = false;
@@ -57,11 +66,15 @@ struct TAufgabe {
     std::unique_ptr<TBinaerbaum> DBaum;
 };
 
+// Source of the steady time that a task's answer time is measured on; tests pass their own.
+using TStoppuhr = std::function<std::chrono::steady_clock::time_point()>;
+
 class TRechentrainer {
 public:
     // Fenster, Zufall and the display in Umgebung are not owned and must outlive the engine.
-    TRechentrainer(TRechentrainerFenster& Fenster, TZufallsquelle& Zufall,
-                   TErgebnisUmgebung Umgebung);
+    TRechentrainer(
+        TRechentrainerFenster& Fenster, TZufallsquelle& Zufall, TErgebnisUmgebung Umgebung,
+        TStoppuhr Stoppuhr = [] { return std::chrono::steady_clock::now(); });
 
     // Level ranges: operands are drawn from Min up to below Max.
     int GibMirStrichMin(int Level) const;
@@ -75,6 +88,16 @@ public:
                       const std::string& Modus, const std::string& Trainingsart, int Gesamtdauer,
                       bool Kommazahlen);
 
+    // Hand-over for MODUS_FEHLER_UEBEN: as InitTraining without decimals, then Start poses the
+    // tasks of Kasten (ErmittleFehlerbox) in its order instead of drawing. A task not answered
+    // right within FLUESSIG_MS is posed again after the others; the exercise ends when each
+    // was, or when its minutes are over, and saves nothing. Tasks whose numbers do not read
+    // under the regional settings, or that have no finite result, are left out. Returns false,
+    // and shows no window, when no task is left: the caller then shows KEINE_FEHLER_ZUM_UEBEN.
+    bool InitFehleruebung(const std::string& Name, int Level, int DauerProAufgabe,
+                          const std::string& Trainingsart, int Gesamtdauer,
+                          const std::vector<TUebungsaufgabe>& Kasten);
+
     // Event handlers of the exercise window.
     void Button1Click(); // Start
     void Button2Click(); // Abbruch
@@ -85,6 +108,12 @@ public:
     const TTraining& GibMirTraining() const { return Training; }
     const TAufgabe& GibMirAufgabe() const { return Aufgabe; }
     const TBericht* GibMirBericht() const { return Bericht.get(); }
+    // Every task judged since the last Start, in order: the task as shown, the answer as
+    // typed, the verdict and the time from the task appearing to its judgement.
+    const std::vector<TAufgabenEintrag>& GibMirAufgaben() const { return Aufgaben; }
+    // Name, level, seconds per task and decimals of the exercise since the last Start, as its
+    // report has them; Zeitpunkt is left empty (it is the stamp of the ranking line).
+    const TUebungsangaben& GibMirUebungsangaben() const { return Uebungsangaben; }
     // True from Start until Abbruch or the end of the exercise.
     bool UebungLaeuft() const { return Laeuft; }
 
@@ -100,6 +129,7 @@ private:
     void FalschesErgebnis();
     void ErgaenzeBaum(bool Richtig);
     void BeendeUebung();
+    void StelleUebungsaufgabe();
 
     // Task pools: every operator's tasks of the current level and decimal setting, numbered
     // from the drawn operands' offsets above their minimum.
@@ -111,17 +141,32 @@ private:
     bool AlleGeloest(std::span<const int> Operatoren) const;
     void WaehleOffeneRechnung();
     void MerkeGeloest();
+    void MerkeAufgabe(const std::string& Eingabe, TUrteil Urteil,
+                      std::chrono::steady_clock::time_point Geurteilt);
     std::string GibMirAufgabenText() const;
 
     TRechentrainerFenster& Fenster;
     TZufallsquelle& Zufall;
     TErgebnisUmgebung Umgebung;
+    TStoppuhr Stoppuhr;
 
     TTraining Training;
     TAufgabe Aufgabe;
     std::unique_ptr<TBericht> Bericht;
 
     bool Laeuft = false;
+    std::vector<TAufgabenEintrag> Aufgaben;
+    TUebungsangaben Uebungsangaben;
+    std::chrono::steady_clock::time_point AufgabeGestellt; // when the task on screen appeared
+    // MODUS_FEHLER_UEBEN: the box's tasks that can be posed, and the indices still to pose.
+    struct TUebungsrechnung {
+        int OperatorWert = 0;
+        double Zahl1 = 0.0;
+        double Zahl2 = 0.0;
+    };
+    std::vector<TUebungsrechnung> Uebungsrechnungen;
+    std::deque<std::size_t> Warteschlange;
+    std::size_t GestellteUebung = 0; // index of the task on screen
     // The task on screen as drawn: operand offsets and the settings of its pool.
     struct TGezogen {
         int OperatorWert = 0;

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,19 +99,26 @@ public:
 
 class TAufzeichnendeAnzeige final : public TErgebnisAnzeige {
 public:
-    void ZeigeBericht(const TBerichtTexte& Texte) override { Berichte.push_back(Texte); }
+    void ZeigeBericht(const TBerichtTexte& Texte) override {
+        Berichte.push_back(Texte);
+        if (BeimBericht)
+            BeimBericht();
+    }
     void ZeigeRangliste(const std::string& Siegeranzeige) override {
         Ranglisten.push_back(Siegeranzeige);
     }
     std::vector<TBerichtTexte> Berichte;
     std::vector<std::string> Ranglisten;
+    std::function<void()> BeimBericht; // called after a report was recorded
 };
 
-// An engine wired to the doubles, German settings, a fixed clock and a ranking file in a
-// fresh temporary directory.
+// An engine wired to the doubles, German settings, a fixed clock, a steady clock the test moves
+// on (Stoppuhrzeit) and a ranking file in a fresh temporary directory.
 class TRechentrainerTest : public ::testing::Test {
 protected:
-    TRechentrainerTest() : Verzeichnis(NeuesVerzeichnis()), Trainer(Fenster, Zufall, Umgebung()) {}
+    TRechentrainerTest()
+        : Verzeichnis(NeuesVerzeichnis()),
+          Trainer(Fenster, Zufall, Umgebung(), [this] { return Stoppuhrzeit; }) {}
     ~TRechentrainerTest() override {
         std::error_code Fehler;
         std::filesystem::remove_all(Verzeichnis, Fehler);
@@ -163,6 +172,7 @@ protected:
     TSkriptZufall Zufall;
     TAufzeichnendeAnzeige Anzeige;
     TAusgangsspeicher Speicher{&Anzeige, ",", true};
+    std::chrono::steady_clock::time_point Stoppuhrzeit{std::chrono::hours(1)};
     TRechentrainer Trainer;
 };
 

@@ -1,0 +1,558 @@
+#include "results/aufgabenprotokoll.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+namespace fribo {
+
+const std::string_view AUFGABEN_KOPFZEILE =
+    "\xEF\xBB\xBFVersion;Name;Zeitpunkt;Stufe;Sekunden;Kommazahlen;Operator;Zahl1;Zahl2;Antwort;"
+    "Urteil;Millisekunden\r\n";
+
+namespace {
+
+constexpr std::string_view BOM = "\xEF\xBB\xBF";
+constexpr std::string_view KOPF_ERSTES_FELD = "Version";
+constexpr std::int64_t SEKUNDEN_PRO_TAG = 86400;
+// A quoted field spans at most this many line breaks; beyond, its opening quote counts as
+// torn. It bounds how far one damaged line is read past its end, so reading stays linear.
+constexpr int UMBRUECHE_IM_FELD = 8;
+
+// Field indices.
+enum : std::size_t {
+    F_VERSION,
+    F_NAME,
+    F_ZEITPUNKT,
+    F_STUFE,
+    F_SEKUNDEN,
+    F_KOMMA,
+    F_OPERATOR,
+    F_ZAHL1,
+    F_ZAHL2,
+    F_ANTWORT,
+    F_URTEIL,
+    F_MS
+};
+
+// ---- Writing ----
+
+bool IstSchlichteZahl(std::string_view Text) {
+    // After the sign: digits, separators and blanks, at least one digit.
+    bool Ziffer = false;
+    for (const char c : Text.substr(1)) {
+        if (c >= '0' && c <= '9')
+            Ziffer = true;
+        else if (c != ',' && c != '.' && c != ' ')
+            return false;
+    }
+    return Ziffer;
+}
+
+// Whether a spreadsheet would take the text for a formula, or it begins with the mark itself.
+bool BrauchtSchutz(std::string_view Text) {
+    if (Text.empty())
+        return false;
+    switch (Text.front()) {
+    case '=':
+    case '@':
+    case '\t':
+    case '\'':
+        return true;
+    case '+':
+    case '-':
+        return !IstSchlichteZahl(Text);
+    default:
+        return false;
+    }
+}
+
+void HaengeFeldAn(std::string& Zeile, std::string_view Text) {
+    if (Text.find_first_of(";\"\r\n") == std::string_view::npos) {
+        Zeile += Text;
+        return;
+    }
+    Zeile += '"';
+    for (const char c : Text) {
+        if (c == '"')
+            Zeile += '"';
+        Zeile += c;
+    }
+    Zeile += '"';
+}
+
+void HaengeTextfeldAn(std::string& Zeile, std::string_view Text) {
+    if (BrauchtSchutz(Text)) {
+        std::string Geschuetzt = "'";
+        Geschuetzt += Text;
+        HaengeFeldAn(Zeile, Geschuetzt);
+    } else {
+        HaengeFeldAn(Zeile, Text);
+    }
+}
+
+// The name as the ranking line writes it, so that both files name the pupil alike.
+std::string NameWieInDerRangliste(std::string_view Name) {
+    std::string Ergebnis(Name);
+    for (char& Zeichen : Ergebnis) {
+        const auto Byte = static_cast<unsigned char>(Zeichen);
+        if (Zeichen == ';')
+            Zeichen = ',';
+        else if (Byte < 0x20 || Byte == 0x7F)
+            Zeichen = ' ';
+    }
+    return Ergebnis;
+}
+
+// ---- Reading ----
+
+// One line split into fields, the quotes resolved. Spannen: where each field stands in the
+// content, quotes included.
+struct TRohzeile {
+    std::size_t Anfang = 0; // first byte of the line
+    std::size_t Ende = 0;   // after its line end
+    bool Gelesen = false;   // false: an open quote or a character after a closing quote
+    std::vector<std::string_view> Felder; // into the content, or into Puffer when quoted
+    std::deque<std::string> Puffer;       // a quoted field's text; a deque keeps it in place
+    std::vector<std::pair<std::size_t, std::size_t>> Spannen;
+};
+
+// The position after the line break at or after Position (CR LF, LF or CR), or the end.
+std::size_t NachDemZeilenende(std::string_view Inhalt, std::size_t Position) {
+    const std::size_t Umbruch = Inhalt.find_first_of("\r\n", Position);
+    if (Umbruch == std::string_view::npos)
+        return Inhalt.size();
+    if (Inhalt[Umbruch] == '\r' && Umbruch + 1 < Inhalt.size() && Inhalt[Umbruch + 1] == '\n')
+        return Umbruch + 2;
+    return Umbruch + 1;
+}
+
+// Splits the line that begins at Anfang. A line that does not split ends at its first line
+// break, so that one torn quote never swallows the lines after it.
+void SpalteZeile(std::string_view Inhalt, std::size_t Anfang, TRohzeile& Zeile) {
+    Zeile.Anfang = Anfang;
+    Zeile.Spannen.clear();
+    std::size_t p = Anfang;
+    if (Inhalt.substr(p).starts_with(BOM))
+        p += BOM.size();
+    const std::size_t n = Inhalt.size();
+    for (std::size_t Feld = 0;; ++Feld) {
+        if (Zeile.Felder.size() <= Feld)
+            Zeile.Felder.emplace_back();
+        const std::size_t FeldAnfang = p;
+        if (p < n && Inhalt[p] == '"') {
+            if (Zeile.Puffer.size() <= Feld)
+                Zeile.Puffer.resize(Feld + 1);
+            std::string& Text = Zeile.Puffer[Feld];
+            Text.clear();
+            ++p;
+            int Umbrueche = 0;
+            for (;;) {
+                if (p >= n) {
+                    Zeile.Gelesen = false;
+                    Zeile.Ende = NachDemZeilenende(Inhalt, Anfang);
+                    return;
+                }
+                const char c = Inhalt[p];
+                if (c == '"') {
+                    if (p + 1 < n && Inhalt[p + 1] == '"') {
+                        Text += '"';
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                const bool Umbruch =
+                    c == '\n' || (c == '\r' && !(p + 1 < n && Inhalt[p + 1] == '\n'));
+                if (Umbruch && ++Umbrueche > UMBRUECHE_IM_FELD) {
+                    Zeile.Gelesen = false;
+                    Zeile.Ende = NachDemZeilenende(Inhalt, Anfang);
+                    return;
+                }
+                Text += c;
+                ++p;
+            }
+            Zeile.Felder[Feld] = Text;
+            if (p < n && Inhalt[p] != ';' && Inhalt[p] != '\r' && Inhalt[p] != '\n') {
+                Zeile.Gelesen = false;
+                Zeile.Ende = NachDemZeilenende(Inhalt, Anfang);
+                return;
+            }
+        } else {
+            std::size_t Stop = p;
+            while (Stop < n && Inhalt[Stop] != ';' && Inhalt[Stop] != '\r' && Inhalt[Stop] != '\n')
+                ++Stop;
+            Zeile.Felder[Feld] = Inhalt.substr(p, Stop - p);
+            p = Stop;
+        }
+        Zeile.Spannen.emplace_back(FeldAnfang, p);
+        if (p < n && Inhalt[p] == ';') {
+            ++p;
+            continue;
+        }
+        Zeile.Felder.resize(Feld + 1);
+        Zeile.Gelesen = true;
+        Zeile.Ende = p < n ? NachDemZeilenende(Inhalt, p) : n;
+        return;
+    }
+}
+
+// Calls Besuche(Zeile) for every line that is not empty, in content order.
+template <class TBesucher> void FuerJedeRohzeile(std::string_view Inhalt, TBesucher&& Besuche) {
+    TRohzeile Zeile;
+    std::size_t p = 0;
+    while (p < Inhalt.size()) {
+        if (Inhalt[p] == '\r' || Inhalt[p] == '\n') {
+            ++p;
+            continue;
+        }
+        SpalteZeile(Inhalt, p, Zeile);
+        Besuche(Zeile);
+        p = Zeile.Ende;
+    }
+}
+
+bool IstKopfzeile(const TRohzeile& Zeile) {
+    return Zeile.Gelesen && Zeile.Felder[F_VERSION] == KOPF_ERSTES_FELD;
+}
+
+template <class T> bool LiesGanz(std::string_view Text, T& Wert) {
+    const char* Ende = Text.data() + Text.size();
+    const auto [Stelle, Fehler] = std::from_chars(Text.data(), Ende, Wert);
+    return Fehler == std::errc{} && Stelle == Ende;
+}
+
+std::string_view OhneSchutz(std::string_view Text) {
+    if (!Text.empty() && Text.front() == '\'')
+        Text.remove_prefix(1);
+    return Text;
+}
+
+bool LiesUrteil(std::string_view Text, TUrteil& Urteil) {
+    for (const TUrteil Moeglich :
+         {TUrteil::Richtig, TUrteil::Falsch, TUrteil::Unlesbar, TUrteil::ZeitAus})
+        if (Text == BenenneUrteil(Moeglich)) {
+            Urteil = Moeglich;
+            return true;
+        }
+    return false;
+}
+
+bool IstOperator(std::string_view Text) {
+    return Text == "+" || Text == "-" || Text == "*" || Text == ":";
+}
+
+bool LiesAufgabe(const TRohzeile& Roh, TAufgabenAnsicht& Zeile) {
+    if (!Roh.Gelesen || Roh.Felder.size() < AUFGABEN_FELDER)
+        return false;
+    const auto& F = Roh.Felder;
+    if (!LiesGanz(F[F_VERSION], Zeile.Version) || Zeile.Version < 1 ||
+        (Zeile.Version == AUFGABEN_VERSION && F.size() != AUFGABEN_FELDER))
+        return false;
+    if (!LiesGanz(F[F_STUFE], Zeile.Stufe) || !LiesGanz(F[F_SEKUNDEN], Zeile.Sekunden) ||
+        !LiesGanz(F[F_MS], Zeile.Millisekunden) || Zeile.Millisekunden < 0)
+        return false;
+    if (F[F_KOMMA] == "ja")
+        Zeile.Kommazahlen = true;
+    else if (F[F_KOMMA] == "nein")
+        Zeile.Kommazahlen = false;
+    else
+        return false;
+    if (!IstOperator(F[F_OPERATOR]) || F[F_ZAHL1].empty() || F[F_ZAHL2].empty() ||
+        F[F_NAME].empty() || !LiesUrteil(F[F_URTEIL], Zeile.Urteil))
+        return false;
+    Zeile.Name = OhneSchutz(F[F_NAME]);
+    Zeile.Zeitpunkt = F[F_ZEITPUNKT];
+    Zeile.Operator = F[F_OPERATOR];
+    Zeile.Zahl1 = F[F_ZAHL1];
+    Zeile.Zahl2 = F[F_ZAHL2];
+    Zeile.Antwort = OhneSchutz(F[F_ANTWORT]);
+    return true;
+}
+
+// The name field of a line that splits and is no column name line; nullptr otherwise.
+const std::string_view* NameDerZeile(const TRohzeile& Zeile) {
+    if (!Zeile.Gelesen || IstKopfzeile(Zeile) || Zeile.Felder.size() <= F_NAME)
+        return nullptr;
+    return &Zeile.Felder[F_NAME];
+}
+
+bool NameStimmt(const TRohzeile& Zeile, std::string_view Name) {
+    const std::string_view* Feld = NameDerZeile(Zeile);
+    if (!Feld)
+        return false;
+    const std::string_view Text = *Feld;
+    return (!Text.empty() && Text.front() == '\'' ? Text.substr(1) : Text) == Name;
+}
+
+std::int64_t TagVon(std::int64_t Sekunden) {
+    std::int64_t Tag = Sekunden / SEKUNDEN_PRO_TAG;
+    if (Sekunden % SEKUNDEN_PRO_TAG < 0)
+        --Tag;
+    return Tag;
+}
+
+} // namespace
+
+std::string_view BenenneUrteil(TUrteil Urteil) {
+    switch (Urteil) {
+    case TUrteil::Richtig:
+        return "richtig";
+    case TUrteil::Falsch:
+        return "falsch";
+    case TUrteil::Unlesbar:
+        return "unlesbar";
+    case TUrteil::ZeitAus:
+        return "Zeit aus";
+    }
+    return "falsch";
+}
+
+std::string_view LiesStempelDerRanglistenzeile(std::string_view Ranglistenzeile) {
+    if (const std::size_t Ende = Ranglistenzeile.find(ZEILENENDE); Ende != std::string_view::npos)
+        Ranglistenzeile = Ranglistenzeile.substr(0, Ende);
+    for (int Feld = 0; Feld < 5; ++Feld) {
+        const std::size_t Trenner = Ranglistenzeile.find(';');
+        if (Trenner == std::string_view::npos)
+            return {};
+        Ranglistenzeile.remove_prefix(Trenner + 1);
+    }
+    return Ranglistenzeile.substr(0, Ranglistenzeile.find(';'));
+}
+
+std::string FormatiereAufgaben(const TUebungsangaben& Uebung,
+                               const std::vector<TAufgabenEintrag>& Aufgaben) {
+    // Everything before the operator is the same in every line of the exercise.
+    std::string Anfang = std::to_string(AUFGABEN_VERSION);
+    Anfang += ';';
+    HaengeTextfeldAn(Anfang, NameWieInDerRangliste(Uebung.Name));
+    Anfang += ';';
+    HaengeFeldAn(Anfang, Uebung.Zeitpunkt);
+    Anfang += ';';
+    Anfang += std::to_string(Uebung.Stufe);
+    Anfang += ';';
+    Anfang += std::to_string(Uebung.Sekunden);
+    Anfang += Uebung.Kommazahlen ? ";ja;" : ";nein;";
+    std::string Text;
+    Text.reserve(Aufgaben.size() * (Anfang.size() + 40));
+    for (const TAufgabenEintrag& Aufgabe : Aufgaben) {
+        Text += Anfang;
+        HaengeFeldAn(Text, Aufgabe.Operator);
+        Text += ';';
+        HaengeFeldAn(Text, Aufgabe.Zahl1);
+        Text += ';';
+        HaengeFeldAn(Text, Aufgabe.Zahl2);
+        Text += ';';
+        HaengeTextfeldAn(Text, Aufgabe.Antwort);
+        Text += ';';
+        Text += BenenneUrteil(Aufgabe.Urteil);
+        Text += ';';
+        Text += std::to_string(Aufgabe.Millisekunden);
+        Text += "\r\n";
+    }
+    return Text;
+}
+
+std::size_t FuerJedeAufgabe(std::string_view Inhalt,
+                            const std::function<void(const TAufgabenAnsicht&)>& Besuche) {
+    std::size_t Beschaedigt = 0;
+    TAufgabenAnsicht Ansicht;
+    FuerJedeRohzeile(Inhalt, [&](const TRohzeile& Roh) {
+        if (IstKopfzeile(Roh))
+            return;
+        if (LiesAufgabe(Roh, Ansicht))
+            Besuche(Ansicht);
+        else
+            ++Beschaedigt;
+    });
+    return Beschaedigt;
+}
+
+TAufgabenZeile TAufgabenAnsicht::Kopiere() const {
+    return {{std::string(Name), std::string(Zeitpunkt), Stufe, Sekunden, Kommazahlen},
+            {std::string(Operator), std::string(Zahl1), std::string(Zahl2), std::string(Antwort),
+             Urteil, Millisekunden},
+            Version};
+}
+
+TGelesenesProtokoll LiesAufgabenprotokoll(std::string_view Inhalt) {
+    TGelesenesProtokoll Ergebnis;
+    Ergebnis.Beschaedigt = FuerJedeAufgabe(Inhalt, [&](const TAufgabenAnsicht& Ansicht) {
+        Ergebnis.Zeilen.push_back(Ansicht.Kopiere());
+    });
+    return Ergebnis;
+}
+
+TProtokollaenderung LoescheAufgabenVon(std::string_view Inhalt, std::string_view Name) {
+    TProtokollaenderung Ergebnis;
+    Ergebnis.Inhalt.reserve(Inhalt.size());
+    std::size_t Kopiert = 0;
+    FuerJedeRohzeile(Inhalt, [&](const TRohzeile& Zeile) {
+        if (!NameStimmt(Zeile, Name))
+            return;
+        Ergebnis.Inhalt.append(Inhalt.substr(Kopiert, Zeile.Anfang - Kopiert));
+        Ergebnis.Entfernt.emplace_back(Inhalt.substr(Zeile.Anfang, Zeile.Ende - Zeile.Anfang));
+        Kopiert = Zeile.Ende;
+        ++Ergebnis.Anzahl;
+    });
+    Ergebnis.Inhalt.append(Inhalt.substr(Kopiert));
+    return Ergebnis;
+}
+
+TProtokollaenderung BenenneAufgabenUm(std::string_view Inhalt, std::string_view Alt,
+                                      std::string_view Neu) {
+    TProtokollaenderung Ergebnis;
+    std::string NeuesFeld;
+    HaengeTextfeldAn(NeuesFeld, NameWieInDerRangliste(Neu));
+    Ergebnis.Inhalt.reserve(Inhalt.size());
+    std::size_t Kopiert = 0;
+    FuerJedeRohzeile(Inhalt, [&](const TRohzeile& Zeile) {
+        if (!NameStimmt(Zeile, Alt))
+            return;
+        const auto [FeldAnfang, FeldEnde] = Zeile.Spannen[F_NAME];
+        Ergebnis.Inhalt.append(Inhalt.substr(Kopiert, FeldAnfang - Kopiert));
+        Ergebnis.Inhalt += NeuesFeld;
+        Ergebnis.Entfernt.emplace_back(Inhalt.substr(Zeile.Anfang, Zeile.Ende - Zeile.Anfang));
+        Kopiert = FeldEnde;
+        ++Ergebnis.Anzahl;
+    });
+    Ergebnis.Inhalt.append(Inhalt.substr(Kopiert));
+    return Ergebnis;
+}
+
+std::vector<TUebungsaufgabe> ErmittleFehlerbox(std::string_view Inhalt, std::string_view Name,
+                                               std::int64_t Jetzt, std::string_view Art,
+                                               const TDatumsformate& Formate) {
+    std::vector<TAufgabenZeile> Eigene;
+    FuerJedeAufgabe(Inhalt, [&](const TAufgabenAnsicht& Ansicht) {
+        if (Ansicht.Name == Name)
+            Eigene.push_back(Ansicht.Kopiere());
+    });
+    return ErmittleFehlerbox(Eigene, Name, Jetzt, Art, Formate);
+}
+
+bool GehoertZurArt(std::string_view Operator, std::string_view Art) {
+    if (Art == "Addition")
+        return Operator == "+";
+    if (Art == "Subtraktion")
+        return Operator == "-";
+    if (Art == "Multiplikation")
+        return Operator == "*";
+    if (Art == "Division")
+        return Operator == ":";
+    if (Art == "Strichrechnung")
+        return Operator == "+" || Operator == "-";
+    if (Art == "Punktrechnung")
+        return Operator == "*" || Operator == ":";
+    return true;
+}
+
+std::int64_t WandleInSekunden(const std::tm& Zeit) {
+    using namespace std::chrono;
+    const local_days Tag{year(Zeit.tm_year + 1900) / month(static_cast<unsigned>(Zeit.tm_mon + 1)) /
+                         day(1)};
+    const local_seconds Moment = Tag + days(Zeit.tm_mday - 1) + hours(Zeit.tm_hour) +
+                                 minutes(Zeit.tm_min) + seconds(Zeit.tm_sec);
+    return Moment.time_since_epoch().count();
+}
+
+std::vector<TUebungsaufgabe> ErmittleFehlerbox(const std::vector<TAufgabenZeile>& Zeilen,
+                                               std::string_view Name, std::int64_t Jetzt,
+                                               std::string_view Art,
+                                               const TDatumsformate& Formate) {
+    // The pupil's lines of the kind, with their moments; a stamp is read once per run of
+    // lines that share it (an exercise's tasks stand together).
+    struct TGelesen {
+        std::int64_t Moment;
+        std::size_t Index;
+    };
+    std::vector<TGelesen> Eigene;
+    const std::string* LetzterText = nullptr;
+    std::int64_t LetzterMoment = KEIN_ZEITPUNKT;
+    for (std::size_t i = 0; i < Zeilen.size(); ++i) {
+        const TAufgabenZeile& Zeile = Zeilen[i];
+        if (Zeile.Uebung.Name != Name || !GehoertZurArt(Zeile.Aufgabe.Operator, Art))
+            continue;
+        if (!LetzterText || *LetzterText != Zeile.Uebung.Zeitpunkt) {
+            LetzterText = &Zeile.Uebung.Zeitpunkt;
+            LetzterMoment = LiesZeitpunkt(Zeile.Uebung.Zeitpunkt, Formate);
+        }
+        if (LetzterMoment != KEIN_ZEITPUNKT)
+            Eigene.push_back({LetzterMoment, i});
+    }
+    std::stable_sort(Eigene.begin(), Eigene.end(),
+                     [](const TGelesen& a, const TGelesen& b) { return a.Moment < b.Moment; });
+
+    struct TZustand {
+        bool ImKasten = false;
+        int Fach = 0;
+        std::int64_t LetzterTag = std::numeric_limits<std::int64_t>::min();
+        std::int64_t LetzteAntwort = 0;
+        std::int64_t LetzterFehler = 0;
+        std::size_t Index = 0; // a line of the task, for its texts
+    };
+    std::unordered_map<std::string, TZustand> Zustaende;
+    std::string Schluessel;
+    for (const TGelesen& Gelesen : Eigene) {
+        const TAufgabenEintrag& Aufgabe = Zeilen[Gelesen.Index].Aufgabe;
+        Schluessel = Aufgabe.Operator;
+        Schluessel += '\n';
+        Schluessel += Aufgabe.Zahl1;
+        Schluessel += '\n';
+        Schluessel += Aufgabe.Zahl2;
+        const bool Fluessig =
+            Aufgabe.Urteil == TUrteil::Richtig && Aufgabe.Millisekunden <= FLUESSIG_MS;
+        if (Fluessig) {
+            const auto Gefunden = Zustaende.find(Schluessel);
+            if (Gefunden == Zustaende.end() || !Gefunden->second.ImKasten)
+                continue;
+            TZustand& Z = Gefunden->second;
+            Z.LetzteAntwort = Gelesen.Moment;
+            const std::int64_t Tag = TagVon(Gelesen.Moment);
+            if (Tag > Z.LetzterTag) {
+                Z.LetzterTag = Tag;
+                if (++Z.Fach >= FAECHER)
+                    Z.ImKasten = false;
+            }
+        } else {
+            TZustand& Z = Zustaende[Schluessel];
+            Z = TZustand{true,
+                         0,
+                         std::numeric_limits<std::int64_t>::min(),
+                         Gelesen.Moment,
+                         Gelesen.Moment,
+                         Gelesen.Index};
+        }
+    }
+
+    std::vector<TUebungsaufgabe> Kasten;
+    for (const auto& [_, Z] : Zustaende) {
+        if (!Z.ImKasten)
+            continue;
+        const TAufgabenEintrag& Aufgabe = Zeilen[Z.Index].Aufgabe;
+        TUebungsaufgabe Eintrag;
+        Eintrag.Operator = Aufgabe.Operator;
+        Eintrag.Zahl1 = Aufgabe.Zahl1;
+        Eintrag.Zahl2 = Aufgabe.Zahl2;
+        Eintrag.Fach = Z.Fach;
+        Eintrag.LetzteAntwort = Z.LetzteAntwort;
+        Eintrag.LetzterFehler = Z.LetzterFehler;
+        Eintrag.Faellig = Z.LetzteAntwort + (std::int64_t{1} << Z.Fach) * SEKUNDEN_PRO_TAG;
+        Eintrag.Ueberfaellig = Jetzt - Eintrag.Faellig;
+        Kasten.push_back(std::move(Eintrag));
+    }
+    std::sort(Kasten.begin(), Kasten.end(), [](const TUebungsaufgabe& a, const TUebungsaufgabe& b) {
+        return std::tie(a.Faellig, a.LetzterFehler, a.Operator, a.Zahl1, a.Zahl2) <
+               std::tie(b.Faellig, b.LetzterFehler, b.Operator, b.Zahl1, b.Zahl2);
+    });
+    return Kasten;
+}
+
+} // namespace fribo
