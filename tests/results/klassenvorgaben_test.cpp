@@ -332,6 +332,18 @@ TEST_F(Vorgabendatei, AendernLegtAnUndBehaeltDenRest) {
     PruefeNurDieDatei();
 }
 
+// What a killed write left beside the file goes at the next change; anything else stays.
+TEST_F(Vorgabendatei, AendernRaeumtRestAuf) {
+    const std::filesystem::path Rest = Datei() + ".a1b2c3";
+    const std::filesystem::path Fremd = Datei() + ".x9y8z7";
+    SchreibeDatei(Rest, KOPF + "stufe=2\n");
+    SchreibeDatei(Fremd, "Notizen\n");
+    AendereKlassenvorgaben(Datei(), [](TKlassenvorgaben& V) { V.Stufe = 3; });
+    EXPECT_EQ(Eintraege(Verzeichnis.Pfad()),
+              (std::vector<std::string>{VORGABEN_DATEINAME, "vorgaben.txt.x9y8z7"}));
+    EXPECT_EQ(LiesDatei(Fremd), "Notizen\n");
+}
+
 TEST_F(Vorgabendatei, AendernLaesstDieDateiBeiFehlern) {
     struct TFall {
         const char* Name;
