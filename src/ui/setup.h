@@ -41,7 +41,8 @@ public:
     // the line below them that says the settings are the teacher's; with Gesperrt the pupil
     // cannot change the controls that were set. Meldung, the problems met reading the
     // settings (one per line), stands in that line instead. Nothing set and no Meldung: the
-    // window is as without settings. A later call replaces what an earlier one set up.
+    // window is as without settings. A later call lifts the locks and the line of an earlier
+    // one; the values it set stay where the new settings set none.
     // Call after Verbinde.
     void UebernimmVorgaben(const TKlassenvorgaben& Vorgaben, const std::string& Meldung);
 
