@@ -1,5 +1,6 @@
 #include "ui/setup.h"
 
+#include "results/klassenvorgaben.h"
 #include "support/regional.h"
 #include "ui/fensterplatz.h"
 #include "ui/formrechentrainer.h"
@@ -48,7 +49,20 @@ void StelleEinzeiligEin(QListWidget* Liste) {
     Liste->scrollToItem(Liste->currentItem(), QAbstractItemView::PositionAtTop);
 }
 
+// Makes the entry with the text Text the chosen one, which the one-line list then shows.
+void WaehleEintrag(QListWidget* Liste, const std::string& Text) {
+    const QList<QListWidgetItem*> Treffer =
+        Liste->findItems(QString::fromStdString(Text), Qt::MatchExactly);
+    if (Treffer.isEmpty())
+        return;
+    // A hidden list scrolls to it when shown.
+    Liste->setCurrentItem(Treffer.front());
+}
+
 } // namespace
+
+// The window offers what the class's settings allow.
+static_assert(ZEITMINIMUM == VORGABE_SEKUNDEN_MIN && ZEITMAXIMUM == VORGABE_SEKUNDEN_MAX);
 
 TFormSetup::TFormSetup(QWidget* Eltern) : QWidget(Eltern), ui(std::make_unique<Ui::TFormSetup>()) {
     ui->setupUi(this);
@@ -110,6 +124,78 @@ void TFormSetup::Verbinde(TFormInfo& Info, TFormHilfe& Hilfe, TFormRechentrainer
     FormRechentrainer = &Rechentrainer;
 }
 
+void TFormSetup::UebernimmVorgaben(const TKlassenvorgaben& Vorgaben, const std::string& Meldung) {
+    for (QWidget* Control : Gesperrt)
+        Control->setEnabled(true);
+    Gesperrt.clear();
+    const bool Sperren = Vorgaben.Gesperrt.value_or(false);
+    const auto Gesetzt = [&](QWidget* Control) {
+        if (Sperren)
+            Gesperrt.push_back(Control);
+    };
+    if (Vorgaben.Stufe) {
+        ui->ScrollBar1->setValue(*Vorgaben.Stufe);
+        Gesetzt(ui->ScrollBar1);
+    }
+    if (Vorgaben.Sekunden) {
+        // The box takes any typed time; the listed ones are also chosen in its list.
+        const QString Zeit = QString::number(*Vorgaben.Sekunden);
+        if (const int Nr = ui->ComboBox1->findText(Zeit); Nr >= 0)
+            ui->ComboBox1->setCurrentIndex(Nr);
+        ui->ComboBox1->setEditText(Zeit);
+        Gesetzt(ui->ComboBox1);
+    }
+    if (Vorgaben.Kommazahlen) {
+        ui->CheckBox1->setChecked(*Vorgaben.Kommazahlen);
+        Gesetzt(ui->CheckBox1);
+    }
+    if (Vorgaben.Modus) {
+        WaehleEintrag(ui->ListBox1, *Vorgaben.Modus);
+        Gesetzt(ui->ListBox1);
+    }
+    if (Vorgaben.Minuten) {
+        if (const int Nr = ui->ComboBox2->findText(QString::number(*Vorgaben.Minuten)); Nr >= 0)
+            ui->ComboBox2->setCurrentIndex(Nr);
+        Gesetzt(ui->ComboBox2);
+    }
+    if (Vorgaben.Art) {
+        WaehleEintrag(ui->ListBox2, *Vorgaben.Art);
+        Gesetzt(ui->ListBox2);
+    }
+    for (QWidget* Control : Gesperrt)
+        Control->setEnabled(false);
+    ListBox1Click(); // the training's controls follow the mode, and stay locked
+
+    QString Text;
+    if (Vorgaben.SetztEtwas()) {
+        Text = Vorgaben.Klasse ? QStringLiteral("Vorgaben der Lehrkraft für die Klasse %1")
+                                     .arg(QString::fromStdString(*Vorgaben.Klasse))
+                               : QStringLiteral("Vorgaben der Lehrkraft");
+        if (Sperren)
+            Text += QStringLiteral(" – nicht änderbar");
+    }
+    const QString Probleme = QString::fromStdString(Meldung);
+    // A problem, when there is one, is what the line says; the whole of it is in the tooltip
+    // and read by screen readers. What does not fit is cut in the middle, which is mostly the
+    // file's path: the start and the reason stay.
+    const QString Zeile = Probleme.isEmpty() ? Text : Probleme.section(QLatin1Char('\n'), 0, 0);
+    ui->Label13->setText(
+        ui->Label13->fontMetrics().elidedText(Zeile, Qt::ElideMiddle, ui->Label13->width()));
+    ui->Label13->setAccessibleName(Zeile);
+    QStringList Ganz;
+    if (!Text.isEmpty())
+        Ganz << Text;
+    if (!Probleme.isEmpty())
+        Ganz << Probleme;
+    ui->Label13->setToolTip(Ganz.join(QLatin1Char('\n')));
+    ui->Label13->setAccessibleDescription(Ganz.join(QLatin1Char('\n')));
+    ui->Label13->setVisible(!Zeile.isEmpty());
+}
+
+bool TFormSetup::IstGesperrt(const QWidget* Control) const {
+    return std::find(Gesperrt.begin(), Gesperrt.end(), Control) != Gesperrt.end();
+}
+
 std::string TFormSetup::NormiereName(const std::string& SpielerName) {
     return SpielerName.empty() ? std::string(STANDARDNAME) : SpielerName;
 }
@@ -148,8 +234,8 @@ void TFormSetup::Button4Click() {
 void TFormSetup::ListBox1Click() {
     Modus = TextDerAuswahl(ui->ListBox1);
     const bool Training = Modus != "Wettbewerb";
-    ui->ComboBox2->setEnabled(Training);
-    ui->ListBox2->setEnabled(Training);
+    ui->ComboBox2->setEnabled(Training && !IstGesperrt(ui->ComboBox2));
+    ui->ListBox2->setEnabled(Training && !IstGesperrt(ui->ListBox2));
 }
 
 void TFormSetup::ScrollBar1Change() {

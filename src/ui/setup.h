@@ -21,6 +21,7 @@ namespace fribo {
 class TFormHilfe;
 class TFormInfo;
 class TFormRechentrainer;
+struct TKlassenvorgaben;
 
 inline constexpr int DAUER_WETTBEWERB = 120; // seconds
 inline constexpr int ZEITMINIMUM = 3;        // seconds per task
@@ -35,6 +36,15 @@ public:
 
     // The windows this one opens; created after it and set before the event loop runs.
     void Verbinde(TFormInfo& Info, TFormHilfe& Hilfe, TFormRechentrainer& Rechentrainer);
+
+    // Sets the controls from the class's settings (what is not set keeps its value) and shows
+    // the line below them that says the settings are the teacher's; with Gesperrt the pupil
+    // cannot change the controls that were set. Meldung, the problems met reading the
+    // settings (one per line), stands in that line instead. Nothing set and no Meldung: the
+    // window is as without settings. A later call lifts the locks and the line of an earlier
+    // one; the values it set stay where the new settings set none.
+    // Call after Verbinde.
+    void UebernimmVorgaben(const TKlassenvorgaben& Vorgaben, const std::string& Meldung);
 
     // STANDARDNAME for an empty name, any other name unchanged.
     static std::string NormiereName(const std::string& SpielerName);
@@ -66,6 +76,10 @@ private:
     TFormInfo* FormInfo = nullptr;
     TFormHilfe* FormHilfe = nullptr;
     TFormRechentrainer* FormRechentrainer = nullptr;
+
+    // The controls the class's settings lock.
+    std::vector<QWidget*> Gesperrt;
+    bool IstGesperrt(const QWidget* Control) const;
 
     // The choices of the last start (Modus also of the last mode change).
     std::string Modus;
