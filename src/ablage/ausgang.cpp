@@ -34,10 +34,6 @@ constexpr std::chrono::milliseconds SPERRE_WARTEZEIT{10'000};
 
 const std::string BEZEICHNUNG = "Die Liste der noch nicht gespeicherten Ergebnisse";
 
-std::string InAnfuehrung(const std::string& Text) {
-    return '"' + Text + '"';
-}
-
 // The ranking file as the outbox names it: absolute, so that a later start in another working
 // folder finds it. Empty when the working folder cannot be named (it was deleted meanwhile).
 std::string AbsoluterPfad(const std::string& Pfad) {

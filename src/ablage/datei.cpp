@@ -22,16 +22,6 @@ namespace {
 // How long a save waits for another copy of the program to release the lock.
 constexpr std::chrono::milliseconds SPERRE_WARTEZEIT{5000};
 
-// A file name in quotes, for messages.
-std::string InAnfuehrung(std::string_view Text) {
-    std::string Ergebnis;
-    Ergebnis.reserve(Text.size() + 2);
-    Ergebnis += '"';
-    Ergebnis += Text;
-    Ergebnis += '"';
-    return Ergebnis;
-}
-
 } // namespace
 
 namespace {

@@ -24,10 +24,6 @@ constexpr std::string_view KOPF = "fribo-sperre 1\n";
 constexpr std::string_view VERALTET_ZUSATZ = ".veraltet.";
 constexpr std::size_t ZEICHEN_LAENGE = 32;
 
-std::string InAnfuehrung(std::string_view Text) {
-    return '"' + std::string(Text) + '"';
-}
-
 // The value after "<Schluessel> " on a line of a lock file's content; empty when absent.
 std::string Feld(std::string_view Inhalt, std::string_view Schluessel) {
     std::size_t Stelle = 0;

@@ -22,16 +22,6 @@ namespace {
 
 constexpr char ENDE[] = {ENDEMARKE};
 
-std::string InAnfuehrung(std::string_view Text) {
-    // Appended piece by piece: GCC 12 warns about "…" + std::string&& (-Wrestrict) in Release.
-    std::string Ergebnis;
-    Ergebnis.reserve(Text.size() + 2);
-    Ergebnis += '"';
-    Ergebnis += Text;
-    Ergebnis += '"';
-    return Ergebnis;
-}
-
 // The lines of a content, carriage return included, after checking that each is complete.
 std::vector<std::string_view> VollstaendigeZeilen(std::string_view Inhalt,
                                                   const std::string& Dateipfad,

@@ -2,6 +2,15 @@
 
 namespace fribo {
 
+std::string InAnfuehrung(std::string_view Text) {
+    std::string Ergebnis;
+    Ergebnis.reserve(Text.size() + 2);
+    Ergebnis += '"';
+    Ergebnis += Text;
+    Ergebnis += '"';
+    return Ergebnis;
+}
+
 std::string ZitatFuerMeldung(std::string_view Text) {
     constexpr std::size_t HOECHSTLAENGE = 80;
     bool Gekuerzt = false;

@@ -25,6 +25,9 @@ public:
     using TFehler::TFehler;
 };
 
+// A file name in quotes, for messages: whole, as the user must find the file.
+std::string InAnfuehrung(std::string_view Text);
+
 // Text quoted for an error message: control characters (a NUL would cut the message short)
 // become "?", and a text longer than 80 bytes is cut with "…", so a message box stays
 // readable whatever a file holds.

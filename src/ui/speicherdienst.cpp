@@ -5,9 +5,6 @@
 #include "widgets/anwendung.h"
 #include "widgets/nebenarbeit.h"
 
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
-
 #include <exception>
 #include <utility>
 
@@ -58,9 +55,12 @@ TSpeicherdienst::~TSpeicherdienst() {
 
 void TSpeicherdienst::MerkeRangliste(const std::string& Dateipfad) {
     // Nothing to wait for: the keeping reads the value when it is there.
-    (void)QtConcurrent::run(&Speicherarbeit(), [Dateipfad, Ablage = Klassenablage]() mutable {
-        Ablage.MerkeStartdateisystem(DateisystemVon(Dateipfad));
-    });
+    Nebenbei(
+        this,
+        [Dateipfad, Ablage = Klassenablage]() mutable {
+            Ablage.MerkeStartdateisystem(DateisystemVon(Dateipfad));
+        },
+        [] {}, {}, Speicherarbeit());
 }
 
 void TSpeicherdienst::SetzeUebungLaeuft(std::function<bool()> Pruefung) {
@@ -89,49 +89,55 @@ void TSpeicherdienst::SpeichereErfolg(const TDatensatz&, const std::string& Zeil
     // First into the outbox, on a worker that never waits for a ranking file; the save
     // follows once the result is kept there.
     ++OffeneAuftraege;
-    auto* Beobachter = new QFutureWatcher<TBehaltenes>(this);
-    connect(Beobachter, &QFutureWatcherBase::finished, this, [this, Beobachter] {
-        const TBehaltenes Behalten = Beobachter->result();
-        Beobachter->deleteLater();
-        --OffeneAuftraege;
-        if (Behalten.Behalten)
-            SetzeWartend(Wartend + 1);
-        Beauftrage([Ausgang = Klassenablage.Ausgang(), Behalten]() mutable -> TAntwort {
-            const TAblageergebnis Ergebnis = Ausgang.SpeichereBehaltenes(Behalten);
-            // The ranking window's text is read here too: the file may sit on a slow drive.
-            std::string Siegeranzeige;
-            std::string Lesefehler;
-            if (Ergebnis.Gespeichert) {
-                try {
-                    bool Vorhanden = false;
-                    Siegeranzeige = TRangliste::FormatiereSieger(
-                        LiesRanglistendatei(Behalten.Dateipfad, Vorhanden, ANZAHL_ANGEZEIGTE));
-                } catch (const std::exception& Fehler) {
-                    Lesefehler = Fehler.what();
-                }
-            }
-            return [Ergebnis, Siegeranzeige, Lesefehler](TSpeicherdienst& Dienst) {
-                Dienst.SetzeWartend(Ergebnis.Wartend);
-                if (!Ergebnis.Gespeichert) {
-                    // No ranking window for a result that was not saved.
-                    Dienst.Melde(Ergebnis.Meldung(), Ergebnis.Behalten);
-                    return;
-                }
-                if (!Lesefehler.empty()) {
-                    Dienst.Melde(Lesefehler);
-                    return;
-                }
-                // Only a result saved right away shows the ranking; the exercise is over.
-                Dienst.Anzeige.ZeigeRangliste(Siegeranzeige);
-                Dienst.MeldeHinweis(Ergebnis.Hinweis);
-            };
-        });
-    });
-    Beobachter->setFuture(
-        QtConcurrent::run(&Ausgangsarbeit(), [Ausgang = Klassenablage.Ausgang(), Zeile, Dateipfad,
-                                              Ablage = Klassenablage]() mutable {
+    Nebenbei(
+        this,
+        [Ausgang = Klassenablage.Ausgang(), Zeile, Dateipfad, Ablage = Klassenablage]() mutable {
             return Ausgang.Behalte(Zeile, Dateipfad, Ablage.Startdateisystem());
-        }));
+        },
+        [this](const TBehaltenes& Behalten) {
+            --OffeneAuftraege;
+            if (Behalten.Behalten)
+                SetzeWartend(Wartend + 1);
+            Speichere(Behalten);
+        },
+        [this](const std::exception_ptr& Fehler) {
+            --OffeneAuftraege;
+            Melde(MeldungVon(Fehler).toStdString());
+        },
+        Ausgangsarbeit());
+}
+
+void TSpeicherdienst::Speichere(const TBehaltenes& Behalten) {
+    Beauftrage([Ausgang = Klassenablage.Ausgang(), Behalten]() mutable -> TAntwort {
+        const TAblageergebnis Ergebnis = Ausgang.SpeichereBehaltenes(Behalten);
+        // The ranking window's text is read here too: the file may sit on a slow drive.
+        std::string Siegeranzeige;
+        std::string Lesefehler;
+        if (Ergebnis.Gespeichert) {
+            try {
+                bool Vorhanden = false;
+                Siegeranzeige = TRangliste::FormatiereSieger(
+                    LiesRanglistendatei(Behalten.Dateipfad, Vorhanden, ANZAHL_ANGEZEIGTE));
+            } catch (const std::exception& Fehler) {
+                Lesefehler = Fehler.what();
+            }
+        }
+        return [Ergebnis, Siegeranzeige, Lesefehler](TSpeicherdienst& Dienst) {
+            Dienst.SetzeWartend(Ergebnis.Wartend);
+            if (!Ergebnis.Gespeichert) {
+                // No ranking window for a result that was not saved.
+                Dienst.Melde(Ergebnis.Meldung(), Ergebnis.Behalten);
+                return;
+            }
+            if (!Lesefehler.empty()) {
+                Dienst.Melde(Lesefehler);
+                return;
+            }
+            // Only a result saved right away shows the ranking; the exercise is over.
+            Dienst.Anzeige.ZeigeRangliste(Siegeranzeige);
+            Dienst.MeldeHinweis(Ergebnis.Hinweis);
+        };
+    });
 }
 
 void TSpeicherdienst::TrageNach() {

@@ -79,6 +79,8 @@ private:
     // answer it returns on the window's thread (widgets/nebenarbeit.h); what it throws is
     // shown as a message.
     void Beauftrage(std::function<TAntwort()> Auftrag, bool Lokal = false);
+    // Saves a result that the outbox keeps (or could not keep) into its ranking file.
+    void Speichere(const TBehaltenes& Behalten);
     void SetzeWartend(int Anzahl);
     // UeberBehaltenes: the message is about a result kept in the outbox; once nothing waits
     // any more, it is dropped unshown.
