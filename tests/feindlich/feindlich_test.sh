@@ -207,7 +207,9 @@ entferne_sperre_lebt() {
 # A file-size limit in the teacher's shell during the operation (sieger.txt is larger).
 pflanze_dateigrenze() {
   VORSATZ="ulimit -f 1;"
-  MUSTER=sieger.txt
+  # The message names the file that met the limit: the ranking file, or the archive that the
+  # school-year close writes.
+  MUSTER=sieger
   VORHER_SIEGER=$(sha256sum <"$SIEGER")
 }
 entferne_dateigrenze() { VORSATZ=""; }

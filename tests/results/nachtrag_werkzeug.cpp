@@ -136,6 +136,8 @@ int TrageNachBis(const std::string& Ordner, int Sekunden,
 
 int main(int argc, char** argv) {
     using namespace fribo;
+    // As Fribo does: a file-size limit gives the full-disk message, not a kill.
+    IgnoriereDateigroessenSignal();
     std::setlocale(LC_ALL, "");
     const TRegionaleEinstellungen Regional = TRegionaleEinstellungen::AusLocale();
     const std::string_view Befehl = argc > 1 ? argv[1] : "";
