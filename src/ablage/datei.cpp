@@ -1,7 +1,7 @@
 #include "ablage/datei.h"
 
-#include "ablage/datei_system.h"
 #include "ablage/sperrdatei.h"
+#include "ablage/system.h"
 #include "support/fehler.h"
 #include "support/pfad.h"
 
@@ -26,7 +26,7 @@ constexpr std::chrono::milliseconds SPERRE_WARTEZEIT{5000};
 
 namespace {
 
-using dateisystem::TArt;
+using ablagesystem::TArt;
 
 // Why a file of the class folder is not read or written, naming it: another user's link, a
 // FIFO or device, a file above the cap. Empty for the other kinds.
@@ -51,11 +51,11 @@ std::string Verweigerung(const std::string& Bezeichnung, const std::string& Date
 constexpr std::chrono::milliseconds BESETZT_WARTEZEIT{3000};
 constexpr std::chrono::milliseconds BESETZT_TAKT{50};
 
-template <typename TTun> dateisystem::TSchritt MitWiederholung(TTun Tun) {
+template <typename TTun> ablagesystem::TSchritt MitWiederholung(TTun Tun) {
     const auto Ende = std::chrono::steady_clock::now() + BESETZT_WARTEZEIT;
     for (;;) {
-        const dateisystem::TSchritt Ergebnis = Tun();
-        if (Ergebnis != dateisystem::TSchritt::Besetzt || std::chrono::steady_clock::now() >= Ende)
+        const ablagesystem::TSchritt Ergebnis = Tun();
+        if (Ergebnis != ablagesystem::TSchritt::Besetzt || std::chrono::steady_clock::now() >= Ende)
             return Ergebnis;
         std::this_thread::sleep_for(BESETZT_TAKT);
     }
@@ -81,10 +81,10 @@ std::string TemporaererName(const std::string& Dateipfad) {
 std::string LiesDatei(const std::string& Dateipfad, const TDateiart& Art, bool& Vorhanden,
                       int BisZeilen) {
     Vorhanden = false;
-    dateisystem::TDatei Datei{};
+    ablagesystem::TDatei Datei{};
     std::uint64_t Groesse = 0;
     std::string Fehler;
-    switch (const TArt Gefunden = dateisystem::OeffneZumLesen(Dateipfad, Datei, Groesse, Fehler)) {
+    switch (const TArt Gefunden = ablagesystem::OeffneZumLesen(Dateipfad, Datei, Groesse, Fehler)) {
     case TArt::Fehlt:
     case TArt::Verzeichnis:
         return {};
@@ -122,7 +122,7 @@ std::string LiesDatei(const std::string& Dateipfad, const TDateiart& Art, bool& 
                                                    : Inhalt.size() + Block));
             }
             const std::int64_t n =
-                dateisystem::Lies(Datei, Inhalt.data() + Gelesen, Inhalt.size() - Gelesen, Fehler);
+                ablagesystem::Lies(Datei, Inhalt.data() + Gelesen, Inhalt.size() - Gelesen, Fehler);
             if (n <= 0)
                 break; // the end, or Fehler tells what failed
             const std::size_t Neu = static_cast<std::size_t>(n);
@@ -141,7 +141,7 @@ std::string LiesDatei(const std::string& Dateipfad, const TDateiart& Art, bool& 
         }
         Inhalt.resize(ZuGross ? 0 : Gelesen);
     }
-    dateisystem::Schliesse(Datei);
+    ablagesystem::Schliesse(Datei);
     if (ZuGross)
         throw TDateiFehler(Verweigerung(Art.Bezeichnung, Dateipfad, TArt::ZuGross, Fehler));
     if (!Fehler.empty())
@@ -165,7 +165,7 @@ void SchreibeDateiSicher(const std::string& Dateipfad, std::span<const std::stri
     std::string Ziel;
     std::uint32_t Rechte = 0;
     std::string Grund;
-    switch (const TArt Gefunden = dateisystem::PruefeZiel(Dateipfad, Ziel, Rechte, Grund)) {
+    switch (const TArt Gefunden = ablagesystem::PruefeZiel(Dateipfad, Ziel, Rechte, Grund)) {
     case TArt::Fehlt:
     case TArt::Datei:
         break;
@@ -183,8 +183,8 @@ void SchreibeDateiSicher(const std::string& Dateipfad, std::span<const std::stri
     // while it writes leaves nothing behind; it gets its temporary name once it is complete.
     // Elsewhere it is made under that name at once.
     std::string Neu;
-    dateisystem::TDatei Datei = dateisystem::LegeUnbenanntAn(Ziel, Rechte);
-    bool Benannt = Datei == dateisystem::KEINE;
+    ablagesystem::TDatei Datei = ablagesystem::LegeUnbenanntAn(Ziel, Rechte);
+    bool Benannt = Datei == ablagesystem::KEINE;
     const auto GibNamen = [&](const auto& Versuch) {
         for (int Nummer = 0;; ++Nummer) {
             Neu = TemporaererName(Ziel);
@@ -197,38 +197,38 @@ void SchreibeDateiSicher(const std::string& Dateipfad, std::span<const std::stri
     };
     if (Benannt)
         GibNamen([&](bool& Vorhanden) {
-            Datei = dateisystem::LegeNeuAn(Neu, Rechte, Vorhanden, Grund);
-            return Datei != dateisystem::KEINE;
+            Datei = ablagesystem::LegeNeuAn(Neu, Rechte, Vorhanden, Grund);
+            return Datei != ablagesystem::KEINE;
         });
     // From here on a failure removes the new file and leaves the old one as it was.
     try {
-        if (!dateisystem::Schreibe(Datei, Inhalt, Grund))
+        if (!ablagesystem::Schreibe(Datei, Inhalt, Grund))
             throw Fehler(Grund);
         // A full disk may only show when the data reaches it.
-        if (!dateisystem::Synchronisiere(Datei, Grund))
+        if (!ablagesystem::Synchronisiere(Datei, Grund))
             throw Fehler(Grund);
         if (!Benannt) {
             GibNamen([&](bool& Vorhanden) {
-                return dateisystem::Benenne(Datei, Neu, Vorhanden, Grund);
+                return ablagesystem::Benenne(Datei, Neu, Vorhanden, Grund);
             });
             Benannt = true;
         }
-        const dateisystem::TDatei Geschrieben = std::exchange(Datei, dateisystem::KEINE);
-        if (!dateisystem::SchliesseGeschrieben(Geschrieben, Grund))
+        const ablagesystem::TDatei Geschrieben = std::exchange(Datei, ablagesystem::KEINE);
+        if (!ablagesystem::SchliesseGeschrieben(Geschrieben, Grund))
             throw Fehler(Grund);
         if (VorDemErsetzen)
             VorDemErsetzen(); // throws to keep the old file
-        if (MitWiederholung([&] { return dateisystem::Ersetze(Neu, Ziel, Grund); }) !=
-            dateisystem::TSchritt::Erledigt)
+        if (MitWiederholung([&] { return ablagesystem::Ersetze(Neu, Ziel, Grund); }) !=
+            ablagesystem::TSchritt::Erledigt)
             throw Fehler(Grund);
     } catch (...) {
-        if (Datei != dateisystem::KEINE)
-            dateisystem::Schliesse(Datei);
+        if (Datei != ablagesystem::KEINE)
+            ablagesystem::Schliesse(Datei);
         if (Benannt)
-            MitWiederholung([&] { return dateisystem::Entferne(Neu); });
+            MitWiederholung([&] { return ablagesystem::Entferne(Neu); });
         throw;
     }
-    if (!dateisystem::SynchronisiereOrdner(Ziel, Grund))
+    if (!ablagesystem::SynchronisiereOrdner(Ziel, Grund))
         throw TDateiFehler(
             Bezeichnung + " " + InAnfuehrung(Dateipfad) +
             " wurde geschrieben, aber nicht sicher auf den Datenträger gebracht: " + Grund);
@@ -290,7 +290,7 @@ void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TDateiart& Art,
     std::string Echt;
     std::uint32_t Rechte = 0;
     std::string Grund;
-    const TArt Gefunden = dateisystem::PruefeZiel(Dateipfad, Echt, Rechte, Grund);
+    const TArt Gefunden = ablagesystem::PruefeZiel(Dateipfad, Echt, Rechte, Grund);
     if (const std::string Meldung = Verweigerung(Art.Bezeichnung, Dateipfad, Gefunden, Grund);
         !Meldung.empty())
         throw TDateiFehler(Meldung);
@@ -318,6 +318,10 @@ void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TDateiart& Art,
     // that computer saved meanwhile.
     if (!Stuecke.empty())
         SchreibeDateiSicher(Dateipfad, Stuecke, Art.Bezeichnung, [&] { Sperre.PruefeBesitz(); });
+}
+
+bool SetzeRechte(const std::string& Pfad, unsigned Rechte, std::string& Grund) {
+    return ablagesystem::SetzeRechte(Pfad, Rechte, Grund);
 }
 
 } // namespace fribo

@@ -105,4 +105,10 @@ void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TDateiart& Art,
                           const TNeuerInhalt& NeuerInhalt,
                           const std::atomic<bool>* Abbruch = nullptr);
 
+// Gives the file Pfad the permission bits Rechte (within 0666) without ever following a
+// symbolic link: a link planted at Pfad is refused and the file it leads to stays as it is.
+// False with Grund when that fails; on Windows, where a new file takes the folder's access
+// rights, nothing to do.
+bool SetzeRechte(const std::string& Pfad, unsigned Rechte, std::string& Grund);
+
 } // namespace fribo

@@ -1,7 +1,7 @@
 // The class folder's system calls on Linux and other POSIX systems: the hardened open, the
 // steps of the atomic replace, a file's identity (stat) and the kind of drive (statfs).
 #include "ablage/datei.h"
-#include "ablage/datei_system.h"
+#include "ablage/system.h"
 
 #include <QString>
 
@@ -23,7 +23,7 @@
 
 namespace fribo {
 
-namespace dateisystem {
+namespace ablagesystem {
 
 namespace {
 
@@ -298,7 +298,20 @@ bool SynchronisiereOrdner(const std::string& Pfad, std::string& Grund) {
     return false;
 }
 
-} // namespace dateisystem
+bool SetzeRechte(const std::string& Pfad, unsigned Rechte, std::string& Grund) {
+    // AT_SYMLINK_NOFOLLOW pins the name's own inode (glibc opens it with O_PATH | O_NOFOLLOW)
+    // and refuses a link, so a link planted in the class folder meanwhile leaves the file it
+    // leads to as it is.
+    if (::fchmodat(AT_FDCWD, Pfad.c_str(), static_cast<mode_t>(Rechte & 0666),
+                   AT_SYMLINK_NOFOLLOW) == 0)
+        return true;
+    const int Nummer = errno;
+    Grund = Nummer == EOPNOTSUPP ? std::string("An ihrer Stelle steht eine Verknüpfung.")
+                                 : std::generic_category().message(Nummer);
+    return false;
+}
+
+} // namespace ablagesystem
 
 void IgnoriereDateigroessenSignal() {
     std::signal(SIGXFSZ, SIG_IGN);

@@ -5,7 +5,7 @@
 // A reparse point counts as a link: followed only when its owner is the user running the
 // program.
 #include "ablage/datei.h"
-#include "ablage/datei_system.h"
+#include "ablage/system.h"
 #include "support/pfad.h"
 #include "support/windowstext_win.h"
 
@@ -25,7 +25,7 @@ namespace {
 
 constexpr DWORD VOLLE_TEILUNG = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-HANDLE AlsHandle(dateisystem::TDatei Datei) {
+HANDLE AlsHandle(ablagesystem::TDatei Datei) {
     return reinterpret_cast<HANDLE>(Datei);
 }
 
@@ -92,22 +92,22 @@ bool GehoertDemBenutzer(const std::wstring& Name) {
     return Eigen;
 }
 
-dateisystem::TArt ArtVon(HANDLE Datei, std::string& Grund) {
+ablagesystem::TArt ArtVon(HANDLE Datei, std::string& Grund) {
     switch (GetFileType(Datei)) {
     case FILE_TYPE_DISK:
-        return dateisystem::TArt::Datei;
+        return ablagesystem::TArt::Datei;
     case FILE_TYPE_PIPE:
         Grund = "eine benannte Pipe";
-        return dateisystem::TArt::KeineDatei;
+        return ablagesystem::TArt::KeineDatei;
     default:
         Grund = "ein Gerät";
-        return dateisystem::TArt::KeineDatei;
+        return ablagesystem::TArt::KeineDatei;
     }
 }
 
 } // namespace
 
-namespace dateisystem {
+namespace ablagesystem {
 
 TArt OeffneZumLesen(const std::string& Pfad, TDatei& Datei, std::uint64_t& Groesse,
                     std::string& Grund) {
@@ -309,7 +309,11 @@ bool SynchronisiereOrdner(const std::string&, std::string&) {
     return true; // MOVEFILE_WRITE_THROUGH made the rename durable already
 }
 
-} // namespace dateisystem
+bool SetzeRechte(const std::string&, unsigned, std::string&) {
+    return true;
+}
+
+} // namespace ablagesystem
 
 void IgnoriereDateigroessenSignal() {}
 

@@ -1,6 +1,7 @@
 #include "ablage/sperrdatei.h"
 
-#include "ablage/sperrdatei_system.h"
+#include "ablage/datei.h"
+#include "ablage/system.h"
 #include "support/fehler.h"
 #include "support/pfad.h"
 
@@ -16,7 +17,7 @@ namespace fribo {
 
 namespace {
 
-using namespace sperrsystem;
+using namespace ablagesystem;
 
 constexpr std::string_view KOPF = "fribo-sperre 1\n";
 // Names beside the lock file: "<lock>.<token>" while a new lock is filled, and
@@ -38,6 +39,18 @@ std::string Feld(std::string_view Inhalt, std::string_view Schluessel) {
         Stelle = Ende + 1;
     }
     return {};
+}
+
+// The identity of the lock file Pfad (size, modification time, file ID) as a text compared
+// only for equality, read without opening it: a lock nobody may read has one too. False when
+// there is none.
+bool LiesIdentitaet(const std::string& Pfad, std::string& Identitaet) {
+    TDateikennung Kennung;
+    if (!LiesKennung(Pfad, Kennung))
+        return false;
+    Identitaet = std::to_string(Kennung.Groesse) + ':' + std::to_string(Kennung.GeaendertNs) + ':' +
+                 std::to_string(Kennung.Geraet) + ':' + std::to_string(Kennung.Inode);
+    return true;
 }
 
 std::string NeuesZeichen() {
@@ -66,7 +79,7 @@ constexpr std::chrono::milliseconds ENTFERNEN_FRIST{3'000};
 
 // Removes Pfad, trying again while the drive refuses because the file is open elsewhere. True
 // when the name is gone.
-bool Entferne(const std::string& Pfad) {
+bool EntferneGeduldig(const std::string& Pfad) {
     const auto Frist = std::chrono::steady_clock::now() + ENTFERNEN_FRIST;
     for (;;) {
         switch (Loesche(Pfad)) {
@@ -177,7 +190,7 @@ struct TSperrdatei::TZustand {
     // Removes a closed file of this attempt; what the drive keeps refusing is remembered as
     // this process's own, so that it is removed later and never waited for.
     void EntferneEigene(const std::string& Name) const {
-        if (!Entferne(Name))
+        if (!EntferneGeduldig(Name))
             Beobachtung->MerkeEigenes(Zeichen);
     }
 
@@ -188,13 +201,17 @@ struct TSperrdatei::TZustand {
         std::string Grund;
         const std::string Text = Inhalt();
         // Best: a file without a name, filled, then named, so a kill leaves nothing behind.
-        const std::string Ordner = Utf8AusPfad(PfadAusUtf8(Pfad).parent_path());
-        if (const TDatei Unbenannt = LegeUnbenanntAn(Ordner); Unbenannt != KEINE) {
+        if (const TDatei Unbenannt = LegeUnbenanntAn(Pfad, 0644); Unbenannt != KEINE) {
             if (!SchreibeAmAnfang(Unbenannt, Text, Grund)) {
                 Schliesse(Unbenannt);
                 Fehler(Grund);
             }
-            const TVerknuepfung Benannt = BenenneUnbenannte(Unbenannt, Pfad);
+            bool Vergeben = false;
+            std::string Warum;
+            const TVerknuepfung Benannt =
+                Benenne(Unbenannt, Pfad, Vergeben, Warum)
+                    ? TVerknuepfung::Verknuepft
+                    : (Vergeben ? TVerknuepfung::Vorhanden : TVerknuepfung::Unmoeglich);
             Schliesse(Unbenannt);
             if (Benannt == TVerknuepfung::Vorhanden)
                 return false;
@@ -455,7 +472,7 @@ void TSperrdatei::GibFrei() {
 }
 
 bool TSperrdatei::Gehalten() const {
-    return Zustand->Datei != sperrsystem::KEINE;
+    return Zustand->Datei != ablagesystem::KEINE;
 }
 
 const std::string& TSperrdatei::Pfad() const {

@@ -1,6 +1,5 @@
 // The lock file's system calls on Linux and other POSIX systems.
-#include "ablage/datei_system.h"
-#include "ablage/sperrdatei_system.h"
+#include "ablage/system.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace fribo::sperrsystem {
+namespace fribo::ablagesystem {
 
 namespace {
 
@@ -36,10 +35,10 @@ std::string ErsteZeile(const std::string& Pfad) {
 // Opened as every file of the class folder is (datei_system.h): another user's link, a FIFO
 // or a device is no lock file that can be read.
 bool LiesKlein(const std::string& Pfad, std::string& Inhalt, std::string* Stand) {
-    dateisystem::TDatei Offen{};
+    ablagesystem::TDatei Offen{};
     std::uint64_t Groesse = 0;
     std::string Grund;
-    if (dateisystem::OeffneZumLesen(Pfad, Offen, Groesse, Grund) != dateisystem::TArt::Datei)
+    if (ablagesystem::OeffneZumLesen(Pfad, Offen, Groesse, Grund) != ablagesystem::TArt::Datei)
         return false;
     const int Datei = static_cast<int>(Offen);
     Inhalt.clear();
@@ -69,18 +68,6 @@ bool LiesKlein(const std::string& Pfad, std::string& Inhalt, std::string* Stand)
         *Stand = std::to_string(Status.st_size) + ':' + std::to_string(Status.st_mtim.tv_sec) +
                  '.' + std::to_string(Status.st_mtim.tv_nsec);
     return Gut;
-}
-
-bool LiesIdentitaet(const std::string& Pfad, std::string& Identitaet) {
-    struct stat Status {};
-    if (::lstat(Pfad.c_str(), &Status) != 0)
-        return false;
-    // Not the change time: renaming a lock aside changes it, and the renamed lock must still
-    // be the one watched.
-    Identitaet = std::to_string(Status.st_size) + ':' + std::to_string(Status.st_mtim.tv_sec) +
-                 '.' + std::to_string(Status.st_mtim.tv_nsec) + ':' +
-                 std::to_string(Status.st_dev) + ':' + std::to_string(Status.st_ino);
-    return true;
 }
 
 TDatei LegeAn(const std::string& Pfad, bool& Vorhanden, std::string& Grund) {
@@ -120,33 +107,11 @@ bool SchreibeAmAnfang(TDatei Datei, std::string_view Text, std::string& Grund) {
     return true;
 }
 
-void Schliesse(TDatei Datei) {
-    if (Datei != KEINE)
-        ::close(static_cast<int>(Datei));
-}
-
 TVerknuepfung Verknuepfe(const std::string& Alt, const std::string& Neu) {
     if (::link(Alt.c_str(), Neu.c_str()) == 0)
         return TVerknuepfung::Verknuepft;
     return errno == EEXIST || errno == ENOENT ? TVerknuepfung::Vorhanden
                                               : TVerknuepfung::Unmoeglich;
-}
-
-TDatei LegeUnbenanntAn(const std::string& Ordner) {
-    const int Datei =
-        ::open(Ordner.empty() ? "." : Ordner.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
-    if (Datei < 0)
-        return KEINE;
-    MacheLesbar(Datei);
-    return Datei;
-}
-
-TVerknuepfung BenenneUnbenannte(TDatei Datei, const std::string& Neu) {
-    // Through /proc, which needs no special right (AT_EMPTY_PATH would).
-    const std::string Selbst = "/proc/self/fd/" + std::to_string(Datei);
-    if (::linkat(AT_FDCWD, Selbst.c_str(), AT_FDCWD, Neu.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return TVerknuepfung::Verknuepft;
-    return errno == EEXIST ? TVerknuepfung::Vorhanden : TVerknuepfung::Unmoeglich;
 }
 
 bool BenenneUm(const std::string& Alt, const std::string& Neu) {
@@ -211,4 +176,4 @@ std::string Rechnername() {
     return Name;
 }
 
-} // namespace fribo::sperrsystem
+} // namespace fribo::ablagesystem

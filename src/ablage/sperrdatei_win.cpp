@@ -1,8 +1,7 @@
 // The lock file's system calls on Windows. Every file is opened with full sharing, so that
 // other computers and processes can read, rename and remove a lock file while its holder has
 // it open, as on POSIX systems.
-#include "ablage/datei_system.h"
-#include "ablage/sperrdatei_system.h"
+#include "ablage/system.h"
 #include "support/windowstext_win.h"
 
 #include <atomic>
@@ -10,7 +9,7 @@
 
 #include <windows.h>
 
-namespace fribo::sperrsystem {
+namespace fribo::ablagesystem {
 
 namespace {
 
@@ -73,10 +72,10 @@ std::uint64_t Startzeitpunkt() {
 // Opened as every file of the class folder is (datei_system.h): another user's reparse point
 // or a device is no lock file that can be read.
 bool LiesKlein(const std::string& Pfad, std::string& Inhalt, std::string* Stand) {
-    dateisystem::TDatei Offen{};
+    ablagesystem::TDatei Offen{};
     std::uint64_t Groesse = 0;
     std::string Grund;
-    if (dateisystem::OeffneZumLesen(Pfad, Offen, Groesse, Grund) != dateisystem::TArt::Datei)
+    if (ablagesystem::OeffneZumLesen(Pfad, Offen, Groesse, Grund) != ablagesystem::TArt::Datei)
         return false;
     const HANDLE Datei = reinterpret_cast<HANDLE>(Offen);
     Inhalt.clear();
@@ -103,34 +102,6 @@ bool LiesKlein(const std::string& Pfad, std::string& Inhalt, std::string* Stand)
     }
     CloseHandle(Datei);
     return Gut;
-}
-
-bool LiesIdentitaet(const std::string& Pfad, std::string& Identitaet) {
-    // Opened for no access at all, which a file that cannot be read allows too; a reparse
-    // point itself, not what it points to.
-    const std::wstring Name = Breit(Pfad);
-    const HANDLE Datei =
-        CreateFileW(Name.c_str(), 0, VOLLE_TEILUNG, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (Datei != INVALID_HANDLE_VALUE) {
-        BY_HANDLE_FILE_INFORMATION Info{};
-        const bool Gut = GetFileInformationByHandle(Datei, &Info) != 0;
-        CloseHandle(Datei);
-        if (Gut) {
-            Identitaet = Text64(Zahl64(Info.nFileSizeHigh, Info.nFileSizeLow)) + ':' +
-                         Text64(Zahl64(Info.ftLastWriteTime)) + ':' +
-                         Text64(Info.dwVolumeSerialNumber) + ':' +
-                         Text64(Zahl64(Info.nFileIndexHigh, Info.nFileIndexLow));
-            return true;
-        }
-    }
-    // Not even that: what the folder's listing says.
-    WIN32_FILE_ATTRIBUTE_DATA Daten{};
-    if (!GetFileAttributesExW(Name.c_str(), GetFileExInfoStandard, &Daten))
-        return false;
-    Identitaet = Text64(Zahl64(Daten.nFileSizeHigh, Daten.nFileSizeLow)) + ':' +
-                 Text64(Zahl64(Daten.ftLastWriteTime));
-    return true;
 }
 
 TDatei LegeAn(const std::string& Pfad, bool& Vorhanden, std::string& Grund) {
@@ -171,20 +142,6 @@ bool SchreibeAmAnfang(TDatei Datei, std::string_view Text, std::string& Grund) {
         return false;
     }
     return true;
-}
-
-void Schliesse(TDatei Datei) {
-    if (Datei != KEINE)
-        CloseHandle(AlsHandle(Datei));
-}
-
-// Windows has no file without a name: the lock is made through a named file.
-TDatei LegeUnbenanntAn(const std::string&) {
-    return KEINE;
-}
-
-TVerknuepfung BenenneUnbenannte(TDatei, const std::string&) {
-    return TVerknuepfung::Unmoeglich;
 }
 
 TVerknuepfung Verknuepfe(const std::string& Alt, const std::string& Neu) {
@@ -281,4 +238,4 @@ std::string Rechnername() {
     return Schmal(std::wstring_view(Name, Laenge));
 }
 
-} // namespace fribo::sperrsystem
+} // namespace fribo::ablagesystem

@@ -3,7 +3,6 @@
 #include "ablage/datei.h"
 #include "results/rangliste.h"
 #include "results/ranglistendatei.h"
-#include "results/ranglistenpflege_system.h"
 #include "results/ranglistenzeile.h"
 #include "support/fehler.h"
 #include "support/pfad.h"
@@ -81,7 +80,7 @@ void SchreibeBeiseite(const std::string& Datei, std::span<const std::string_view
     if (Neu) {
         SchreibeDateiSicher(Datei, {}, Bezeichnung);
         std::string Grund;
-        if (!pflegesystem::SetzeRechte(Datei, Rechte, Grund)) {
+        if (!SetzeRechte(Datei, Rechte, Grund)) {
             Entferne(Datei);
             throw TDateiFehler(Bezeichnung + " " + InAnfuehrung(Datei) +
                                " konnte nicht geschrieben werden: " + Grund);

@@ -4,7 +4,7 @@
 // names the file.
 
 #include "ablage/datei.h"
-#include "ablage/sperrdatei_system.h"
+#include "ablage/system.h"
 #include "gemeinsam/kindprozess.h"
 #include "support/fehler.h"
 
@@ -195,7 +195,7 @@ TEST_P(TFremdes, LesenUndErsetzenFolgenNurEigenem) {
         return std::string();
     });
     std::string Klein;
-    const bool KleinGelesen = sperrsystem::LiesKlein(Pfad, Klein);
+    const bool KleinGelesen = ablagesystem::LiesKlein(Pfad, Klein);
 
     ASSERT_TRUE(Gelesen.Zurueck) << "reading hangs";
     ASSERT_TRUE(Ersetzt.Zurueck) << "replacing hangs";

@@ -3,7 +3,7 @@
 // was taken over leaves the file alone.
 
 #include "ablage/sperrdatei.h"
-#include "ablage/sperrdatei_system.h"
+#include "ablage/system.h"
 #include "gemeinsam/wie_fribo.h"
 #include "results/rangliste.h"
 #include "results/ranglistendatei.h"
@@ -304,7 +304,7 @@ TEST(Sperrdatei, UnlesbareSperreWirdBeobachtet) {
             if (!Sperre.Nimm(Fall.Uebernommen ? 10'000ms : 1'500ms))
                 return 12;
             std::string Gelesen;
-            if (!sperrsystem::LiesKlein(Pfad, Gelesen) ||
+            if (!ablagesystem::LiesKlein(Pfad, Gelesen) ||
                 Gelesen.find("Prozess " + DieserProzess()) == std::string::npos)
                 return 13;
             Sperre.GibFrei();

@@ -1,7 +1,7 @@
 #pragma once
-// The system calls of the class folder's files (datei.cpp, and the lock's LiesKlein), one unit
-// for each system: datei_unix.cpp and datei_win.cpp. Those units also hold LiesKennung and
-// LaufwerkVon (datei.h). Paths are UTF-8.
+// The system calls of the class folder's files, one unit for each system: datei_unix.cpp and
+// datei_win.cpp for reading, the atomic replace, a file's identity and the kind of drive;
+// sperrdatei_unix.cpp and sperrdatei_win.cpp for what only the lock needs. Paths are UTF-8.
 //
 // Nothing in the class folder is trusted: a symbolic link (on Windows a reparse point) at the
 // last name of a path is followed only when its owner is the user running the program (Linux's
@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace fribo::dateisystem {
+namespace fribo::ablagesystem {
 
 // An open file: a descriptor or a handle; KEINE when none.
 using TDatei = std::intptr_t;
@@ -83,4 +83,50 @@ TSchritt Entferne(const std::string& Pfad);
 // folder is accepted as it is. False (Grund set) on failure.
 bool SynchronisiereOrdner(const std::string& Pfad, std::string& Grund);
 
-} // namespace fribo::dateisystem
+// Gives the file Pfad the permission bits Rechte (within 0666) without ever following a
+// symbolic link: a link at Pfad is refused. False with Grund when that fails. On Windows, where
+// a new file takes the folder's access rights, it does nothing and succeeds.
+bool SetzeRechte(const std::string& Pfad, unsigned Rechte, std::string& Grund);
+
+// What only the lock file needs.
+
+// A small file read whole. Stand, when given, gets its size and modification time as a text
+// that is compared only for equality. False when the file cannot be read.
+bool LiesKlein(const std::string& Pfad, std::string& Inhalt, std::string* Stand = nullptr);
+
+// Makes Pfad, which must not exist yet, and opens it for writing; others may read, rename and
+// remove it while it is open. Readable for everyone who may write the folder, whatever the
+// umask. KEINE when it cannot be made: Vorhanden tells whether a file of that name was there,
+// Grund says why otherwise.
+TDatei LegeAn(const std::string& Pfad, bool& Vorhanden, std::string& Grund);
+
+// Opens the existing file Pfad for writing; KEINE when it cannot.
+TDatei OeffneZumSchreiben(const std::string& Pfad);
+
+// Writes Text at the start of the file and brings it to the disk. False (Grund set) on failure.
+bool SchreibeAmAnfang(TDatei Datei, std::string_view Text, std::string& Grund);
+
+enum class TVerknuepfung { Verknuepft, Vorhanden, Unmoeglich };
+// A second name Neu for the file Alt (a hard link). Vorhanden: Neu exists already (or Alt
+// vanished); Unmoeglich: the file system has no hard links or refused for another reason
+// (some servers refuse a link onto an existing name so, with EPERM).
+TVerknuepfung Verknuepfe(const std::string& Alt, const std::string& Neu);
+
+// Renames Alt to Neu, replacing a file Neu. False when it fails.
+bool BenenneUm(const std::string& Alt, const std::string& Neu);
+enum class TEntfernen { Entfernt, Fehlt, Besetzt, Fehler };
+// Removes the name Pfad. Besetzt: refused because another process has the file open (EBUSY,
+// a sharing violation, as on Windows and SMB drives); worth trying again. Fehlt: no such name.
+// The file must be closed by this process first.
+TEntfernen Loesche(const std::string& Pfad);
+bool Existiert(const std::string& Pfad);
+
+// What tells this boot of this computer apart from others; empty when unknown.
+std::string BootKennung();
+long ProzessNummer();
+// The start time of a running process, as a text compared only for equality; empty when no
+// such process runs.
+std::string Startzeit(long Prozess);
+std::string Rechnername();
+
+} // namespace fribo::ablagesystem
