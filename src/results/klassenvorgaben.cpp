@@ -1,5 +1,7 @@
 #include "results/klassenvorgaben.h"
 
+#include "support/fehler.h"
+
 #include "support/pfad.h"
 
 #include <QByteArrayView>
@@ -28,10 +30,6 @@ std::string_view OhneRand(std::string_view Text) {
     if (Anfang == std::string_view::npos)
         return {};
     return Text.substr(Anfang, Text.find_last_not_of(" \t") - Anfang + 1);
-}
-
-std::string InAnfuehrungszeichen(std::string_view Text) {
-    return "\"" + std::string(Text) + "\"";
 }
 
 // A whole number in [Min, Max], digits only.
@@ -185,16 +183,14 @@ std::string GrundZumVerwerfen(std::string_view Inhalt) {
     const std::string_view Name = VORGABEN_KOPF;
     if (!Kopf.starts_with(Name) || Kopf.size() < Name.size() + 2 || Kopf[Name.size()] != ' ')
         return "die Datei ist keine Vorgabendatei von Fribo (die erste Zeile ist nicht " +
-               InAnfuehrungszeichen(std::string(Name) + " " + std::to_string(VORGABEN_FASSUNG)) +
-               ")";
+               InAnfuehrung(std::string(Name) + " " + std::to_string(VORGABEN_FASSUNG)) + ")";
     const std::string_view Fassung = Kopf.substr(Name.size() + 1);
     int Nummer = 0;
     const auto [Ende, Fehler] =
         std::from_chars(Fassung.data(), Fassung.data() + Fassung.size(), Nummer);
     if (Fehler != std::errc() || Ende != Fassung.data() + Fassung.size())
         return "die Datei ist keine Vorgabendatei von Fribo (die erste Zeile ist nicht " +
-               InAnfuehrungszeichen(std::string(Name) + " " + std::to_string(VORGABEN_FASSUNG)) +
-               ")";
+               InAnfuehrung(std::string(Name) + " " + std::to_string(VORGABEN_FASSUNG)) + ")";
     if (Nummer != VORGABEN_FASSUNG)
         return "die Datei hat die Fassung " + std::string(Fassung) +
                ", die diese Version von Fribo nicht kennt";
@@ -203,7 +199,7 @@ std::string GrundZumVerwerfen(std::string_view Inhalt) {
 
 // "Die Vorgaben der Klasse "…/vorgaben.txt"".
 std::string DieDatei(const std::string& Dateipfad) {
-    return Vorgabenart().Bezeichnung + " " + InAnfuehrungszeichen(Dateipfad);
+    return Vorgabenart().Bezeichnung + " " + InAnfuehrung(Dateipfad);
 }
 
 // A temporary file beside the settings file is what a killed write left behind when it holds
