@@ -2,6 +2,7 @@
 
 #include "evaluation/csv.h"
 #include "evaluation/ladevorgang.h"
+#include "results/klassenvorgaben.h"
 #include "results/ranglistendatei.h"
 #include "results/ranglistenpflege.h"
 #include "results/ranglistenzeile.h"
@@ -104,9 +105,18 @@ TAufruf LiesAufruf(const QStringList& Argumente) {
         QStringLiteral("schuljahr"),
         QStringLiteral("Schließt das Schuljahr ab: Die Ergebnisse der DATEI kommen in ein "
                        "Archiv daneben (etwa sieger-2025-26.txt), und die DATEI beginnt leer."));
+    const QCommandLineOption Vorgaben(
+        QStringLiteral("vorgaben"),
+        QStringLiteral("Zeigt die Vorgaben der Klasse (vorgaben.txt neben der Rangliste DATEI) "
+                       "oder setzt sie: fribo-auswertung --vorgaben DATEI stufe=2 sekunden=10 "
+                       "kommazahlen=nein modus=Wettbewerb minuten=1 art=Addition gesperrt=ja "
+                       "klasse=4a (jeder Schlüssel einzeln; ein leerer Wert wie \"stufe=\" "
+                       "nimmt die Vorgabe zurück)."),
+        QStringLiteral("DATEI"));
     Parser.addOption(Loeschen);
     Parser.addOption(Umbenennen);
     Parser.addOption(Schuljahr);
+    Parser.addOption(Vorgaben);
     Parser.addPositionalArgument(
         QStringLiteral("DATEI"),
         QStringLiteral("Die Rangliste, die geöffnet wird. Ohne Angabe: sieger.txt im aktuellen "
@@ -132,6 +142,18 @@ TAufruf LiesAufruf(const QStringList& Argumente) {
         return Aufruf;
     }
     const QStringList Dateien = Parser.positionalArguments();
+    if (Parser.isSet(Vorgaben)) {
+        if (Parser.isSet(Loeschen) || Parser.isSet(Umbenennen) || Parser.isSet(Schuljahr) ||
+            Parser.isSet(Csv) || Parser.isSet(Tafel)) {
+            Melde(stderr, "Aufruf: fribo-auswertung --vorgaben DATEI [SCHLÜSSEL=WERT …]");
+            Aufruf.Rueckgabe = ENDE_AUFRUF_FALSCH;
+            return Aufruf;
+        }
+        Aufruf.Art = TAufruf::VORGABEN;
+        Aufruf.Datei = Parser.value(Vorgaben);
+        Aufruf.Zuweisungen = Dateien;
+        return Aufruf;
+    }
     const int Aenderungen =
         int(Parser.isSet(Loeschen)) + int(Parser.isSet(Umbenennen)) + int(Parser.isSet(Schuljahr));
     if (Aenderungen > 0) {
@@ -207,6 +229,30 @@ int FuehreAenderungAus(const TAufruf& Aufruf, const TRegionaleEinstellungen& Reg
             Bericht = "Das Schuljahr ist abgeschlossen: Die Ergebnisse liegen in " +
                       SchliesseSchuljahr(Datei, JetztLokal(), Regional.Dezimaltrenner) + ".";
             break;
+        case TAufruf::VORGABEN: {
+            const std::string Pfad = VorgabendateiBei(Datei);
+            if (Aufruf.Zuweisungen.isEmpty()) {
+                // Printed as they are read; what is ignored in the file is named.
+                const TGeleseneVorgaben Gelesen = LiesKlassenvorgaben(Pfad);
+                for (const std::string& Problem : Gelesen.Probleme)
+                    Melde(Fehlerausgabe, Problem);
+                std::fputs(ZeilenDerVorgaben(Gelesen.Vorgaben).c_str(), Ausgabe);
+                std::fflush(Ausgabe);
+                return Gelesen.Verworfen ? ENDE_DATEI_FEHLT : ENDE_OK;
+            }
+            std::vector<std::string> Zuweisungen;
+            for (const QString& Zuweisung : Aufruf.Zuweisungen)
+                Zuweisungen.push_back(Zuweisung.toStdString());
+            const TKlassenvorgaben Neu =
+                AendereKlassenvorgaben(Pfad, [&](TKlassenvorgaben& Vorgaben) {
+                    WendeZuweisungenAn(Vorgaben, Zuweisungen);
+                });
+            const std::string Zeilen = ZeilenDerVorgaben(Neu);
+            Bericht = Zeilen.empty() ? "Die Klasse hat jetzt keine Vorgaben (" + Pfad + ")."
+                                     : "Die Vorgaben der Klasse in " + Pfad + " lauten jetzt:\n" +
+                                           Zeilen.substr(0, Zeilen.size() - 1);
+            break;
+        }
         default:
             return ENDE_AUFRUF_FALSCH;
         }

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of fribo-auswertung: an optional file to open, --tafel for the class
-// board, and --csv for scripts.
+// board, and for scripts --csv, the changes and the class's settings (--vorgaben).
 
 #include "support/regional.h"
 
@@ -19,11 +19,12 @@ inline constexpr int ENDE_DATEI_FEHLT = 2;   // the file is missing or unreadabl
                                              // of it failed
 
 struct TAufruf {
-    enum TArt { FENSTER, CSV, LOESCHEN, UMBENENNEN, SCHULJAHR, ENDE } Art = FENSTER;
+    enum TArt { FENSTER, CSV, LOESCHEN, UMBENENNEN, SCHULJAHR, VORGABEN, ENDE } Art = FENSTER;
     QString Datei;           // FENSTER: empty when none was named; otherwise the file
     QString Name;            // LOESCHEN: the pupil; UMBENENNEN: the old name
     QString NeuerName;       // UMBENENNEN
     bool Tafel = false;      // FENSTER: the class board on the whole screen (--tafel)
+    QStringList Zuweisungen; // VORGABEN: "stufe=2" and the like; none: print the settings
     int Rueckgabe = ENDE_OK; // ENDE: the exit code (help and version shown, or an error)
 };
 
@@ -39,8 +40,8 @@ void RichteAnwendungEin();
 // the standard streams itself and then returns ENDE.
 TAufruf LiesAufruf(const QStringList& Argumente);
 
-// Carries out --loesche, --umbenennen or --schuljahr on Aufruf.Datei under its lock, keeping
-// removed lines in Sicherungsordner; says what it did on Ausgabe. Returns ENDE_OK, or
+// Carries out --loesche, --umbenennen, --schuljahr or --vorgaben on Aufruf.Datei under its lock,
+// keeping removed lines in Sicherungsordner; says what it did on Ausgabe. Returns ENDE_OK, or
 // ENDE_DATEI_FEHLT with the German message on Fehlerausgabe and the file unchanged.
 int FuehreAenderungAus(const TAufruf& Aufruf, const TRegionaleEinstellungen& Regional,
                        const std::string& Sicherungsordner, std::FILE* Ausgabe,

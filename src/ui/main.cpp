@@ -1,5 +1,6 @@
-// Fribo: an arithmetic trainer. No command line, no environment, no settings file: every
-// start begins with the setup window's initial contents.
+// Fribo: an arithmetic trainer. No command line and no environment: every start begins with
+// the setup window's initial contents, or with the class's settings that the teacher keeps in
+// the class folder.
 
 #include "ablage/datei.h"
 #include "results/rangliste.h"

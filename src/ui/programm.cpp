@@ -1,6 +1,8 @@
 #include "ui/programm.h"
 
+#include "results/klassenvorgaben.h"
 #include "results/rangliste.h"
+#include "widgets/nebenarbeit.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -59,6 +61,14 @@ TProgramm::TProgramm(const TRegionaleEinstellungen& Regional, TKlassenablage& Ab
 
 void TProgramm::Starte() {
     FormSetup.show();
+    // The teacher's settings for the class, read beside the window: the class folder may sit
+    // on a slow drive. Without them the window stays as it starts.
+    Nebenbei(
+        &FormSetup,
+        [Pfad = VorgabendateiBei(Ranglistenpfad())] { return LiesKlassenvorgaben(Pfad); },
+        [this](const TGeleseneVorgaben& Gelesen) {
+            FormSetup.UebernimmVorgaben(Gelesen.Vorgaben, Gelesen.Meldung());
+        });
     Speicherdienst.TrageNach();
 }
 

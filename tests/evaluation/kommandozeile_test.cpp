@@ -140,6 +140,55 @@ TEST(Kommandozeile, HelpVersionAndWrongCalls) {
 // The teacher's housekeeping from the command line: exit code 0 and what was done on standard
 // output, or 2 with the German message on standard error and the file unchanged byte for
 // byte; removed lines are kept in the data folder.
+// --vorgaben DATEI prints the class's settings beside the ranking file DATEI; with
+// "key=value" arguments it sets them, all or none.
+TEST(Kommandozeile, Vorgaben) {
+    struct TFall {
+        const char* Name;
+        const char* Vorher; // the settings file; nullptr: none
+        QStringList Zuweisungen;
+        int Rueckgabe;
+        const char* Nachher; // the settings file afterwards; nullptr: unchanged (or none)
+        const char* Meldung; // in standard output or error
+    };
+    const TFall Faelle[] = {
+        {"print none", nullptr, {}, 0, nullptr, ""},
+        {"print some", "Fribo-Vorgaben 1\nstufe=3\nklasse=4a\n", {}, 0, nullptr, "stufe=3"},
+        {"print a damaged file", "stufe=3\n", {}, 2, nullptr, "vorgaben.txt"},
+        {"set into a new file",
+         nullptr,
+         {"stufe=2", "sekunden=10", "modus=Wettbewerb", "gesperrt=ja"},
+         0,
+         "Fribo-Vorgaben 1\nstufe=2\nsekunden=10\nmodus=Wettbewerb\ngesperrt=ja\n",
+         "stufe=2"},
+        {"bad value", nullptr, {"stufe=2", "stufe=11"}, 2, nullptr, "stufe"},
+        {"unknown key", "Fribo-Vorgaben 1\nstufe=3\n", {"farbe=rot"}, 2, nullptr, "farbe"},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Name);
+        QTemporaryDir Ordner;
+        ASSERT_TRUE(Ordner.isValid());
+        const std::string Vorgaben = Ordner.filePath(QStringLiteral("vorgaben.txt")).toStdString();
+        if (Fall.Vorher)
+            fribo::testhilfen::SchreibeDatei(Vorgaben, Fall.Vorher);
+        const TLauf Lauf = Starte(QStringList{QStringLiteral("--vorgaben"),
+                                              Ordner.filePath(QStringLiteral("sieger.txt"))} +
+                                  Fall.Zuweisungen);
+        EXPECT_EQ(Lauf.Rueckgabe, Fall.Rueckgabe) << Lauf.Fehler.toStdString();
+        EXPECT_TRUE((Lauf.Ausgabe + Lauf.Fehler).contains(Fall.Meldung))
+            << Lauf.Ausgabe.toStdString() << Lauf.Fehler.toStdString();
+        const bool Da = std::filesystem::exists(Vorgaben);
+        if (Fall.Nachher) {
+            ASSERT_TRUE(Da);
+            EXPECT_EQ(fribo::testhilfen::LiesDatei(Vorgaben), Fall.Nachher);
+        } else if (Fall.Vorher) {
+            EXPECT_EQ(fribo::testhilfen::LiesDatei(Vorgaben), Fall.Vorher);
+        } else {
+            EXPECT_FALSE(Da);
+        }
+    }
+}
+
 TEST(Kommandozeile, LoeschenUmbenennenSchuljahr) {
     const std::string A = "Lena;4;18;780;85,71;14.12.2024 11:13:05\r";
     const std::string C = "Lena M.;3;9;400;50;14.12.2024 11:16:05\r";

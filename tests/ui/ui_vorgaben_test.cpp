@@ -69,6 +69,18 @@ private slots:
     void init() { QVERIFY(Starte()); }
     void cleanup() { Beende(); }
 
+    // Fribo's start reads the file beside the ranking file by itself, beside the window.
+    void StartLiestDieVorgaben() {
+        SchreibeDatei(Vorgabendatei().toStdString(),
+                      "Fribo-Vorgaben 1\nstufe=4\ngesperrt=ja\nklasse=4b\n");
+        Programm->Starte();
+        auto* Zeile = Control<QLabel>(Setup(), "Label13");
+        QTRY_VERIFY_WITH_TIMEOUT(Zeile->isVisible(), 20000);
+        QCOMPARE(Zeile->accessibleName(),
+                 QStringLiteral("Vorgaben der Lehrkraft für die Klasse 4b – nicht änderbar"));
+        QVERIFY(!Control<QWidget>(Setup(), "ScrollBar1")->isEnabled());
+    }
+
     void Fenster_data() {
         QTest::addColumn<QByteArray>("Inhalt"); // null: no file
         QTest::addColumn<int>("Stufe");
