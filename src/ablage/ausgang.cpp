@@ -96,7 +96,9 @@ std::string TAblageergebnis::Meldung() const {
 // The outbox's lock file, held for one reading or writing of the outbox.
 class TAusgang::TSperre {
 public:
-    explicit TSperre(const std::string& Ordner) : Datei(Ordner + "/" + SPERRDATEI) {
+    TSperre(const std::string& Ordner, TSperrbeobachtung* Beobachtung)
+        : Datei(Ordner + "/" + SPERRDATEI, TSperrdatei::VERALTET, TSperrdatei::ERNEUERUNG,
+                Beobachtung) {
         if (!QDir().mkpath(QString::fromStdString(Ordner)))
             return;
         try {
@@ -111,9 +113,11 @@ public:
 };
 
 TAusgang::TAusgang(std::string Ordner, TAusgangsregeln Regeln,
-                   std::shared_ptr<TErsteVersuche> Versuche)
+                   std::shared_ptr<TErsteVersuche> Versuche,
+                   std::shared_ptr<TSperrbeobachtung> Beobachtung)
     : Ordner(std::move(Ordner)), Regeln(std::move(Regeln)),
-      Versuche(Versuche ? std::move(Versuche) : std::make_shared<TErsteVersuche>()) {}
+      Versuche(Versuche ? std::move(Versuche) : std::make_shared<TErsteVersuche>()),
+      Beobachtung(Beobachtung ? std::move(Beobachtung) : std::make_shared<TSperrbeobachtung>()) {}
 
 bool TAusgang::Nachtragbar(const TEintrag& Eintrag) const {
     if (Eintrag.Besitzer != DieserProzess())
@@ -264,7 +268,7 @@ void TAusgang::Schreibe(const std::vector<TEintrag>& Eintraege) const {
 
 template <class F>
 std::vector<TAusgang::TEintrag> TAusgang::Bearbeite(std::string& Hinweis, F Aendere) const {
-    TSperre Sperre(Ordner);
+    TSperre Sperre(Ordner, Beobachtung.get());
     if (!Sperre.Gesperrt)
         throw TDateiFehler(GesperrtHinweis());
     RaeumeAbgebrochenesSchreibenAuf();
@@ -292,8 +296,9 @@ namespace {
 
 // Puts Zeile into the file at Dateipfad under its lock. NurWennNeu: a file that holds exactly
 // this line already stays as it is. NurInVorhandene: a missing file is not made.
-void FuegeZeileEin(const TAusgangsregeln& Regeln, const std::string& Dateipfad,
-                   const std::string& Zeile, bool NurWennNeu, bool NurInVorhandene) {
+void FuegeZeileEin(const TAusgangsregeln& Regeln, TSperrbeobachtung& Beobachtung,
+                   const std::string& Dateipfad, const std::string& Zeile, bool NurWennNeu,
+                   bool NurInVorhandene) {
     const TNeuerInhalt Einfuegen = Regeln.FuegeEin(Dateipfad, Zeile);
     ErsetzeDateiGesperrt(
         Dateipfad, *Regeln.Art,
@@ -303,7 +308,8 @@ void FuegeZeileEin(const TAusgangsregeln& Regeln, const std::string& Dateipfad,
             if (!Vorhanden && NurInVorhandene)
                 throw TDateiFehler(Regeln.Fehlt(Dateipfad));
             return Einfuegen(Inhalt, Vorhanden);
-        });
+        },
+        nullptr, &Beobachtung);
 }
 
 } // namespace
@@ -319,7 +325,7 @@ void TAusgang::TrageEin(const TEintrag& Eintrag, bool Neu) const {
     if (!Neu && !Existiert(Eintrag.Rangliste))
         throw TDateiFehler(Regeln.Fehlt(Eintrag.Rangliste));
     // A new result is merged as it is; a kept one only when its file does not hold it yet.
-    FuegeZeileEin(Regeln, Eintrag.Rangliste, Eintrag.Zeile, !Neu, !Neu);
+    FuegeZeileEin(Regeln, *Beobachtung, Eintrag.Rangliste, Eintrag.Zeile, !Neu, !Neu);
 }
 
 TBehaltenes TAusgang::Behalte(const std::string& Zeile, const std::string& Dateipfad,
@@ -524,7 +530,7 @@ void TAusgang::SpeichereAnderswo(const std::string& Kennung, const std::string& 
                                        [&](const TEintrag& E) { return E.Kennung == Kennung; });
     if (Gefunden == Eintraege.end())
         return; // saved or let go meanwhile
-    FuegeZeileEin(Regeln, Dateipfad, Gefunden->Zeile, true, false);
+    FuegeZeileEin(Regeln, *Beobachtung, Dateipfad, Gefunden->Zeile, true, false);
     LassLos(Kennung);
 }
 
@@ -535,16 +541,16 @@ TAblageergebnis TAusgang::UebernimmAus(const std::string& AlterOrdner) {
     if (fs::equivalent(PfadAusUtf8(AlterOrdner), PfadAusUtf8(Ordner), Fehler) ||
         AbsoluterPfad(AlterOrdner) == AbsoluterPfad(Ordner))
         return Ergebnis;
-    const TAusgang Alt(AlterOrdner, Regeln, Versuche);
+    const TAusgang Alt(AlterOrdner, Regeln, Versuche, Beobachtung);
     if (!Existiert(Alt.Datei()))
         return Ergebnis;
     try {
         // Always the old outbox's lock first, then this one's: two copies starting at once
         // cannot wait for each other.
-        TSperre AlteSperre(AlterOrdner);
+        TSperre AlteSperre(AlterOrdner, Beobachtung.get());
         if (!AlteSperre.Gesperrt)
             throw TDateiFehler(Alt.GesperrtHinweis());
-        TSperre Sperre(Ordner);
+        TSperre Sperre(Ordner, Beobachtung.get());
         if (!Sperre.Gesperrt)
             throw TDateiFehler(GesperrtHinweis());
         // Reading the old outbox names its entries and writes the names back into it, so

@@ -18,6 +18,7 @@
 // (a network drive that dropped leaves its bare mount folder behind).
 
 #include "ablage/datei.h"
+#include "ablage/sperrdatei.h"
 
 #include <memory>
 #include <mutex>
@@ -111,8 +112,10 @@ class TAusgang {
 public:
     // Ordner: the outbox folder, made when first needed. Versuche: shared with the other copies
     // of this program's outbox; a set of its own when absent.
+    // Beobachtung: what the program has watched of other holders' locks, shared likewise.
     TAusgang(std::string Ordner, TAusgangsregeln Regeln,
-             std::shared_ptr<TErsteVersuche> Versuche = nullptr);
+             std::shared_ptr<TErsteVersuche> Versuche = nullptr,
+             std::shared_ptr<TSperrbeobachtung> Beobachtung = nullptr);
 
     // Behalte, then SpeichereBehaltenes; an empty Dateisystem is read from the folder now.
     TAblageergebnis Speichere(const std::string& Zeile, const std::string& Dateipfad,
@@ -188,6 +191,7 @@ private:
     std::string Ordner;
     TAusgangsregeln Regeln;
     std::shared_ptr<TErsteVersuche> Versuche;
+    std::shared_ptr<TSperrbeobachtung> Beobachtung;
 };
 
 } // namespace fribo

@@ -283,7 +283,8 @@ bool IstTemporaereDatei(std::string_view Name, std::string_view Dateiname) {
 }
 
 void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TDateiart& Art,
-                          const TNeuerInhalt& NeuerInhalt, const std::atomic<bool>* Abbruch) {
+                          const TNeuerInhalt& NeuerInhalt, const std::atomic<bool>* Abbruch,
+                          TSperrbeobachtung* Beobachtung) {
     // A file reached through the user's own symbolic link is written where the link leads;
     // its lock lies there too, where every other way to the file finds it. Another user's
     // link, a FIFO or a device is refused before the lock is taken.
@@ -294,7 +295,7 @@ void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TDateiart& Art,
     if (const std::string Meldung = Verweigerung(Art.Bezeichnung, Dateipfad, Gefunden, Grund);
         !Meldung.empty())
         throw TDateiFehler(Meldung);
-    TSperrdatei Sperre(Echt + ".lock");
+    TSperrdatei Sperre(Echt + ".lock", TSperrdatei::VERALTET, TSperrdatei::ERNEUERUNG, Beobachtung);
     // A change that can be cancelled waits as long as a dead computer's lock takes to go
     // stale; a save gives up sooner, its result waits in the outbox.
     if (!Sperre.Nimm(Abbruch ? TSperrdatei::VERALTET + SPERRE_WARTEZEIT : SPERRE_WARTEZEIT,

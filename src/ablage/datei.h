@@ -13,6 +13,8 @@
 
 namespace fribo {
 
+class TSperrbeobachtung;
+
 // The largest file of the class folder that is read: 1 GiB, about twenty million results. A
 // larger one is refused before anything is allocated.
 inline constexpr std::uint64_t GROESSTE_DATEI = std::uint64_t{1} << 30;
@@ -100,10 +102,13 @@ using TNeuerInhalt =
 // the old file stays as it was. Throws TDateiFehler naming the file, and whatever
 // NeuerInhalt throws.
 // With Abbruch, the wait for the lock lasts up to a minute longer and ends when *Abbruch
-// becomes true (TDateiFehler says the change was cancelled).
+// becomes true (TDateiFehler says the change was cancelled). Beobachtung: what this program
+// has watched of others' locks (TSperrdatei); TSperrbeobachtung::Prozessweit() when none is
+// given.
 void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TDateiart& Art,
                           const TNeuerInhalt& NeuerInhalt,
-                          const std::atomic<bool>* Abbruch = nullptr);
+                          const std::atomic<bool>* Abbruch = nullptr,
+                          TSperrbeobachtung* Beobachtung = nullptr);
 
 // Gives the file Pfad the permission bits Rechte (within 0666) without ever following a
 // symbolic link: a link planted at Pfad is refused and the file it leads to stays as it is.

@@ -7,6 +7,8 @@ namespace fribo {
 
 struct TKlassenablage::TZustand {
     std::shared_ptr<TErsteVersuche> Versuche = std::make_shared<TErsteVersuche>();
+    // What this program has watched of other computers' locks, across saves and retries.
+    std::shared_ptr<TSperrbeobachtung> Beobachtung = std::make_shared<TSperrbeobachtung>();
     mutable std::mutex Sperre; // guards Startdateisystem
     std::string Startdateisystem;
 };
@@ -16,7 +18,7 @@ TKlassenablage::TKlassenablage(std::string Ausgangsordner, TAusgangsregeln Regel
       Zustand(std::make_shared<TZustand>()) {}
 
 TAusgang TKlassenablage::Ausgang() const {
-    return TAusgang(Ordner, Regeln, Zustand->Versuche);
+    return TAusgang(Ordner, Regeln, Zustand->Versuche, Zustand->Beobachtung);
 }
 
 void TKlassenablage::MerkeStartdateisystem(std::string Dateisystem) {

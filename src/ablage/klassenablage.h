@@ -1,7 +1,8 @@
 #pragma once
 // The class folder as the program sees it: one object, made in main and handed in, that owns
 // what the copies of the outbox share (which new results still wait for their first save, the
-// file system of the ranking file's folder at the start). Copies of its outbox run on workers
+// file system of the ranking file's folder at the start, what was watched of other computers'
+// locks). Copies of its outbox run on workers
 // beside the windows; they keep the shared state alive, so a worker may outlive this object.
 
 #include "ablage/ausgang.h"

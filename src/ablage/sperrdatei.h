@@ -34,7 +34,8 @@ namespace fribo {
 // and retries a few seconds apart add up to the stale time. Safe to share between threads.
 class TSperrbeobachtung {
 public:
-    // The one every lock uses that is given none.
+    // The one for locks given none: fribo-auswertung's changes and the tools, which have no
+    // class-folder object. Fribo's saves use the one of its TKlassenablage.
     static TSperrbeobachtung& Prozessweit();
 
     // Whether the lock at Pfad, which shows Signatur now, has stayed unchanged for Veraltet
@@ -67,7 +68,8 @@ public:
 
     // Pfad: the lock file, for example "<sieger.txt>.lock". Nothing is taken yet. Veraltet and
     // Erneuerung are the times above; tests shorten them. Beobachtung (not owned, must outlive
-    // the lock): what is watched; TSperrbeobachtung::Prozessweit() when none is given.
+    // the lock): what is watched, kept across waits; TSperrbeobachtung::Prozessweit() when
+    // none is given.
     explicit TSperrdatei(std::string Pfad, std::chrono::milliseconds Veraltet = VERALTET,
                          std::chrono::milliseconds Erneuerung = ERNEUERUNG,
                          TSperrbeobachtung* Beobachtung = nullptr);
