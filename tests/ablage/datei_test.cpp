@@ -279,9 +279,13 @@ TEST_F(TOrdner, DateiUeberDerGrenzeWirdOhneSpeicherAbgelehnt) {
     }
     const std::string Pfad = Datei;
     const std::string Antwort = testhilfen::ImKindprozess([Pfad] {
+    // AddressSanitizer reserves terabytes of address space for itself: under it the
+    // refusal is checked without the limit, which the ordinary build tests.
+#if !defined(__SANITIZE_ADDRESS__)
         const rlimit Speicher{GROESSTE_DATEI / 2, GROESSTE_DATEI / 2};
         if (::setrlimit(RLIMIT_AS, &Speicher) != 0)
             return std::string("setrlimit");
+#endif
         std::string Meldungen;
         try {
             bool Vorhanden = false;

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,17 +43,29 @@ std::string FremdeSperre(const std::string& Rechner = "anderer-pc", int Stand = 
 // Runs Pruefung in a child process of another account (uid and gid 65533, neither the test's
 // nor the planted lock's 65534) and returns its exit code; -1 when it did not end normally.
 // Needs root; the child must not use GoogleTest's checks.
-template <typename TPruefung> int AlsAndererNutzer(TPruefung Pruefung) {
+// Runs Pruefung in a child as uid 65533 and returns its exit code (-1 when it died).
+// Nebenher, when given, runs in this process every 50 ms until the child ends.
+template <typename TPruefung>
+int AlsAndererNutzer(TPruefung Pruefung, std::function<void()> Nebenher = {}) {
     const pid_t Kind = ::fork();
     if (Kind == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(65533) != 0 || ::setuid(65533) != 0)
             ::_exit(99);
         ::_exit(Pruefung());
     }
-    int Status = 0;
-    if (Kind < 0 || ::waitpid(Kind, &Status, 0) != Kind || !WIFEXITED(Status))
+    if (Kind < 0)
         return -1;
-    return WEXITSTATUS(Status);
+    int Status = 0;
+    for (;;) {
+        const pid_t Ende = ::waitpid(Kind, &Status, Nebenher ? WNOHANG : 0);
+        if (Ende == Kind)
+            break;
+        if (Ende < 0)
+            return -1;
+        Nebenher();
+        std::this_thread::sleep_for(50ms);
+    }
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
 }
 
 TEST(Sperrdatei, NehmenUndFreigeben) {
@@ -287,31 +300,32 @@ TEST(Sperrdatei, UnlesbareSperreWirdBeobachtet) {
         ASSERT_EQ(::chown(Pfad.c_str(), 65534, 65534), 0);
         ASSERT_EQ(::chmod(Pfad.c_str(), 0600), 0);
 
-        std::atomic<bool> Fertig{false};
-        std::thread Halter([&] {
-            for (int i = 0; Fall.Erneuert && !Fertig; ++i) {
-                fs::last_write_time(Pfad,
-                                    fs::file_time_type::clock::now() + std::chrono::seconds(i));
-                std::this_thread::sleep_for(50ms);
-            }
-        });
-        const int Ergebnis = AlsAndererNutzer([&] {
-            if (::access(Pfad.c_str(), R_OK) == 0)
-                return 10; // readable after all: the case shows nothing
-            TSperrdatei Sperre(Pfad, 500ms);
-            if (Sperre.Nimm(100ms))
-                return 11; // taken before it was watched for the stale time
-            if (!Sperre.Nimm(Fall.Uebernommen ? 10'000ms : 1'500ms))
-                return 12;
-            std::string Gelesen;
-            if (!ablagesystem::LiesKlein(Pfad, Gelesen) ||
-                Gelesen.find("Prozess " + DieserProzess()) == std::string::npos)
-                return 13;
-            Sperre.GibFrei();
-            return 0;
-        });
-        Fertig = true;
-        Halter.join();
+        // The holder's refreshes come from this process while the other account's child
+        // waits: no thread runs beside the fork (a child forked beside a thread may wait for
+        // ever for a lock of the allocator that thread held, as under AddressSanitizer).
+        const int Ergebnis = AlsAndererNutzer(
+            [&] {
+                if (::access(Pfad.c_str(), R_OK) == 0)
+                    return 10; // readable after all: the case shows nothing
+                TSperrdatei Sperre(Pfad, 500ms);
+                if (Sperre.Nimm(100ms))
+                    return 11; // taken before it was watched for the stale time
+                if (!Sperre.Nimm(Fall.Uebernommen ? 10'000ms : 1'500ms))
+                    return 12;
+                std::string Gelesen;
+                if (!ablagesystem::LiesKlein(Pfad, Gelesen) ||
+                    Gelesen.find("Prozess " + DieserProzess()) == std::string::npos)
+                    return 13;
+                Sperre.GibFrei();
+                return 0;
+            },
+            [&, i = 0]() mutable {
+                if (Fall.Erneuert) {
+                    std::error_code Fehler;
+                    fs::last_write_time(
+                        Pfad, fs::file_time_type::clock::now() + std::chrono::seconds(++i), Fehler);
+                }
+            });
         EXPECT_EQ(Ergebnis, Fall.Uebernommen ? 0 : 12);
         if (Fall.Uebernommen) {
             EXPECT_EQ(Eintraege(Verzeichnis.Pfad()), std::vector<std::string>{});
