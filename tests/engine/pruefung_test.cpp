@@ -99,6 +99,10 @@ struct TGenauerFall {
     const char* Berichtzeile;
 };
 
+void PrintTo(const TGenauerFall& Fall, std::ostream* Ausgabe) {
+    *Ausgabe << Fall.Name;
+}
+
 class GenauesErgebnis : public TRechentrainerTest,
                         public ::testing::WithParamInterface<TGenauerFall> {};
 
