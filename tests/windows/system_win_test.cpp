@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(Klassenordner, WindowsFremdes, ::testing::ValuesIn(FREM
 // file, and no lock and no temporary file, behind.
 struct TTeilungsFall {
     const char* Name;
-    bool GibtFrei; // the other program closes the file while the save retries
+    bool GibtFrei; // the other program closes the file within the retry time
 };
 
 void PrintTo(const TTeilungsFall& Fall, std::ostream* Aus) {
@@ -424,7 +424,7 @@ TEST_P(WindowsOhneLoeschteilung, TheSaveRetriesAndNeverHangs) {
     EXPECT_EQ(Ordner.Namen(), std::vector<std::string>{"sieger.txt"});
 }
 
-const TTeilungsFall TEILUNG[] = {{"ClosedWhileTheSaveRetries", true}, {"HeldForGood", false}};
+const TTeilungsFall TEILUNG[] = {{"ClosedWithinTheRetryTime", true}, {"HeldForGood", false}};
 
 INSTANTIATE_TEST_SUITE_P(Klassenordner, WindowsOhneLoeschteilung, ::testing::ValuesIn(TEILUNG),
                          [](const ::testing::TestParamInfo<TTeilungsFall>& Info) {
@@ -488,6 +488,51 @@ TEST(WindowsSperrdatei, HeldLockKeepsOthersOutAndItsNameIsFreeAtOnceOnRelease) {
     B.GibFrei();
     EXPECT_EQ(Ordner.Namen(), std::vector<std::string>{});
 }
+
+// Another computer reads the lock file without delete sharing while its holder releases it:
+// the removal is tried again and the name is free once the reader closes within the retry
+// time; a reader that holds on leaves the file behind, which this process knows as its own
+// and takes again at once instead of waiting for it to go stale.
+class WindowsSperreOhneLoeschteilung : public ::testing::TestWithParam<TTeilungsFall> {};
+
+TEST_P(WindowsSperreOhneLoeschteilung, TheReleaseRetriesAndTheLockIsNeverWaitedFor) {
+    TKlassenordner Ordner;
+    const std::string Pfad = Ordner.Datei() + ".lock";
+    auto A = std::make_shared<TSperrdatei>(Pfad);
+    ASSERT_TRUE(A->Nimm(0ms));
+    const HANDLE Leser =
+        CreateFileW(PfadAusUtf8(Pfad).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(Leser, INVALID_HANDLE_VALUE);
+    std::thread Schliesser;
+    if (GetParam().GibtFrei)
+        Schliesser = std::thread([Leser] {
+            std::this_thread::sleep_for(500ms);
+            CloseHandle(Leser);
+        });
+    TSchrittImHintergrund Freigabe([A] { A->GibFrei(); });
+    const bool Fertig = Freigabe.Fertig();
+    if (Schliesser.joinable())
+        Schliesser.join();
+    else
+        CloseHandle(Leser);
+    ASSERT_TRUE(Fertig) << "the release still runs after a minute";
+    EXPECT_EQ(Freigabe.Meldung(), "");
+    if (GetParam().GibtFrei) {
+        EXPECT_EQ(Ordner.Namen(), std::vector<std::string>{});
+    }
+    // A save's wait, far below the stale time that a stranger's lock would take.
+    TSperrdatei B(Pfad);
+    EXPECT_TRUE(B.Nimm(5s));
+    B.GibFrei();
+    EXPECT_EQ(Ordner.Namen(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Klassenordner, WindowsSperreOhneLoeschteilung,
+                         ::testing::ValuesIn(TEILUNG),
+                         [](const ::testing::TestParamInfo<TTeilungsFall>& Info) {
+                             return std::string(Info.param.Name);
+                         });
 
 TEST(WindowsSperrdatei, ThisProcessLivesAndOthersOfThisBootAreChecked) {
     const std::string Ich = DieserProzess();
