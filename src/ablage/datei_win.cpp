@@ -187,6 +187,11 @@ TArt PruefeZiel(const std::string& Pfad, std::string& Echt, std::uint32_t& Recht
         Grund = WindowsFehlertext(Code);
         return TArt::Fehler;
     }
+    // A device or a pipe first: they have no file information to ask for.
+    if (const TArt Art = ArtVon(Handle, Grund); Art != TArt::Datei) {
+        CloseHandle(Handle);
+        return Art;
+    }
     BY_HANDLE_FILE_INFORMATION Info{};
     if (!GetFileInformationByHandle(Handle, &Info)) {
         Grund = WindowsFehlertext(GetLastError());
@@ -201,6 +206,10 @@ TArt PruefeZiel(const std::string& Pfad, std::string& Echt, std::uint32_t& Recht
         Handle = Oeffne(0);
         if (Handle == INVALID_HANDLE_VALUE)
             return TArt::Fehlt;
+        if (const TArt Art = ArtVon(Handle, Grund); Art != TArt::Datei) {
+            CloseHandle(Handle);
+            return Art;
+        }
         std::error_code Fehler;
         const std::filesystem::path Ziel = std::filesystem::canonical(PfadAusUtf8(Pfad), Fehler);
         if (!Fehler)
