@@ -290,9 +290,11 @@ void TPflege::NimmZurueck() {
         QStringLiteral("%1 wird zurückgenommen").arg(Schritt.Beschreibung),
         [Schritt, Dezimal = Regional.Dezimaltrenner](const std::atomic<bool>& Abbruch) {
             return Schritt.Art == TSchritt::GELOESCHT
-                       ? FuegeZeilenEin(Schritt.Datei, Schritt.Ergebnis.Entfernt, Dezimal, &Abbruch)
+                       ? FuegeZeilenEin(Schritt.Datei, Schritt.Ergebnis.Entfernt, Dezimal,
+                                        Schritt.Ergebnis.Stand, &Abbruch)
                        : ErsetzeZeilen(Schritt.Datei, Schritt.Ergebnis.Neu,
-                                       Schritt.Ergebnis.Entfernt, Dezimal, {}, &Abbruch);
+                                       Schritt.Ergebnis.Entfernt, Dezimal, {},
+                                       Schritt.Ergebnis.Stand, &Abbruch);
         },
         [this, Schritt](const TPflegeergebnis& Ergebnis) {
             Verlauf.pop_back();

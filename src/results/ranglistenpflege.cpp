@@ -10,10 +10,13 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace fribo {
 
@@ -173,13 +176,58 @@ std::vector<std::string_view> ZeilenEinerRangliste(std::string_view Inhalt,
     }
 }
 
+std::string_view OhneZeilenende(std::string_view Zeile) {
+    return Zeile.substr(0, Zeile.find(ZEILENENDE));
+}
+
+constexpr std::size_t STICHPROBE = 16;
+
+// The file as a change left it: its identity, read right after the replace, and some of the
+// lines it wrote, spread evenly over them.
+template <class Z> TDateistand StandNach(const std::string& Dateipfad, const Z& Zeilen) {
+    TDateistand Stand;
+    Stand.Bekannt = true;
+    LiesKennung(Dateipfad, Stand.Kennung);
+    const std::size_t Anzahl = std::min(Zeilen.size(), STICHPROBE);
+    for (std::size_t i = 0; i < Anzahl; ++i)
+        Stand.Stichprobe.emplace_back(OhneZeilenende(Zeilen[i * Zeilen.size() / Anzahl]));
+    return Stand;
+}
+
+// Refuses an undo when the file (Zeilen: its lines, read under the lock) is not the one the
+// change left: neither that very file nor one that still holds at least half of its sample
+// lines (other changes since may have removed some; a new school year's file holds none).
+template <class Z>
+void PruefeStand(const std::string& Dateipfad, const TDateistand& Stand, const Z& Zeilen) {
+    if (!Stand.Bekannt)
+        return;
+    TDateikennung Jetzt;
+    if (LiesKennung(Dateipfad, Jetzt) && Jetzt == Stand.Kennung)
+        return;
+    if (!Stand.Stichprobe.empty()) {
+        std::unordered_set<std::string_view> Offen(Stand.Stichprobe.begin(),
+                                                   Stand.Stichprobe.end());
+        const std::size_t Genug = (Offen.size() + 1) / 2;
+        std::size_t Gefunden = 0;
+        for (const auto& Zeile : Zeilen)
+            if (Offen.erase(OhneZeilenende(Zeile)) > 0 && ++Gefunden == Genug)
+                return;
+    }
+    throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
+                       " ist nicht mehr die Datei, die geändert wurde: Ein anderes Programm hat "
+                       "sie seitdem ersetzt, etwa beim Abschluss des Schuljahrs. Es wurde nichts "
+                       "zurückgenommen.");
+}
+
 // Replaces the file's lines by what Aendere makes of them, under the lock; no change when it
-// returns false. The removed lines go to the backup first.
+// returns false. The removed lines go to the backup first. Stand: refuse a file that is not
+// the one a change left (an undo). Ergebnis.Stand tells how this change left the file.
 template <class F>
 void AendereZeilen(const std::string& Dateipfad, const std::string& Dezimaltrenner,
                    TPflegeergebnis& Ergebnis, const TSicherung& Sicherung,
-                   const std::atomic<bool>* Abbruch, F Aendere) {
+                   const std::atomic<bool>* Abbruch, const TDateistand& Stand, F Aendere) {
     std::vector<std::string> Neu; // kept alive until the write is done
+    bool Geschrieben = false;
     std::optional<TAlteSicherung> Gesichert;
     try {
         ErsetzeRanglisteGesperrt(
@@ -192,9 +240,11 @@ void AendereZeilen(const std::string& Dateipfad, const std::string& Dezimaltrenn
                 for (std::string_view Zeile :
                      ZeilenEinerRangliste(Inhalt, Dateipfad, Dezimaltrenner))
                     Zeilen.push_back(MitZeilenende(Zeile));
+                PruefeStand(Dateipfad, Stand, Zeilen);
                 std::vector<std::string_view> Stuecke;
                 if (!Aendere(Zeilen))
                     return Stuecke;
+                Geschrieben = true;
                 if (!Sicherung.Ordner.empty() && !Ergebnis.Entfernt.empty()) {
                     Gesichert = Sichere(Sicherung.Ordner, Dateipfad, Sicherung.Was,
                                         Ergebnis.Entfernt, Sicherung.Zeit);
@@ -218,6 +268,96 @@ void AendereZeilen(const std::string& Dateipfad, const std::string& Dezimaltrenn
         }
         throw;
     }
+    if (Geschrieben)
+        Ergebnis.Stand = StandNach(Dateipfad, Neu);
+}
+
+// The ranking rule of a save's merge (FuegeEin): points, then the rate, then the right
+// answers; equal results do not rank above each other.
+bool RangiertDarueber(const TDatensatz& Neu, const TDatensatz& Alt) {
+    if (Neu.Erfolgszahl != Alt.Erfolgszahl)
+        return Neu.Erfolgszahl > Alt.Erfolgszahl;
+    if (Neu.Quote != Alt.Quote)
+        return Neu.Quote > Alt.Quote;
+    return Neu.AnzahlRichtige > Alt.AnzahlRichtige;
+}
+
+struct TEinzufuegen {
+    TDatensatz Datensatz;
+    std::string Zeile; // carriage return included
+};
+
+// Rangliste with the lines of Neu (best first, equal ones in their order) merged in, as
+// FuegeEin of each in turn would make it, in one walk: each goes below every line that ranks
+// at least as high; the lines above the lowest place are read, and empty lines among them
+// vanish; a content not in form is completed. The pieces point into Rangliste, Ergaenzt and
+// Neu.
+std::vector<std::string_view> FuegeAlleEin(const std::vector<TEinzufuegen>& Neu,
+                                           std::string_view Rangliste, std::string& Ergaenzt,
+                                           const std::string& Dateipfad,
+                                           const std::string& Dezimaltrenner) {
+    static constexpr char Zeilenende[] = {ZEILENENDE};
+    const std::string_view Zeilenendstueck(Zeilenende, 1);
+    if (Rangliste.empty() || Rangliste.back() != ENDEMARKE ||
+        (Rangliste.size() > 1 && Rangliste[Rangliste.size() - 2] != ZEILENENDE)) {
+        Ergaenzt.assign(Rangliste);
+        if (!Ergaenzt.empty() && Ergaenzt.back() == ENDEMARKE)
+            Ergaenzt.pop_back();
+        if (!Ergaenzt.empty() && Ergaenzt.back() != ZEILENENDE)
+            Ergaenzt.push_back(ZEILENENDE);
+        Ergaenzt.push_back(ENDEMARKE);
+        Rangliste = Ergaenzt;
+    }
+    std::vector<std::string_view> Stuecke;
+    std::size_t Naechste = 0;
+    const std::size_t Letztes = Rangliste.size() - 1; // the end marker
+    // Runs of lines that end with a carriage return go as one piece from Lauf on.
+    std::size_t Lauf = 0;
+    const auto SchliesseLauf = [&](std::size_t Bis) {
+        if (Bis > Lauf)
+            Stuecke.push_back(Rangliste.substr(Lauf, Bis - Lauf));
+        Lauf = Bis;
+    };
+    std::size_t Anfang = 0;
+    while (Naechste < Neu.size()) {
+        // A line ends at a carriage return or at an end marker.
+        std::size_t Ende = Anfang;
+        while (Rangliste[Ende] != ZEILENENDE && Rangliste[Ende] != ENDEMARKE)
+            ++Ende;
+        const std::string_view Zeile = Rangliste.substr(Anfang, Ende - Anfang);
+        if (!Zeile.empty()) {
+            const TDatensatz Alt =
+                DatensatzAus(LiesVollstaendigeZeile(Zeile, Dateipfad, Dezimaltrenner));
+            if (RangiertDarueber(Neu[Naechste].Datensatz, Alt)) {
+                SchliesseLauf(Anfang);
+                while (Naechste < Neu.size() && RangiertDarueber(Neu[Naechste].Datensatz, Alt))
+                    Stuecke.push_back(Neu[Naechste++].Zeile);
+            }
+            if (Rangliste[Ende] != ZEILENENDE) {
+                // Ended by an end marker inside the content: copied with a carriage return.
+                SchliesseLauf(Anfang);
+                Stuecke.push_back(Zeile);
+                Stuecke.push_back(Zeilenendstueck);
+                Lauf = Ende + 1;
+            }
+        } else {
+            SchliesseLauf(Anfang);
+            Lauf = Ende + 1;
+        }
+        if (Ende == Letztes)
+            break;
+        Anfang = Ende + 1;
+    }
+    if (Naechste == Neu.size()) {
+        // Everything below the lowest place is copied as it stands.
+        Stuecke.push_back(Rangliste.substr(Lauf));
+        return Stuecke;
+    }
+    SchliesseLauf(std::min(Anfang, Letztes));
+    for (; Naechste < Neu.size(); ++Naechste)
+        Stuecke.push_back(Neu[Naechste].Zeile);
+    Stuecke.push_back(Rangliste.substr(Letztes));
+    return Stuecke;
 }
 
 std::string Name(std::string_view Zeile) {
@@ -248,7 +388,7 @@ TPflegeergebnis LoescheZeilen(const std::string& Dateipfad, const std::vector<st
                               const std::string& Dezimaltrenner, const TSicherung& Sicherung,
                               const std::atomic<bool>* Abbruch) {
     TPflegeergebnis Ergebnis;
-    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, Sicherung, Abbruch,
+    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, Sicherung, Abbruch, {},
                   [&](std::vector<std::string>& Datei) {
                       Ergebnis = {};
                       std::map<std::string, int> Gesucht;
@@ -274,7 +414,7 @@ TPflegeergebnis LoescheSpieler(const std::string& Dateipfad, const std::string& 
                                const std::string& Dezimaltrenner, const TSicherung& Sicherung,
                                const std::atomic<bool>* Abbruch) {
     TPflegeergebnis Ergebnis;
-    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, Sicherung, Abbruch,
+    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, Sicherung, Abbruch, {},
                   [&](std::vector<std::string>& Datei) {
                       Ergebnis = {};
                       std::erase_if(Datei, [&](const std::string& Zeile) {
@@ -298,7 +438,7 @@ TPflegeergebnis BenenneUm(const std::string& Dateipfad, const std::string& Alt,
     if (const std::string Grund = PruefeName(Neu); !Grund.empty())
         throw TDateiFehler(Grund + " Es wurde nichts umbenannt.");
     TPflegeergebnis Ergebnis;
-    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, Sicherung, Abbruch,
+    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, Sicherung, Abbruch, {},
                   [&](std::vector<std::string>& Datei) {
                       Ergebnis = {};
                       for (std::string& Zeile : Datei) {
@@ -318,27 +458,33 @@ TPflegeergebnis BenenneUm(const std::string& Dateipfad, const std::string& Alt,
 }
 
 TPflegeergebnis FuegeZeilenEin(const std::string& Dateipfad, const std::vector<std::string>& Zeilen,
-                               const std::string& Dezimaltrenner,
+                               const std::string& Dezimaltrenner, const TDateistand& Stand,
                                const std::atomic<bool>* Abbruch) {
     TPflegeergebnis Ergebnis;
-    std::string Zusammen; // kept alive until the write is done
+    // Read and put in ranking order once, before the lock.
+    std::vector<TEinzufuegen> Neu;
+    Neu.reserve(Zeilen.size());
+    for (const std::string& Zeile : Zeilen) {
+        std::string Mit = MitZeilenende(Zeile);
+        Neu.push_back({DatensatzAus(LiesVollstaendigeZeile(Mit, Dateipfad, Dezimaltrenner)), Mit});
+        Ergebnis.Neu.push_back(std::move(Mit));
+    }
+    std::stable_sort(Neu.begin(), Neu.end(), [](const TEinzufuegen& A, const TEinzufuegen& B) {
+        return RangiertDarueber(A.Datensatz, B.Datensatz);
+    });
+    std::string Ergaenzt; // kept alive until the write is done
     ErsetzeRanglisteGesperrt(
         Dateipfad,
         [&](std::string_view Inhalt, bool Vorhanden) {
-            Ergebnis = {};
             if (Vorhanden)
-                ZeilenEinerRangliste(Inhalt, Dateipfad, Dezimaltrenner);
-            Zusammen = Vorhanden ? std::string(Inhalt) : std::string(ENDE, 1);
-            for (const std::string& Zeile : Zeilen) {
-                const std::string Mit = MitZeilenende(Zeile);
-                TZusammenfuehrung Teile;
-                FuegeEin(DatensatzAus(LiesVollstaendigeZeile(Mit, Dateipfad, Dezimaltrenner)), Mit,
-                         Zusammen, Dateipfad, Dezimaltrenner, Teile);
-                Zusammen = Teile.Zusammen();
-                Ergebnis.Neu.push_back(Mit);
-            }
-            return Zeilen.empty() ? std::vector<std::string_view>{}
-                                  : std::vector<std::string_view>{Zusammen};
+                PruefeStand(Dateipfad, Stand,
+                            ZeilenEinerRangliste(Inhalt, Dateipfad, Dezimaltrenner));
+            else
+                PruefeStand(Dateipfad, Stand, std::vector<std::string_view>{});
+            if (Neu.empty())
+                return std::vector<std::string_view>{};
+            return FuegeAlleEin(Neu, Vorhanden ? Inhalt : std::string_view(), Ergaenzt, Dateipfad,
+                                Dezimaltrenner);
         },
         Abbruch);
     return Ergebnis;
@@ -346,27 +492,35 @@ TPflegeergebnis FuegeZeilenEin(const std::string& Dateipfad, const std::vector<s
 
 TPflegeergebnis ErsetzeZeilen(const std::string& Dateipfad, const std::vector<std::string>& Von,
                               const std::vector<std::string>& Zu, const std::string& Dezimaltrenner,
-                              const TSicherung& Sicherung, const std::atomic<bool>* Abbruch) {
+                              const TSicherung& Sicherung, const TDateistand& Stand,
+                              const std::atomic<bool>* Abbruch) {
+    // Where each line of Von stands in Von, first index first (only those that have a Zu).
+    std::vector<std::string> VonMit;
+    VonMit.reserve(Von.size());
+    for (const std::string& Zeile : Von)
+        VonMit.push_back(MitZeilenende(Zeile));
     TPflegeergebnis Ergebnis;
-    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, Sicherung, Abbruch,
+    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, Sicherung, Abbruch, Stand,
                   [&](std::vector<std::string>& Datei) {
                       Ergebnis = {};
+                      std::unordered_map<std::string_view, std::vector<std::size_t>> Stellen;
+                      for (std::size_t i = std::min(Von.size(), Zu.size()); i-- > 0;)
+                          Stellen[VonMit[i]].push_back(i); // the last index is taken first
                       std::vector<bool> Erledigt(Von.size(), false);
                       for (std::string& Zeile : Datei) {
-                          for (std::size_t i = 0; i < Von.size() && i < Zu.size(); ++i) {
-                              if (Erledigt[i] || Zeile != MitZeilenende(Von[i]))
-                                  continue;
-                              Erledigt[i] = true;
-                              Ergebnis.Entfernt.push_back(Zeile);
-                              Zeile = MitZeilenende(Zu[i]);
-                              Ergebnis.Neu.push_back(Zeile);
-                              break;
-                          }
+                          const auto Eintrag = Stellen.find(Zeile);
+                          if (Eintrag == Stellen.end() || Eintrag->second.empty())
+                              continue;
+                          const std::size_t i = Eintrag->second.back();
+                          Eintrag->second.pop_back();
+                          Erledigt[i] = true;
+                          Ergebnis.Entfernt.push_back(Zeile);
+                          Zeile = MitZeilenende(Zu[i]);
+                          Ergebnis.Neu.push_back(Zeile);
                       }
                       for (std::size_t i = 0; i < Von.size(); ++i)
                           if (!Erledigt[i])
-                              Ergebnis.Fehlend.push_back(MitZeilenende(Von[i]).substr(
-                                  0, MitZeilenende(Von[i]).size() - 1));
+                              Ergebnis.Fehlend.push_back(VonMit[i].substr(0, VonMit[i].size() - 1));
                       return !Ergebnis.Entfernt.empty();
                   });
     return Ergebnis;

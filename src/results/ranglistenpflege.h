@@ -12,6 +12,8 @@
 // Dateipfad, and what a change writes besides the ranking file (an archive, a backup) is new or
 // replaced through the storage layer with the ranking file's permission bits, never wider.
 
+#include "ablage/datei.h"
+
 #include <atomic>
 #include <ctime>
 #include <functional>
@@ -24,12 +26,23 @@ namespace fribo {
 // The longest name Fribo's setup window takes, in characters.
 inline constexpr int NAME_HOECHSTLAENGE = 25;
 
+// How a change left the file, so that its undo can tell that file from another one at the same
+// name (a new, empty file after another program closed the school year). Pupils' saves between
+// change and undo replace the file too, but keep its lines: the file counts as the same while
+// it is the one the change wrote (Kennung) or still holds half of the lines of Stichprobe.
+struct TDateistand {
+    bool Bekannt = false; // false: nothing to check
+    TDateikennung Kennung;
+    std::vector<std::string> Stichprobe; // up to 16 of the lines the change left, spread over them
+};
+
 // What a change did.
 struct TPflegeergebnis {
     std::vector<std::string> Entfernt; // lines (carriage return included) deleted or replaced
     std::vector<std::string> Neu;      // a rename's new lines, in the order of Entfernt
     std::vector<std::string> Fehlend;  // chosen lines that are no longer in the file
     std::string Sicherungsdatei;       // where the removed lines were kept; empty: nowhere
+    TDateistand Stand;                 // the file as the change left it (when it wrote one)
 };
 
 // Where a change keeps the lines it removes (SichereZeilen), under the lock and before the file
@@ -71,16 +84,19 @@ TPflegeergebnis BenenneUm(const std::string& Dateipfad, const std::string& Alt,
                           const TSicherung& Sicherung = {},
                           const std::atomic<bool>* Abbruch = nullptr);
 
-// Puts Zeilen back at their ranked places, as a save would (takes a delete back).
+// Puts Zeilen back at their ranked places, as a save of each in turn would (takes a delete
+// back), in one pass over the file. Stand: the delete's; a file that is not the one it left is
+// refused with a TDateiFehler and stays as it is.
 TPflegeergebnis FuegeZeilenEin(const std::string& Dateipfad, const std::vector<std::string>& Zeilen,
-                               const std::string& Dezimaltrenner,
+                               const std::string& Dezimaltrenner, const TDateistand& Stand = {},
                                const std::atomic<bool>* Abbruch = nullptr);
 
 // Each line of Von that is still in the file becomes the line of Zu at the same index, in
-// place (takes a rename back). Lines of Von no longer there are Fehlend.
+// place (takes a rename back), in one pass. Lines of Von no longer there are Fehlend. Stand as
+// for FuegeZeilenEin.
 TPflegeergebnis ErsetzeZeilen(const std::string& Dateipfad, const std::vector<std::string>& Von,
                               const std::vector<std::string>& Zu, const std::string& Dezimaltrenner,
-                              const TSicherung& Sicherung = {},
+                              const TSicherung& Sicherung = {}, const TDateistand& Stand = {},
                               const std::atomic<bool>* Abbruch = nullptr);
 
 // The archive's name for the school year of Heute (from August on the year that begins):

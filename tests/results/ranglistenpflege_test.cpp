@@ -3,6 +3,7 @@
 
 #include "ablage/sperrdatei.h"
 #include "gemeinsam/schreibschutz.h"
+#include "results/rangliste.h"
 #include "results/ranglistenpflege.h"
 #include "support/fehler.h"
 #include "testhilfen.h"
@@ -57,10 +58,10 @@ TEST(Ranglistenpflege, AenderungenUndRueckgaengig) {
         return [Zeilen](const std::string& Pfad) { return LoescheZeilen(Pfad, Zeilen, ","); };
     };
     const auto LoeschenZurueck = [](const std::string& Pfad, const TPflegeergebnis& Ergebnis) {
-        return FuegeZeilenEin(Pfad, Ergebnis.Entfernt, ",");
+        return FuegeZeilenEin(Pfad, Ergebnis.Entfernt, ",", Ergebnis.Stand);
     };
     const auto UmbenennenZurueck = [](const std::string& Pfad, const TPflegeergebnis& Ergebnis) {
-        return ErsetzeZeilen(Pfad, Ergebnis.Neu, Ergebnis.Entfernt, ",");
+        return ErsetzeZeilen(Pfad, Ergebnis.Neu, Ergebnis.Entfernt, ",", {}, Ergebnis.Stand);
     };
     const std::string DUmbenannt = "Lena;3;9;400;50;14.12.2024 11:16:05\r";
     const TFall Faelle[] = {
@@ -123,15 +124,118 @@ TEST(Ranglistenpflege, RueckgaengigLaesstNeueErgebnisse) {
     const TPflegeergebnis Geloescht = LoescheZeilen(Verzeichnis.Datei(), {A, B}, ",");
     const std::string Neu = "Tim;2;12;600;70;14.12.2024 12:00:00\r";
     FuegeZeilenEin(Verzeichnis.Datei(), {Neu}, ",");
-    FuegeZeilenEin(Verzeichnis.Datei(), Geloescht.Entfernt, ",");
+    FuegeZeilenEin(Verzeichnis.Datei(), Geloescht.Entfernt, ",", Geloescht.Stand);
     EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), A + Neu + C + D + B + '\x01');
 
     const TPflegeergebnis Umbenannt = BenenneUm(Verzeichnis.Datei(), "lena", "Lena", ",");
     LoescheZeilen(Verzeichnis.Datei(), {Neu}, ",");
-    const TPflegeergebnis Zurueck =
-        ErsetzeZeilen(Verzeichnis.Datei(), Umbenannt.Neu, Umbenannt.Entfernt, ",");
+    const TPflegeergebnis Zurueck = ErsetzeZeilen(Verzeichnis.Datei(), Umbenannt.Neu,
+                                                  Umbenannt.Entfernt, ",", {}, Umbenannt.Stand);
     EXPECT_TRUE(Zurueck.Fehlend.empty());
     EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), DATEI);
+}
+
+// Putting lines back in one pass gives the bytes that putting them back one by one with a
+// save's merge gives: for a sorted file, an unsorted one, empty lines, a file without its end
+// marker or last carriage return, equal results, and lines given in any order.
+TEST(Ranglistenpflege, EinfuegenWieEinzelnGespeichert) {
+    const std::string E = "Eva;2;5;500;60;14.12.2024 11:17:05\r"; // equal to C
+    const std::string F = "Fritz;2;5;500;55;14.12.2024 11:18:05\r";
+    const std::string G = "Gabi;2;6;500;60;14.12.2024 11:19:05\r";
+    struct TFall {
+        const char* Name;
+        std::string Inhalt;
+        std::vector<std::string> Zeilen;
+    };
+    const TFall Faelle[] = {
+        {"sorted", DATEI, {E, F, G}},
+        {"given worst first", DATEI, {B, F, E, G, A}},
+        {"unsorted file", B + C + A + D + '\x01', {G, E, F}},
+        {"empty lines", A + "\r\r" + C + "\r" + D + "\r" + B + '\x01', {F, G}},
+        {"below every line", A + "\r" + C + '\x01', {OhneEnde(B), B}},
+        {"no end marker, no last carriage return", A + OhneEnde(C), {E, B}},
+        {"empty file", "", {F, E, G}},
+        {"equal lines", A + C + C + B + '\x01', {C, E, C}},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Name);
+        std::string Erwartet = Fall.Inhalt.empty() ? std::string("\x01") : Fall.Inhalt;
+        for (const std::string& Zeile : Fall.Zeilen) {
+            const std::string Mit = Zeile.back() == '\r' ? Zeile : Zeile + '\r';
+            TZusammenfuehrung Teile;
+            FuegeEin(DatensatzAus(LiesZeile(Mit, ",")), Mit, Erwartet, "x", ",", Teile);
+            Erwartet = Teile.Zusammen();
+        }
+        TTestVerzeichnis Verzeichnis;
+        SchreibeDatei(Verzeichnis.Datei(), Fall.Inhalt);
+        FuegeZeilenEin(Verzeichnis.Datei(), Fall.Zeilen, ",");
+        EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), Erwartet);
+    }
+}
+
+// An undo applies only to the file its change left: after another program closed the school
+// year (a new file, empty or with this year's first result) it is refused with a message, and
+// the new file stays byte for byte. A file that is gone is refused too.
+TEST(Ranglistenpflege, RueckgaengigNurAufDerGeaendertenDatei) {
+    const std::string Neu = "Tim;2;12;600;70;14.09.2026 12:00:00\r";
+    struct TFall {
+        const char* Name;
+        std::function<TPflegeergebnis(const std::string&)> Aendere;
+        std::function<void(const std::string&, const TPflegeergebnis&)> NimmZurueck;
+        std::function<void(const std::string&)> Danach;
+    };
+    const auto Loeschen = [](const std::string& Pfad) { return LoescheSpieler(Pfad, "Lena", ","); };
+    const auto LoeschenZurueck = [](const std::string& Pfad, const TPflegeergebnis& Ergebnis) {
+        FuegeZeilenEin(Pfad, Ergebnis.Entfernt, ",", Ergebnis.Stand);
+    };
+    const auto Umbenennen = [](const std::string& Pfad) {
+        return BenenneUm(Pfad, "Popo", "Paul", ",");
+    };
+    const auto UmbenennenZurueck = [](const std::string& Pfad, const TPflegeergebnis& Ergebnis) {
+        ErsetzeZeilen(Pfad, Ergebnis.Neu, Ergebnis.Entfernt, ",", {}, Ergebnis.Stand);
+    };
+    const auto Schliessen = [](const std::string& Pfad) {
+        SchliesseSchuljahr(Pfad, Tag(2026, 9), ",");
+    };
+    const auto SchliessenUndSpeichern = [&](const std::string& Pfad) {
+        Schliessen(Pfad);
+        FuegeZeilenEin(Pfad, {Neu}, ",");
+    };
+    const auto Entfernen = [](const std::string& Pfad) { fs::remove(Pfad); };
+    const TFall Faelle[] = {
+        {"delete, year closed", Loeschen, LoeschenZurueck, Schliessen},
+        {"delete, year closed, a pupil saved", Loeschen, LoeschenZurueck, SchliessenUndSpeichern},
+        {"rename, year closed, a pupil saved", Umbenennen, UmbenennenZurueck,
+         SchliessenUndSpeichern},
+        {"delete every line, year closed",
+         [](const std::string& Pfad) {
+             return LoescheZeilen(Pfad, {A, C, D, B}, ",");
+         },
+         LoeschenZurueck, Schliessen},
+        {"delete, file removed", Loeschen, LoeschenZurueck, Entfernen},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Name);
+        TTestVerzeichnis Verzeichnis;
+        SchreibeDatei(Verzeichnis.Datei(), DATEI);
+        const TPflegeergebnis Ergebnis = Fall.Aendere(Verzeichnis.Datei());
+        Fall.Danach(Verzeichnis.Datei());
+        const bool Vorhanden = fs::exists(Verzeichnis.Datei());
+        const std::string Vorher = Vorhanden ? LiesDatei(Verzeichnis.Datei()) : "";
+        try {
+            Fall.NimmZurueck(Verzeichnis.Datei(), Ergebnis);
+            ADD_FAILURE() << "undone on another file";
+        } catch (const TDateiFehler& Fehler) {
+            EXPECT_NE(std::string(Fehler.what())
+                          .find("\"" + Verzeichnis.Datei() + "\" ist nicht mehr die Datei"),
+                      std::string::npos)
+                << Fehler.what();
+        }
+        EXPECT_EQ(fs::exists(Verzeichnis.Datei()), Vorhanden);
+        if (Vorhanden) {
+            EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), Vorher);
+        }
+    }
 }
 
 // Bad input gets a German message, and the file stays byte for byte.
