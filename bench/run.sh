@@ -13,6 +13,10 @@
 #     the idle board's timers and processor time (offscreen, and the real program under Xvfb);
 #   - bench/startup.sh: start-up time against a Qt window with one line of text, and memory
 #     against an empty Qt window, under Xvfb.
+#   - fribo_pflege_bench: the teacher's changes and their undos on a sorted file of 10^6
+#     results, each at most 1 s (medians);
+#   - fribo_aufgaben_bench: the task record: one competition's 60 lines, and reading and the
+#     practice box over 10^6 lines (figures only);
 #   - bench/netz.sh: fribo-auswertung on an sshfs mount: a save behind the mount to the new
 #     row, and the idle check's processor time with 10^6 results.
 # Exits with 1 when a target is missed. A full run takes about 9 minutes on 2 cores.
@@ -54,6 +58,32 @@ qtbench() {
 }
 
 echo
+echo "== fribo_pflege_bench (the teacher's changes and undos at 10^6 results: at most 1 s each) =="
+"$build/bench/fribo_pflege_bench" --benchmark_repetitions="$repetitions" \
+  --benchmark_report_aggregates_only=true --benchmark_color=false \
+  --benchmark_out="$build/bench/fribo_pflege_bench.json" --benchmark_out_format=json
+python3 - "$build/bench/fribo_pflege_bench.json" <<'PRUEFUNG' || verfehlt=$((verfehlt + 1))
+import json, sys
+einheit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+verfehlt = False
+laeufe = json.load(open(sys.argv[1]))["benchmarks"]
+# The medians of the repetitions; with a single repetition, the runs themselves.
+medianen = [l for l in laeufe if l.get("aggregate_name") == "median"]
+if not laeufe:
+    sys.exit("no figures")
+for lauf in medianen or laeufe:
+    ms = lauf["real_time"] * einheit[lauf["time_unit"]]
+    ok = ms <= 1000
+    verfehlt |= not ok
+    print(f"{lauf['run_name']}: {ms:.0f} ms (target <= 1000 ms) {'met' if ok else 'MISSED'}")
+sys.exit(1 if verfehlt else 0)
+PRUEFUNG
+
+echo "== fribo_aufgaben_bench (the task record) =="
+"$build/bench/fribo_aufgaben_bench" --benchmark_repetitions="$repetitions" \
+  --benchmark_report_aggregates_only=true --benchmark_color=false ||
+  verfehlt=$((verfehlt + 1))
+
 echo "== fribo_antwort_bench (response to an answer, offscreen) =="
 qtbench fribo_antwort_bench "Enter to the next task shown" 1 || verfehlt=$((verfehlt + 1))
 
