@@ -272,16 +272,6 @@ void AendereZeilen(const std::string& Dateipfad, const std::string& Dezimaltrenn
         Ergebnis.Stand = StandNach(Dateipfad, Neu);
 }
 
-// The ranking rule of a save's merge (FuegeEin): points, then the rate, then the right
-// answers; equal results do not rank above each other.
-bool RangiertDarueber(const TDatensatz& Neu, const TDatensatz& Alt) {
-    if (Neu.Erfolgszahl != Alt.Erfolgszahl)
-        return Neu.Erfolgszahl > Alt.Erfolgszahl;
-    if (Neu.Quote != Alt.Quote)
-        return Neu.Quote > Alt.Quote;
-    return Neu.AnzahlRichtige > Alt.AnzahlRichtige;
-}
-
 struct TEinzufuegen {
     TDatensatz Datensatz;
     std::string Zeile; // carriage return included

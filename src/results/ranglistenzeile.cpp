@@ -60,16 +60,6 @@ bool LiesQuoteFeld(std::string_view Feld, const std::string& Dezimaltrenner, dou
     return Fehler == std::errc{} && Ende == Schluss && std::isfinite(Wert);
 }
 
-// The ranking rule: points first, then the rate, then the right answers. Equal results do not
-// rank above each other, so a new result goes below the stored equal ones.
-bool RangiertDarueber(const TDatensatz& Neu, const TGespeicherteZeile& Alt) {
-    if (Neu.Erfolgszahl != Alt.Erfolgszahl)
-        return Neu.Erfolgszahl > Alt.Erfolgszahl;
-    if (Neu.Quote != Alt.Quote)
-        return Neu.Quote > Alt.Quote;
-    return Neu.AnzahlRichtige > Alt.AnzahlRichtige;
-}
-
 } // namespace
 
 TGespeicherteZeile LiesZeile(std::string_view Zeile, const std::string& Dezimaltrenner) {

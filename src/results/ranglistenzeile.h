@@ -121,6 +121,17 @@ struct TZusammenfuehrung {
     std::string Zusammen() const;
 };
 
+// The ranking rule: points first, then the rate, then the right answers. Equal results do not
+// rank above each other, so a new result goes below the stored equal ones. For a TDatensatz or
+// a TGespeicherteZeile on either side.
+template <class TNeu, class TAlt> bool RangiertDarueber(const TNeu& Neu, const TAlt& Alt) {
+    if (Neu.Erfolgszahl != Alt.Erfolgszahl)
+        return Neu.Erfolgszahl > Alt.Erfolgszahl;
+    if (Neu.Quote != Alt.Quote)
+        return Neu.Quote > Alt.Quote;
+    return Neu.AnzahlRichtige > Alt.AnzahlRichtige;
+}
+
 // Puts NeueZeile (the line of Datensatz) into Rangliste at its place: below every stored line
 // that ranks at least as high (points, then rate, then right answers). Only the lines above
 // the place are read; empty lines among them vanish. A content that lacks the closing carriage
