@@ -325,4 +325,21 @@ bool SetzeRechte(const std::string& Pfad, unsigned Rechte, std::string& Grund) {
     return ablagesystem::SetzeRechte(Pfad, Rechte, Grund);
 }
 
+unsigned RechteDerDatei(const std::string& Pfad, unsigned Sonst) {
+    std::error_code Fehler;
+    const auto Status = std::filesystem::status(PfadAusUtf8(Pfad), Fehler);
+    return Fehler ? Sonst : static_cast<unsigned>(Status.permissions()) & 0666;
+}
+
+bool EntferneName(const std::string& Pfad) {
+    return MitWiederholung([&] { return ablagesystem::Entferne(Pfad); }) ==
+           ablagesystem::TSchritt::Erledigt;
+}
+
+bool NameBelegt(const std::string& Pfad) {
+    std::error_code Fehler;
+    return std::filesystem::symlink_status(PfadAusUtf8(Pfad), Fehler).type() !=
+           std::filesystem::file_type::not_found;
+}
+
 } // namespace fribo

@@ -116,4 +116,15 @@ void ErsetzeDateiGesperrt(const std::string& Dateipfad, const TDateiart& Art,
 // rights, nothing to do.
 bool SetzeRechte(const std::string& Pfad, unsigned Rechte, std::string& Grund);
 
+// The permission bits (within 0666) of the file Pfad; Sonst when they cannot be read.
+unsigned RechteDerDatei(const std::string& Pfad, unsigned Sonst);
+
+// Removes the name Pfad itself (a link, never what it leads to), trying again for a few
+// seconds while another program has the file open. False when it stays.
+bool EntferneName(const std::string& Pfad);
+
+// Whether anything at all stands at Pfad, as lstat sees it: a file, a folder, a FIFO, a link
+// that leads nowhere.
+bool NameBelegt(const std::string& Pfad);
+
 } // namespace fribo

@@ -62,16 +62,11 @@ const TDateiart& Sicherungsart() {
 
 // The permission bits an archive or a backup of Dateipfad gets: the ranking file's own.
 unsigned RechteVon(const std::string& Dateipfad) {
-    std::error_code Fehler;
-    const auto Status = std::filesystem::status(PfadAusUtf8(Dateipfad), Fehler);
-    if (Fehler)
-        return 0600; // never wider than the ranking file could be
-    return static_cast<unsigned>(Status.permissions()) & 0666;
+    return RechteDerDatei(Dateipfad, 0600); // never wider than the ranking file could be
 }
 
 void Entferne(const std::string& Datei) {
-    std::error_code Fehler;
-    std::filesystem::remove(PfadAusUtf8(Datei), Fehler); // the name itself, never a link's target
+    EntferneName(Datei);
 }
 
 // Writes Inhalt as the file Datei through the storage layer's atomic replace. A file that did
@@ -534,10 +529,7 @@ std::string SchuljahrArchiv(const std::string& Dateipfad, const std::tm& Heute) 
         }
         Name += Utf8AusPfad(Pfad.extension());
         const std::filesystem::path Kandidat = Pfad.parent_path() / PfadAusUtf8(Name);
-        // The name itself, as lstat sees it: a link that leads nowhere takes it too.
-        std::error_code Fehler;
-        const auto Status = std::filesystem::symlink_status(Kandidat, Fehler);
-        if (Status.type() == std::filesystem::file_type::not_found)
+        if (!NameBelegt(Utf8AusPfad(Kandidat)))
             return Utf8AusPfad(Kandidat);
     }
 }
