@@ -1,15 +1,20 @@
 #include "evaluation/formauswertung.h"
 
 #include "evaluation/csv.h"
+#include "evaluation/formauswertungshilfe.h"
 #include "ui_formauswertung.h"
 #include "widgets/abgesichert.h"
 
+#include <QActionEvent>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QScreen>
@@ -102,6 +107,10 @@ TFormAuswertung::TFormAuswertung(const TRegionaleEinstellungen& Einstellungen, Q
     connect(ui->AktionExportieren, &QAction::triggered, this,
             Sicher(&TFormAuswertung::ExportiereMitDialog));
     connect(ui->AktionBeenden, &QAction::triggered, this, &QWidget::close);
+    connect(ui->AktionHilfe, &QAction::triggered, this, Sicher(&TFormAuswertung::ZeigeHilfe));
+    connect(ui->AktionUeber, &QAction::triggered, this, Sicher(&TFormAuswertung::ZeigeUeber));
+    // The views add their menus later; "Hilfe" stays the last.
+    menuBar()->installEventFilter(this);
     connect(ui->EditName, &QLineEdit::textChanged, &Namenseingabe, qOverload<>(&QTimer::start));
     connect(&Namenseingabe, &QTimer::timeout, this, Sicher(&TFormAuswertung::SetzeNamensfilter));
     connect(ui->ComboStufe, &QComboBox::currentIndexChanged, this, Abgesichert([this] {
@@ -403,6 +412,56 @@ void TFormAuswertung::LadeNeu() {
 
 void TFormAuswertung::MeldeHinweis(const QString& Text) {
     TAnwendung::MeldeFehler(Text);
+}
+
+bool TFormAuswertung::eventFilter(QObject* Ziel, QEvent* Ereignis) {
+    if (Ziel == menuBar() && Ereignis->type() == QEvent::ActionAdded) {
+        QAction* Hilfemenue = ui->MenueHilfe->menuAction();
+        const QList<QAction*> Menues = menuBar()->actions();
+        if (static_cast<QActionEvent*>(Ereignis)->action() != Hilfemenue &&
+            Menues.contains(Hilfemenue) && Menues.constLast() != Hilfemenue) {
+            menuBar()->removeAction(Hilfemenue);
+            menuBar()->addAction(Hilfemenue);
+        }
+    }
+    return QMainWindow::eventFilter(Ziel, Ereignis);
+}
+
+QString TFormAuswertung::Hilfeabschnitt() const {
+    // The board is a window of its own, on the whole screen.
+    const QWidget* Aktiv = QApplication::activeWindow();
+    if (Aktiv && Aktiv->objectName() == QLatin1String("FormTafel"))
+        return QString::fromLatin1(HILFE_TAFEL);
+    const QWidget* Fokus = focusWidget();
+    if (Aktiv != this || !Fokus)
+        return {};
+    if (ui->ChartBereich->isAncestorOf(Fokus))
+        return QString::fromLatin1(HILFE_VERLAUF);
+    if (Fokus == ui->Tabelle || Fokus == ui->EditName || Fokus == ui->ComboStufe)
+        return QString::fromLatin1(HILFE_TABELLE);
+    return {};
+}
+
+void TFormAuswertung::ZeigeHilfe() {
+    if (!Hilfe)
+        Hilfe = new TFormAuswertungshilfe(this);
+    else if (Hilfe->isVisible() && Hilfe->isActiveWindow())
+        return; // F1 in the help itself keeps its place
+    Hilfe->Zeige(Hilfeabschnitt());
+}
+
+void TFormAuswertung::ZeigeUeber() {
+    QMessageBox::about(
+        this, QStringLiteral("Über Fribo Auswertung"),
+        QStringLiteral("<p><b>Fribo Auswertung %1</b></p>"
+                       "<p>Zeigt die Wettbewerbsergebnisse einer Klasse aus der Rangliste von "
+                       "Fribo, dem Rechentrainer, und hilft der Lehrkraft, sie zu pflegen.</p>"
+                       "<p>Fribo Auswertung baut keine Netzwerkverbindung auf: Namen und "
+                       "Ergebnisse der Schüler bleiben auf den Rechnern und Laufwerken der "
+                       "Schule.</p>"
+                       "<p>Freie Software unter der GNU General Public License, Version 3 oder "
+                       "später (GPL-3.0-or-later).</p>")
+            .arg(QStringLiteral(FRIBO_VERSION)));
 }
 
 } // namespace fribo

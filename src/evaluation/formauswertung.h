@@ -20,6 +20,7 @@
 
 class QLabel;
 class QMenu;
+class QEvent;
 class QProgressBar;
 
 namespace Ui {
@@ -27,6 +28,8 @@ class TFormAuswertung;
 }
 
 namespace fribo {
+
+class TFormAuswertungshilfe;
 
 // A pupil's name and how many results the file holds of it.
 struct TNamensanzahl {
@@ -79,6 +82,15 @@ public:
     // A message as failures get it: through the application's error boundary (a box).
     void MeldeHinweis(const QString& Text);
 
+    // "Hilfe → Hilfe zu Fribo Auswertung" (F1, in every window of the program): the help at
+    // the part of the view that has the focus (the table and its filters, the progress chart,
+    // the class board), else at its top.
+    void ZeigeHilfe();
+    // The part of the help (a HILFE_… anchor) for the view in use now; empty for the top.
+    QString Hilfeabschnitt() const;
+    // "Hilfe → Über Fribo Auswertung": version, licence and where the data stay.
+    void ZeigeUeber();
+
 signals:
     // The pupil whose results are in view: the selected row's, or else the only one the
     // filter leaves; empty when there is none. Emitted when it changes.
@@ -87,6 +99,9 @@ signals:
     void Geladen();
     // The selected rows changed.
     void AuswahlGeaendert();
+
+protected:
+    bool eventFilter(QObject* Ziel, QEvent* Ereignis) override;
 
 private:
     void Lade(bool VomBenutzer);
@@ -120,6 +135,7 @@ private:
     QLabel* Statustext = nullptr;
     QLabel* Standtext = nullptr; // when the rows shown were read
     QAction* TrennerAusgabe = nullptr;
+    TFormAuswertungshilfe* Hilfe = nullptr; // made at the first F1, owned by the window
     QString Pfad;
     bool MeldungImFenster = false; // the running load was asked for by the user
     QString Ladefehler;            // of the last load, shown in the status bar
