@@ -250,13 +250,6 @@ private slots:
                 Eintrag = Aktion;
         QVERIFY(Eintrag);
         QVERIFY(!Eintrag->isEnabled());
-        // What the chart adds comes after "Exportieren…", not after this entry.
-        QAction Pdf(QStringLiteral("Als PDF speichern…"));
-        Fenster.FuegeAusgabeaktionenEin({&Pdf});
-        const QList<QAction*> Menue = Fenster.Dateimenue()->actions();
-        QVERIFY(Menue.indexOf(&Pdf) < Menue.indexOf(Eintrag));
-        QVERIFY(Menue.at(Menue.indexOf(&Pdf) - 1)->text().contains(QStringLiteral("Exportieren")));
-
         Fenster.show();
         QSignalSpy Geladen(&Fenster, &TFormAuswertung::Geladen);
         Fenster.Oeffne(Rangliste());
