@@ -2,6 +2,7 @@
 
 #include "evaluation/csv.h"
 #include "evaluation/formauswertungshilfe.h"
+#include "evaluation/formvorgaben.h"
 #include "ui_formauswertung.h"
 #include "widgets/abgesichert.h"
 
@@ -45,7 +46,7 @@ TFormAuswertung::TFormAuswertung(const TRegionaleEinstellungen& Einstellungen, Q
       Ergebnisse(this), Lader(Einstellungen, this) {
     ui->setupUi(this);
     const QList<QAction*> Menue = ui->MenueDatei->actions();
-    TrennerAusgabe = Menue.at(Menue.indexOf(ui->AktionBeenden) - 1);
+    TrennerAusgabe = Menue.at(Menue.indexOf(ui->AktionExportieren) + 1);
 
     ui->ComboStufe->addItem(QStringLiteral("Alle Stufen"), 0);
     for (int Stufe = 1; Stufe <= 10; ++Stufe)
@@ -106,6 +107,7 @@ TFormAuswertung::TFormAuswertung(const TRegionaleEinstellungen& Einstellungen, Q
             Sicher(&TFormAuswertung::OeffneMitDialog));
     connect(ui->AktionExportieren, &QAction::triggered, this,
             Sicher(&TFormAuswertung::ExportiereMitDialog));
+    connect(ui->AktionVorgaben, &QAction::triggered, this, Sicher(&TFormAuswertung::ZeigeVorgaben));
     connect(ui->AktionBeenden, &QAction::triggered, this, &QWidget::close);
     connect(ui->AktionHilfe, &QAction::triggered, this, Sicher(&TFormAuswertung::ZeigeHilfe));
     connect(ui->AktionUeber, &QAction::triggered, this, Sicher(&TFormAuswertung::ZeigeUeber));
@@ -277,6 +279,7 @@ void TFormAuswertung::AktualisiereStatus() {
     const TZaehlung Zaehlung = Ergebnisse.Zaehle();
     EinzigerSpieler = Zaehlung.EinzigerSpieler;
     ui->AktionExportieren->setEnabled(Ergebnisse.Daten() != nullptr);
+    ui->AktionVorgaben->setEnabled(!Pfad.isEmpty()); // also beside a file not made yet
     Standtext->setText(Gelesen.isValid()
                            ? QStringLiteral("Stand: %1").arg(Gelesen.toString(u"HH:mm:ss"))
                            : QString());
@@ -367,6 +370,25 @@ void TFormAuswertung::ExportiereMitDialog() {
     Dialog.setDefaultSuffix(QStringLiteral("csv"));
     if (Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty())
         Exportiere(Dialog.selectedFiles().first());
+}
+
+void TFormAuswertung::ZeigeVorgaben() {
+    if (Pfad.isEmpty())
+        return;
+    if (auto* Offen = findChild<TFormVorgaben*>(QString(), Qt::FindDirectChildrenOnly)) {
+        Offen->raise();
+        Offen->activateWindow();
+        return;
+    }
+    auto* Dialog = new TFormVorgaben(Pfad, this);
+    Dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(Dialog, &QDialog::accepted, this, [this, Datei = Dialog->Vorgabenpfad()] {
+        statusBar()->showMessage(
+            QStringLiteral("Die Vorgaben der Klasse sind gespeichert (\"%1\").")
+                .arg(QDir::toNativeSeparators(Datei)),
+            8000);
+    });
+    Dialog->open();
 }
 
 void TFormAuswertung::SetzeDiagramm(QWidget* Diagramm) {

@@ -55,6 +55,9 @@ public:
     // The file dialogs behind "Öffnen…" and "Exportieren…".
     void OeffneMitDialog();
     void ExportiereMitDialog();
+    // "Vorgaben für die Klasse…": the class settings beside the file open, in a dialog that
+    // blocks this window only; brings it to the front when it is open already.
+    void ZeigeVorgaben();
 
     const QString& Dateipfad() const { return Pfad; }
     bool LaedtGerade() const { return Lader.Laeuft(); }

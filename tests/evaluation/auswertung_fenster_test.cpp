@@ -314,14 +314,17 @@ private slots:
                  QStringLiteral("Ladefortschritt"));
 
         const QList<QAction*> Menue = Fenster->Dateimenue()->actions();
-        QCOMPARE(Menue.size(), 4);
+        QCOMPARE(Menue.size(), 6);
         QCOMPARE(Menue[0]->text(), QStringLiteral("Ö&ffnen…"));
         QCOMPARE(Menue[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
         QCOMPARE(Menue[1]->text(), QStringLiteral("&Exportieren…"));
         QCOMPARE(Menue[1]->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
         QVERIFY(Menue[2]->isSeparator());
-        QCOMPARE(Menue[3]->text(), QStringLiteral("&Beenden"));
+        QCOMPARE(Menue[3]->text(), QStringLiteral("&Vorgaben für die Klasse…"));
+        QVERIFY(Menue[4]->isSeparator());
+        QCOMPARE(Menue[5]->text(), QStringLiteral("&Beenden"));
         QVERIFY(!Menue[1]->isEnabled()); // nothing to export yet
+        QVERIFY(!Menue[3]->isEnabled()); // no file to set the class's settings beside
     }
 
     void TakesTheChartAndTheOutputActions() {
@@ -335,7 +338,7 @@ private slots:
         auto* Drucken = new QAction(QStringLiteral("Drucken…"), Fenster.get());
         Fenster->FuegeAusgabeaktionenEin({Pdf, Drucken});
         const QList<QAction*> Menue = Fenster->Dateimenue()->actions();
-        QCOMPARE(Menue.size(), 6);
+        QCOMPARE(Menue.size(), 8);
         QCOMPARE(Menue[2], Pdf);
         QCOMPARE(Menue[3], Drucken);
         QVERIFY(Menue[4]->isSeparator());
