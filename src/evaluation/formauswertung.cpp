@@ -49,6 +49,9 @@ TFormAuswertung::TFormAuswertung(const TRegionaleEinstellungen& Einstellungen, Q
     // Rows of one height, so that a million of them cost nothing to lay out; the rank column
     // stands in for row numbers.
     QTableView* Tabelle = ui->Tabelle;
+    // Several rows at once (Ctrl and Shift with a click or the arrows): the teacher deletes them
+    // together.
+    Tabelle->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Tabelle->setModel(&Ergebnisse);
     Tabelle->verticalHeader()->hide();
     Tabelle->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -34,7 +34,11 @@ QString Name(const std::string& Zeile) {
     return QString::fromStdString(Zeile.substr(0, Zeile.find(';')));
 }
 
-// "Lena (2), Tim (1)": the pupils of some lines and how many of each.
+// At most this many pupils are named in a question or message; the rest are counted.
+constexpr std::size_t GENANNTE_SCHUELER = 8;
+
+// "Lena (2), Tim (1)": the pupils of some lines and how many of each, in the order of the
+// lines; beyond GENANNTE_SCHUELER pupils "… und 5 weitere Schüler".
 QString Namensliste(const std::vector<std::string>& Zeilen) {
     std::map<QString, int> Anzahl;
     std::vector<QString> Reihe;
@@ -42,9 +46,19 @@ QString Namensliste(const std::vector<std::string>& Zeilen) {
         if (Anzahl[Name(Zeile)]++ == 0)
             Reihe.push_back(Name(Zeile));
     QStringList Teile;
-    for (const QString& Einer : Reihe)
-        Teile << QStringLiteral("%1 (%2)").arg(Einer).arg(Anzahl[Einer]);
-    return Teile.join(QStringLiteral(", "));
+    for (std::size_t i = 0; i < Reihe.size() && i < GENANNTE_SCHUELER; ++i)
+        Teile << QStringLiteral("%1 (%2)").arg(Reihe[i]).arg(Anzahl[Reihe[i]]);
+    QString Text = Teile.join(QStringLiteral(", "));
+    if (Reihe.size() > GENANNTE_SCHUELER)
+        Text += QStringLiteral(" und %1 weitere Schüler").arg(Reihe.size() - GENANNTE_SCHUELER);
+    return Text;
+}
+
+// The lines all belong to one pupil (a rename takes one name).
+bool EinSchueler(const std::vector<std::string>& Zeilen) {
+    return std::all_of(Zeilen.begin(), Zeilen.end(), [&](const std::string& Zeile) {
+        return Name(Zeile) == Name(Zeilen.front());
+    });
 }
 
 std::tm Jetzt() {
@@ -167,9 +181,9 @@ void TPflege::BrichAb() {
 
 void TPflege::AktualisiereAktionen() {
     const bool Frei = !Arbeit && !Fenster.Dateipfad().isEmpty();
-    const bool Gewaehlt = !Fenster.GewaehlteZeilen().empty();
-    AktionLoeschen->setEnabled(Frei && Gewaehlt);
-    AktionUmbenennen->setEnabled(Frei && Gewaehlt);
+    const std::vector<std::string> Zeilen = Fenster.GewaehlteZeilen();
+    AktionLoeschen->setEnabled(Frei && !Zeilen.empty());
+    AktionUmbenennen->setEnabled(Frei && !Zeilen.empty() && EinSchueler(Zeilen));
     AktionRueckgaengig->setEnabled(Frei && !Verlauf.empty());
     AktionRueckgaengig->setText(
         Verlauf.empty() ? QStringLiteral("&Rückgängig")
@@ -256,7 +270,7 @@ void TPflege::LoescheGewaehlte() {
 
 void TPflege::BenenneGewaehltenUm() {
     const std::vector<std::string> Zeilen = Fenster.GewaehlteZeilen();
-    if (Zeilen.empty() || Arbeit)
+    if (Zeilen.empty() || !EinSchueler(Zeilen) || Arbeit)
         return;
     const std::vector<TNamensanzahl> Namen = Fenster.Namen();
     const QString AlterName = Name(Zeilen.front());
