@@ -1,23 +1,17 @@
 #include "evaluation/pflege.h"
 
 #include "evaluation/formauswertung.h"
+#include "evaluation/formumbenennen.h"
 #include "support/fehler.h"
 #include "widgets/nebenarbeit.h"
 
 #include <QAction>
-#include <QCompleter>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <map>
@@ -65,70 +59,10 @@ std::tm Jetzt() {
     return JetztLokal();
 }
 
-// The dialog of a rename: the new name with the file's names as completions, what will
-// happen, and why a name cannot be taken.
-std::optional<QString> FrageMitDialog(QWidget* Eltern, const TNamensanzahl& Alt,
-                                      const std::vector<TNamensanzahl>& Namen) {
-    QDialog Dialog(Eltern);
-    Dialog.setWindowTitle(QStringLiteral("Spieler umbenennen"));
-    auto* Anordnung = new QVBoxLayout(&Dialog);
-    auto* Frage = new QLabel(
-        QStringLiteral("Neuer Name für „%1“ (%2). Ein Name, den die Rangliste schon hat, "
-                       "führt beide zusammen.")
-            .arg(Alt.Name, Ergebnisse(Alt.Anzahl)),
-        &Dialog);
-    Frage->setWordWrap(true);
-    auto* Eingabe = new QLineEdit(Alt.Name, &Dialog);
-    Eingabe->setAccessibleName(QStringLiteral("Neuer Name"));
-    Frage->setBuddy(Eingabe);
-    QStringList Vorschlaege;
-    for (const TNamensanzahl& Einer : Namen)
-        if (Einer.Name != Alt.Name)
-            Vorschlaege << Einer.Name;
-    auto* Ergaenzung = new QCompleter(Vorschlaege, &Dialog);
-    Ergaenzung->setCaseSensitivity(Qt::CaseInsensitive);
-    Ergaenzung->setFilterMode(Qt::MatchContains);
-    Eingabe->setCompleter(Ergaenzung);
-    auto* Vorschau = new QLabel(&Dialog);
-    Vorschau->setWordWrap(true);
-    auto* Knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);
-    Knoepfe->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Umbenennen"));
-    Knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    Anordnung->addWidget(Frage);
-    Anordnung->addWidget(Eingabe);
-    Anordnung->addWidget(Vorschau);
-    Anordnung->addWidget(Knoepfe);
-    const auto Pruefe = [&] {
-        const QString Neu = Eingabe->text();
-        const std::string Grund = PruefeName(Neu.toStdString());
-        const bool Gut = Grund.empty() && Neu != Alt.Name;
-        Vorschau->setText(Grund.empty() ? Umbenennungstext(Alt, Neu, Namen)
-                                        : QString::fromStdString(Grund));
-        Knoepfe->button(QDialogButtonBox::Ok)->setEnabled(Gut);
-    };
-    QObject::connect(Eingabe, &QLineEdit::textChanged, &Dialog, Pruefe);
-    QObject::connect(Knoepfe, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
-    QObject::connect(Knoepfe, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
-    Pruefe();
-    Eingabe->selectAll();
-    if (Dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return Eingabe->text();
-}
-
 } // namespace
 
 QString StandardSicherungsordner() {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-}
-
-QString Umbenennungstext(const TNamensanzahl& Alt, const QString& Neu,
-                         const std::vector<TNamensanzahl>& Namen) {
-    const auto Vorhanden = std::find_if(Namen.begin(), Namen.end(),
-                                        [&](const TNamensanzahl& E) { return E.Name == Neu; });
-    return QStringLiteral("%1 (%2) wird zu %3 (%4)")
-        .arg(Alt.Name, Ergebnisse(Alt.Anzahl), Neu,
-             Vorhanden == Namen.end() ? QStringLiteral("neu") : Ergebnisse(Vorhanden->Anzahl));
 }
 
 // A change under way: its cancel flag, shared with the work, and what the teacher sees.
@@ -144,7 +78,7 @@ TPflege::TPflege(TFormAuswertung& Fenster, const TRegionaleEinstellungen& Region
                QMessageBox::Yes;
     };
     FrageNeuenNamen = [this](const TNamensanzahl& Alt, const std::vector<TNamensanzahl>& Namen) {
-        return FrageMitDialog(&this->Fenster, Alt, Namen);
+        return TFormUmbenennen::Frage(&this->Fenster, Alt, Namen);
     };
 
     QMenu* Bearbeiten = new QMenu(QStringLiteral("&Bearbeiten"), &Fenster);

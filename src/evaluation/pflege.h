@@ -92,8 +92,4 @@ private:
     std::unique_ptr<TArbeit> Arbeit;
 };
 
-// "Lena M. (7 Ergebnisse) wird zu Lena (23 Ergebnisse)", or "… wird zu Paul (neu)".
-QString Umbenennungstext(const TNamensanzahl& Alt, const QString& Neu,
-                         const std::vector<TNamensanzahl>& Namen);
-
 } // namespace fribo

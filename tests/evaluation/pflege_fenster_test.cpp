@@ -3,6 +3,7 @@
 // the status bar and the file follow.
 
 #include "evaluation/formauswertung.h"
+#include "evaluation/formumbenennen.h"
 #include "evaluation/pflege.h"
 #include "gemeinsam/dateien.h"
 #include "gemeinsam/testanwendung.h"
@@ -196,7 +197,8 @@ private slots:
         QCOMPARE(Gefragt.Name, QStringLiteral("Lena M."));
         QCOMPARE(Gefragt.Anzahl, 1);
         QCOMPARE(Umbenennungstext(Gefragt, QStringLiteral("Lena"), Namen),
-                 QStringLiteral("Lena M. (1 Ergebnis) wird zu Lena (1 Ergebnis)"));
+                 QStringLiteral(
+                     "Lena M. (1 Ergebnis) wird mit Lena (1 Ergebnis) zusammengelegt: danach 2"));
         QCOMPARE(LiesDatei(Datei().toStdString()),
                  A + "Lena;3;9;400;50;14.12.2024 11:16:05\r" + B + '\x01');
         QVERIFY2(Status().contains(QStringLiteral("2 Schüler")), qPrintable(Status()));
