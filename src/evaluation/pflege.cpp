@@ -6,12 +6,14 @@
 #include "widgets/nebenarbeit.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTableView>
 
 #include <algorithm>
 #include <map>
@@ -73,6 +75,7 @@ struct TPflege::TArbeit {
 
 TPflege::TPflege(TFormAuswertung& Fenster, const TRegionaleEinstellungen& Regional, QString Ordner)
     : QObject(&Fenster), Fenster(Fenster), Regional(Regional), Ordner(std::move(Ordner)) {
+    Tabelle = Fenster.findChild<QTableView*>(QStringLiteral("Tabelle"));
     Bestaetige = [this](const QString& Frage) {
         return QMessageBox::question(&this->Fenster, QStringLiteral("Fribo Auswertung"), Frage) ==
                QMessageBox::Yes;
@@ -115,9 +118,21 @@ void TPflege::BrichAb() {
 
 void TPflege::AktualisiereAktionen() {
     const bool Frei = !Arbeit && !Fenster.Dateipfad().isEmpty();
-    const std::vector<std::string> Zeilen = Fenster.GewaehlteZeilen();
-    AktionLoeschen->setEnabled(Frei && !Zeilen.empty());
-    AktionUmbenennen->setEnabled(Frei && !Zeilen.empty() && EinSchueler(Zeilen));
+    // From the selection's ranges and the rows' names, not from copies of the lines: this runs
+    // on every change of the selection, a million rows selected with Ctrl+A included.
+    const QItemSelectionModel* Auswahl = Tabelle ? Tabelle->selectionModel() : nullptr;
+    const bool Gewaehlt = Auswahl && Auswahl->hasSelection() && Fenster.Modell().Daten();
+    bool Einer = Gewaehlt;
+    if (Gewaehlt) {
+        const TRanglistenModell& Modell = Fenster.Modell();
+        const QItemSelection Bereiche = Auswahl->selection();
+        const QString& Erster = Modell.Spielername(Bereiche.first().top());
+        for (const QItemSelectionRange& Bereich : Bereiche)
+            for (int Zeile = Bereich.top(); Einer && Zeile <= Bereich.bottom(); ++Zeile)
+                Einer = Modell.Spielername(Zeile) == Erster;
+    }
+    AktionLoeschen->setEnabled(Frei && Gewaehlt);
+    AktionUmbenennen->setEnabled(Frei && Einer);
     AktionRueckgaengig->setEnabled(Frei && !Verlauf.empty());
     AktionRueckgaengig->setText(
         Verlauf.empty() ? QStringLiteral("&Rückgängig")

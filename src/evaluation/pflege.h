@@ -22,6 +22,7 @@
 
 class QAction;
 class QProgressDialog;
+class QTableView;
 
 namespace fribo {
 
@@ -86,6 +87,7 @@ private:
     void AktualisiereAktionen();
 
     TFormAuswertung& Fenster;
+    QTableView* Tabelle = nullptr; // the window's table, whose selection the actions follow
     TRegionaleEinstellungen Regional;
     QString Ordner;
     std::vector<TSchritt> Verlauf;

@@ -137,6 +137,9 @@ private slots:
         QVERIFY(Geladen.wait(20000));
         QCOMPARE(Tabelle()->model()->rowCount(), 5);
 
+        Klicke(3);
+        Klicke(4, Qt::ControlModifier);
+        QVERIFY(Pflege->AktionUmbenennen->isEnabled()); // both rows are Popo's
         Klicke(1);
         Klicke(3, Qt::ControlModifier);
         Klicke(4, Qt::ControlModifier);
