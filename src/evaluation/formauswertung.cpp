@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -34,6 +35,12 @@ constexpr int NACHLADEN_MS = 300;
 constexpr int FORTSCHRITT_MS = 100;
 constexpr int NAMENSEINGABE_MS = 150;
 
+// The first selected row, or -1: from the selection's ranges, without the list of every
+// selected row that a million rows chosen with Ctrl+A would make.
+int ErsteGewaehlteZeile(const QItemSelectionModel* Auswahl) {
+    return Auswahl->hasSelection() ? Auswahl->selection().first().top() : -1;
+}
+
 } // namespace
 
 QString Dokumentenordner() {
@@ -55,6 +62,9 @@ TFormAuswertung::TFormAuswertung(const TRegionaleEinstellungen& Einstellungen, Q
     // Rows of one height, so that a million of them cost nothing to lay out; the rank column
     // stands in for row numbers.
     QTableView* Tabelle = ui->Tabelle;
+    // Several rows at once (Ctrl and Shift with a click or the arrows): the teacher deletes them
+    // together.
+    Tabelle->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Tabelle->setModel(&Ergebnisse);
     Tabelle->verticalHeader()->hide();
     Tabelle->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -233,10 +243,10 @@ void TFormAuswertung::NimmErgebnis(const TLadeergebnis& Ergebnis) {
 
 TFormAuswertung::TMerkzeile TFormAuswertung::MerkeAuswahl() const {
     TMerkzeile Zeile;
-    const QModelIndexList Gewaehlt = ui->Tabelle->selectionModel()->selectedRows();
-    if (Gewaehlt.isEmpty() || !Ergebnisse.Daten())
+    const int Gewaehlt = ErsteGewaehlteZeile(ui->Tabelle->selectionModel());
+    if (Gewaehlt < 0 || !Ergebnisse.Daten())
         return Zeile;
-    const std::size_t Quelle = Ergebnisse.Quellzeile(Gewaehlt.first().row());
+    const std::size_t Quelle = Ergebnisse.Quellzeile(Gewaehlt);
     const TRanglistendaten& Daten = *Ergebnisse.Daten();
     Zeile.Gueltig = true;
     Zeile.Text = std::string(Daten.Text(Quelle));
@@ -307,9 +317,9 @@ void TFormAuswertung::AktualisiereStatus() {
 
 void TFormAuswertung::PruefeSchueler() {
     QString Name;
-    const QModelIndexList Gewaehlt = ui->Tabelle->selectionModel()->selectedRows();
-    if (!Gewaehlt.isEmpty()) {
-        Name = Ergebnisse.Spielername(Gewaehlt.first().row());
+    const int Gewaehlt = ErsteGewaehlteZeile(ui->Tabelle->selectionModel());
+    if (Gewaehlt >= 0) {
+        Name = Ergebnisse.Spielername(Gewaehlt);
     } else if (EinzigerSpieler >= 0 && Ergebnisse.Daten()) {
         Name = Ergebnisse.Daten()->Spielername(static_cast<std::uint32_t>(EinzigerSpieler));
     }

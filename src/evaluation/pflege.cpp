@@ -1,23 +1,19 @@
 #include "evaluation/pflege.h"
 
 #include "evaluation/formauswertung.h"
+#include "evaluation/formumbenennen.h"
 #include "support/fehler.h"
 #include "widgets/nebenarbeit.h"
 
 #include <QAction>
-#include <QCompleter>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QVBoxLayout>
+#include <QTableView>
 
 #include <algorithm>
 #include <map>
@@ -34,7 +30,11 @@ QString Name(const std::string& Zeile) {
     return QString::fromStdString(Zeile.substr(0, Zeile.find(';')));
 }
 
-// "Lena (2), Tim (1)": the pupils of some lines and how many of each.
+// At most this many pupils are named in a question or message; the rest are counted.
+constexpr std::size_t GENANNTE_SCHUELER = 8;
+
+// "Lena (2), Tim (1)": the pupils of some lines and how many of each, in the order of the
+// lines; beyond GENANNTE_SCHUELER pupils "… und 5 weitere Schüler".
 QString Namensliste(const std::vector<std::string>& Zeilen) {
     std::map<QString, int> Anzahl;
     std::vector<QString> Reihe;
@@ -42,79 +42,29 @@ QString Namensliste(const std::vector<std::string>& Zeilen) {
         if (Anzahl[Name(Zeile)]++ == 0)
             Reihe.push_back(Name(Zeile));
     QStringList Teile;
-    for (const QString& Einer : Reihe)
-        Teile << QStringLiteral("%1 (%2)").arg(Einer).arg(Anzahl[Einer]);
-    return Teile.join(QStringLiteral(", "));
+    for (std::size_t i = 0; i < Reihe.size() && i < GENANNTE_SCHUELER; ++i)
+        Teile << QStringLiteral("%1 (%2)").arg(Reihe[i]).arg(Anzahl[Reihe[i]]);
+    QString Text = Teile.join(QStringLiteral(", "));
+    if (Reihe.size() > GENANNTE_SCHUELER)
+        Text += QStringLiteral(" und %1 weitere Schüler").arg(Reihe.size() - GENANNTE_SCHUELER);
+    return Text;
+}
+
+// The lines all belong to one pupil (a rename takes one name).
+bool EinSchueler(const std::vector<std::string>& Zeilen) {
+    return std::all_of(Zeilen.begin(), Zeilen.end(), [&](const std::string& Zeile) {
+        return Name(Zeile) == Name(Zeilen.front());
+    });
 }
 
 std::tm Jetzt() {
     return JetztLokal();
 }
 
-// The dialog of a rename: the new name with the file's names as completions, what will
-// happen, and why a name cannot be taken.
-std::optional<QString> FrageMitDialog(QWidget* Eltern, const TNamensanzahl& Alt,
-                                      const std::vector<TNamensanzahl>& Namen) {
-    QDialog Dialog(Eltern);
-    Dialog.setWindowTitle(QStringLiteral("Spieler umbenennen"));
-    auto* Anordnung = new QVBoxLayout(&Dialog);
-    auto* Frage = new QLabel(
-        QStringLiteral("Neuer Name für „%1“ (%2). Ein Name, den die Rangliste schon hat, "
-                       "führt beide zusammen.")
-            .arg(Alt.Name, Ergebnisse(Alt.Anzahl)),
-        &Dialog);
-    Frage->setWordWrap(true);
-    auto* Eingabe = new QLineEdit(Alt.Name, &Dialog);
-    Eingabe->setAccessibleName(QStringLiteral("Neuer Name"));
-    Frage->setBuddy(Eingabe);
-    QStringList Vorschlaege;
-    for (const TNamensanzahl& Einer : Namen)
-        if (Einer.Name != Alt.Name)
-            Vorschlaege << Einer.Name;
-    auto* Ergaenzung = new QCompleter(Vorschlaege, &Dialog);
-    Ergaenzung->setCaseSensitivity(Qt::CaseInsensitive);
-    Ergaenzung->setFilterMode(Qt::MatchContains);
-    Eingabe->setCompleter(Ergaenzung);
-    auto* Vorschau = new QLabel(&Dialog);
-    Vorschau->setWordWrap(true);
-    auto* Knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &Dialog);
-    Knoepfe->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Umbenennen"));
-    Knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    Anordnung->addWidget(Frage);
-    Anordnung->addWidget(Eingabe);
-    Anordnung->addWidget(Vorschau);
-    Anordnung->addWidget(Knoepfe);
-    const auto Pruefe = [&] {
-        const QString Neu = Eingabe->text();
-        const std::string Grund = PruefeName(Neu.toStdString());
-        const bool Gut = Grund.empty() && Neu != Alt.Name;
-        Vorschau->setText(Grund.empty() ? Umbenennungstext(Alt, Neu, Namen)
-                                        : QString::fromStdString(Grund));
-        Knoepfe->button(QDialogButtonBox::Ok)->setEnabled(Gut);
-    };
-    QObject::connect(Eingabe, &QLineEdit::textChanged, &Dialog, Pruefe);
-    QObject::connect(Knoepfe, &QDialogButtonBox::accepted, &Dialog, &QDialog::accept);
-    QObject::connect(Knoepfe, &QDialogButtonBox::rejected, &Dialog, &QDialog::reject);
-    Pruefe();
-    Eingabe->selectAll();
-    if (Dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return Eingabe->text();
-}
-
 } // namespace
 
 QString StandardSicherungsordner() {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-}
-
-QString Umbenennungstext(const TNamensanzahl& Alt, const QString& Neu,
-                         const std::vector<TNamensanzahl>& Namen) {
-    const auto Vorhanden = std::find_if(Namen.begin(), Namen.end(),
-                                        [&](const TNamensanzahl& E) { return E.Name == Neu; });
-    return QStringLiteral("%1 (%2) wird zu %3 (%4)")
-        .arg(Alt.Name, Ergebnisse(Alt.Anzahl), Neu,
-             Vorhanden == Namen.end() ? QStringLiteral("neu") : Ergebnisse(Vorhanden->Anzahl));
 }
 
 // A change under way: its cancel flag, shared with the work, and what the teacher sees.
@@ -125,12 +75,13 @@ struct TPflege::TArbeit {
 
 TPflege::TPflege(TFormAuswertung& Fenster, const TRegionaleEinstellungen& Regional, QString Ordner)
     : QObject(&Fenster), Fenster(Fenster), Regional(Regional), Ordner(std::move(Ordner)) {
+    Tabelle = Fenster.findChild<QTableView*>(QStringLiteral("Tabelle"));
     Bestaetige = [this](const QString& Frage) {
         return QMessageBox::question(&this->Fenster, QStringLiteral("Fribo Auswertung"), Frage) ==
                QMessageBox::Yes;
     };
     FrageNeuenNamen = [this](const TNamensanzahl& Alt, const std::vector<TNamensanzahl>& Namen) {
-        return FrageMitDialog(&this->Fenster, Alt, Namen);
+        return TFormUmbenennen::Frage(&this->Fenster, Alt, Namen);
     };
 
     QMenu* Bearbeiten = new QMenu(QStringLiteral("&Bearbeiten"), &Fenster);
@@ -167,9 +118,21 @@ void TPflege::BrichAb() {
 
 void TPflege::AktualisiereAktionen() {
     const bool Frei = !Arbeit && !Fenster.Dateipfad().isEmpty();
-    const bool Gewaehlt = !Fenster.GewaehlteZeilen().empty();
+    // From the selection's ranges and the rows' names, not from copies of the lines: this runs
+    // on every change of the selection, a million rows selected with Ctrl+A included.
+    const QItemSelectionModel* Auswahl = Tabelle ? Tabelle->selectionModel() : nullptr;
+    const bool Gewaehlt = Auswahl && Auswahl->hasSelection() && Fenster.Modell().Daten();
+    bool Einer = Gewaehlt;
+    if (Gewaehlt) {
+        const TRanglistenModell& Modell = Fenster.Modell();
+        const QItemSelection Bereiche = Auswahl->selection();
+        const QString& Erster = Modell.Spielername(Bereiche.first().top());
+        for (const QItemSelectionRange& Bereich : Bereiche)
+            for (int Zeile = Bereich.top(); Einer && Zeile <= Bereich.bottom(); ++Zeile)
+                Einer = Modell.Spielername(Zeile) == Erster;
+    }
     AktionLoeschen->setEnabled(Frei && Gewaehlt);
-    AktionUmbenennen->setEnabled(Frei && Gewaehlt);
+    AktionUmbenennen->setEnabled(Frei && Einer);
     AktionRueckgaengig->setEnabled(Frei && !Verlauf.empty());
     AktionRueckgaengig->setText(
         Verlauf.empty() ? QStringLiteral("&Rückgängig")
@@ -256,7 +219,7 @@ void TPflege::LoescheGewaehlte() {
 
 void TPflege::BenenneGewaehltenUm() {
     const std::vector<std::string> Zeilen = Fenster.GewaehlteZeilen();
-    if (Zeilen.empty() || Arbeit)
+    if (Zeilen.empty() || !EinSchueler(Zeilen) || Arbeit)
         return;
     const std::vector<TNamensanzahl> Namen = Fenster.Namen();
     const QString AlterName = Name(Zeilen.front());

@@ -22,6 +22,7 @@
 
 class QAction;
 class QProgressDialog;
+class QTableView;
 
 namespace fribo {
 
@@ -86,14 +87,11 @@ private:
     void AktualisiereAktionen();
 
     TFormAuswertung& Fenster;
+    QTableView* Tabelle = nullptr; // the window's table, whose selection the actions follow
     TRegionaleEinstellungen Regional;
     QString Ordner;
     std::vector<TSchritt> Verlauf;
     std::unique_ptr<TArbeit> Arbeit;
 };
-
-// "Lena M. (7 Ergebnisse) wird zu Lena (23 Ergebnisse)", or "… wird zu Paul (neu)".
-QString Umbenennungstext(const TNamensanzahl& Alt, const QString& Neu,
-                         const std::vector<TNamensanzahl>& Namen);
 
 } // namespace fribo

@@ -3,6 +3,7 @@
 // the status bar and the file follow.
 
 #include "evaluation/formauswertung.h"
+#include "evaluation/formumbenennen.h"
 #include "evaluation/pflege.h"
 #include "gemeinsam/dateien.h"
 #include "gemeinsam/testanwendung.h"
@@ -67,6 +68,12 @@ private:
                                                 QItemSelectionModel::Rows);
     }
 
+    // A click on a row as the teacher makes it, with Ctrl to add it to the selection.
+    void Klicke(int Zeile, Qt::KeyboardModifiers Tasten = Qt::NoModifier) {
+        const QRect Feld = Tabelle()->visualRect(Tabelle()->model()->index(Zeile, 1));
+        QTest::mouseClick(Tabelle()->viewport(), Qt::LeftButton, Tasten, Feld.center());
+    }
+
 private slots:
     void init() {
         Ordner = std::make_unique<QTemporaryDir>();
@@ -118,6 +125,67 @@ private slots:
         QVERIFY2(Meldungen.isEmpty(), qPrintable(Meldungen.join('\n')));
     }
 
+    // Three rows chosen with Ctrl+click go with one Delete and one question, and one undo
+    // brings all three back.
+    void MehrereZeilenAufEinmal() {
+        const std::string D = "Tim;2;5;300;40;14.12.2024 11:17:05\r";
+        const std::string E = "Popo;1;2;50;20;14.12.2024 11:18:05\r";
+        const std::string Fuenf = A + C + D + B + E + '\x01';
+        SchreibeDatei(Datei().toStdString(), Fuenf);
+        QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
+        Fenster->LadeNeu();
+        QVERIFY(Geladen.wait(20000));
+        QCOMPARE(Tabelle()->model()->rowCount(), 5);
+
+        Klicke(3);
+        Klicke(4, Qt::ControlModifier);
+        QVERIFY(Pflege->AktionUmbenennen->isEnabled()); // both rows are Popo's
+        Klicke(1);
+        Klicke(3, Qt::ControlModifier);
+        Klicke(4, Qt::ControlModifier);
+        QCOMPARE(Tabelle()->selectionModel()->selectedRows().size(), 3);
+        QVERIFY(Pflege->AktionLoeschen->isEnabled());
+        QVERIFY(!Pflege->AktionUmbenennen->isEnabled()); // two pupils: no single name to change
+        QVERIFY(Warte([&] { QTest::keyClick(Tabelle(), Qt::Key_Delete); }));
+        QCOMPARE(Fragen.size(), 1);
+        QVERIFY2(
+            Fragen[0].startsWith(QStringLiteral("3 Ergebnisse löschen: Lena M. (1), Popo (2)?")),
+            qPrintable(Fragen[0]));
+        QCOMPARE(LiesDatei(Datei().toStdString()), A + D + '\x01');
+        QCOMPARE(Tabelle()->model()->rowCount(), 2);
+
+        QVERIFY(Warte([&] { QTest::keyClick(Tabelle(), Qt::Key_Z, Qt::ControlModifier); }));
+        QCOMPARE(LiesDatei(Datei().toStdString()), Fuenf);
+        QCOMPARE(Tabelle()->model()->rowCount(), 5);
+        QVERIFY(!Pflege->AktionRueckgaengig->isEnabled()); // all three were one step
+        QVERIFY2(Meldungen.isEmpty(), qPrintable(Meldungen.join('\n')));
+    }
+
+    // Many pupils at once: the question names the first eight and counts the rest.
+    void VieleSchuelerWerdenGezaehlt() {
+        std::string Inhalt;
+        for (int i = 0; i < 12; ++i)
+            Inhalt += "Kind" + std::to_string(10 + i) + ";1;5;" + std::to_string(900 - i) +
+                      ";50;14.12.2024 11:13:05\r";
+        SchreibeDatei(Datei().toStdString(), Inhalt + '\x01');
+        QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
+        Fenster->LadeNeu();
+        QVERIFY(Geladen.wait(20000));
+        Pflege->Bestaetige = [this](const QString& Frage) {
+            Fragen << Frage;
+            return false;
+        };
+        Tabelle()->setFocus();
+        Tabelle()->selectAll();
+        Pflege->LoescheGewaehlte();
+        QCOMPARE(Fragen.size(), 1);
+        QVERIFY2(Fragen[0].startsWith(QStringLiteral("12 Ergebnisse löschen: Kind10 (1), ")) &&
+                     Fragen[0].contains(QStringLiteral("Kind17 (1) und 4 weitere Schüler?")) &&
+                     !Fragen[0].contains(QStringLiteral("Kind18")),
+                 qPrintable(Fragen[0]));
+        QCOMPARE(LiesDatei(Datei().toStdString()), Inhalt + '\x01'); // declined: nothing changed
+    }
+
     void UmbenennenFuehrtZusammen() {
         Waehle(1);
         TNamensanzahl Gefragt;
@@ -132,7 +200,8 @@ private slots:
         QCOMPARE(Gefragt.Name, QStringLiteral("Lena M."));
         QCOMPARE(Gefragt.Anzahl, 1);
         QCOMPARE(Umbenennungstext(Gefragt, QStringLiteral("Lena"), Namen),
-                 QStringLiteral("Lena M. (1 Ergebnis) wird zu Lena (1 Ergebnis)"));
+                 QStringLiteral(
+                     "Lena M. (1 Ergebnis) wird mit Lena (1 Ergebnis) zusammengelegt: danach 2"));
         QCOMPARE(LiesDatei(Datei().toStdString()),
                  A + "Lena;3;9;400;50;14.12.2024 11:16:05\r" + B + '\x01');
         QVERIFY2(Status().contains(QStringLiteral("2 Schüler")), qPrintable(Status()));
