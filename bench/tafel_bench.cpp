@@ -4,7 +4,8 @@
 //     the board before, handed to the view and drawn once; for each period, median of RUNS runs,
 //     target <= 50 ms (the load itself, which the table's window does anyway, shown beside it);
 //   - the idle board: timer events and CPU time of the process while it shows a board on which
-//     nothing changes, for IDLE_S seconds; target: no timer event at all.
+//     nothing changes, for IDLE_S seconds; target: no timer event but the page turns (every
+//     10 s, as the class does not fit) and the font cache's look after each.
 // Prints one line per figure with its target and "met" or "MISSED"; exits with 1 when a target
 // is missed. "fribo_tafel_bench --schreibe DATEI" writes the same file with today's date as its
 // last day (for bench/tafel.sh, which measures the real program's idle board).
@@ -152,8 +153,8 @@ int main(int argc, char** argv) {
         Erfuellt = Zeile(Titel, Median(Zeiten), "ms", 50) && Erfuellt;
     }
 
-    // Idle: the last reload's highlight and mark run out first (their clock moved on), the
-    // gliding ends by itself; then nothing may wake.
+    // Idle ("Alle", 3000 pupils on many pages): the last reload's highlight and mark run out first
+    // (their clock moved on), the gliding ends by itself; then nothing may wake.
     Uhr += 2 * TTafelansicht::BESTLEISTUNG_MS;
     Tafel.Ansicht().Verblasse();
     Tafel.Ansicht().NimmMarkenAb();
@@ -170,10 +171,15 @@ int main(int argc, char** argv) {
     Schleife.exec();
     const double Cpu = CpuMs() - CpuVorher;
     Anwendung.removeEventFilter(&Wecker);
+    // A board of more pupils than fit turns its pages: each turn wakes it once, and Qt's font
+    // cache, used by the drawing of the new page, looks at itself once some seconds later.
+    const int Seitenwechsel =
+        Tafel.Ansicht().Seiten() > 1 ? Ruhe * 1000 / TTafelansicht::SEITE_MS : 0;
     char Titel[96];
-    std::snprintf(Titel, sizeof Titel, "idle board: timer events in %d s (the bench's own: 1)",
-                  Ruhe);
-    Erfuellt = Zeile(Titel, Wecker.Anzahl, "", 1) && Erfuellt;
+    std::snprintf(Titel, sizeof Titel,
+                  "idle board: timer events in %d s (the bench's own: 1, page turns: %d)", Ruhe,
+                  Seitenwechsel);
+    Erfuellt = Zeile(Titel, Wecker.Anzahl, "", 1 + 2 * Seitenwechsel) && Erfuellt;
     std::snprintf(Titel, sizeof Titel, "idle board: CPU time in %d s", Ruhe);
     Erfuellt = Zeile(Titel, Cpu, "ms", Ruhe * 10.0) && Erfuellt; // < 1 % of one core
     return Erfuellt ? 0 : 1;

@@ -1,4 +1,5 @@
 // The class board on the real widgets (offscreen): what fits at 1024 x 768 and 1920 x 1080,
+// its pages for a class that does not fit, initials, the class's name in the title,
 // following a reload (highlight, mark, gliding, and nothing at all when nothing changed), a
 // failed reload, the change of day, the period, both palettes, and the screen reader's table.
 
@@ -6,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPalette>
@@ -104,10 +106,11 @@ private slots:
         const int Sichtbar = Ansicht.SichtbareZeilen();
         QVERIFY2(Sichtbar >= MindestZeilen, qPrintable(QString::number(Sichtbar)));
         QVERIFY(Ansicht.font().pixelSize() >= 32);
-        QCOMPARE(Text("Weitere"), QStringLiteral("und %1 weitere").arg(40 - Sichtbar));
+        const int Seiten = (40 + Sichtbar - 1) / Sichtbar;
+        QCOMPARE(Text("Seite"), QStringLiteral("Seite 1 von %1").arg(Seiten));
         // Title, header, rows and footer one below the other, all inside the screen.
         auto* Titel = Tafel->findChild<QLabel*>(QStringLiteral("Titel"));
-        auto* Weitere = Tafel->findChild<QLabel*>(QStringLiteral("Weitere"));
+        auto* Weitere = Tafel->findChild<QLabel*>(QStringLiteral("Seite"));
         QVERIFY(QFontMetrics(Titel->font()).horizontalAdvance(Titel->text()) <= Titel->width());
         QVERIFY(Titel->geometry().bottom() < Ansicht.geometry().top());
         QVERIFY(Ansicht.geometry().bottom() < Weitere->geometry().top());
@@ -115,6 +118,102 @@ private slots:
         QVERIFY(Weitere->fontMetrics().height() <= Weitere->height());
         Tafel->grab().save(
             QStringLiteral("tafel_%1x%2.png").arg(Groesse.width()).arg(Groesse.height()));
+    }
+
+    // A class of 25 at 1024 x 768: two pages, each turn shows the next rows, together
+    // everybody once; a new result on the other page brings that page for a whole turn.
+    void blaettertDurchDieKlasse() {
+        Lade(Klasse(25));
+        Tafel->Aktualisiere(true);
+        QCoreApplication::processEvents();
+        TTafelansicht& Ansicht = Tafel->Ansicht();
+        const int Sichtbar = Ansicht.SichtbareZeilen();
+        QVERIFY2(Sichtbar >= 13 && Sichtbar < 25, qPrintable(QString::number(Sichtbar)));
+        QCOMPARE(Ansicht.Seiten(), 2);
+        QCOMPARE(Text("Seite"), QStringLiteral("Seite 1 von 2"));
+        QVERIFY(Ansicht.Blaettert());
+        QVERIFY(Tafel->Ruht()); // turning pages is no movement that waits to end
+        QCOMPARE(Ansicht.ErsteZeile(), 0);
+
+        const QImage Erste = Ansicht.viewport()->grab().toImage();
+        Ansicht.Blaettere(); // what the page timer does
+        QCOMPARE(Text("Seite"), QStringLiteral("Seite 2 von 2"));
+        QCOMPARE(Ansicht.ErsteZeile(), Sichtbar);
+        QVERIFY(Ansicht.viewport()->grab().toImage() != Erste); // other rows drawn
+        Ansicht.Blaettere();
+        QCOMPARE(Ansicht.viewport()->grab().toImage(), Erste);
+        QCOMPARE(Text("Seite"), QStringLiteral("Seite 1 von 2"));
+
+        // A pupil of the second page saves: that page comes, and stays a whole turn.
+        Lade(Klasse(25) + "Schüler 24;3;20;1977;90;16.12.2026 10:40:00\r");
+        Tafel->Aktualisiere();
+        QCOMPARE(Ansicht.Seite(), 1);
+        QCOMPARE(Text("Seite"), QStringLiteral("Seite 2 von 2"));
+        QCOMPARE(Ansicht.Hervorhebung(23), 1.0);
+        QVERIFY(Ansicht.Blaettert());
+        // A reload without anything new keeps the page.
+        Tafel->Aktualisiere();
+        QCOMPARE(Ansicht.Seite(), 1);
+
+        // Everyone fits again (a smaller class): no pages, no timer.
+        Lade(Klasse(5));
+        Tafel->Aktualisiere(true);
+        QCOMPARE(Ansicht.Seiten(), 1);
+        QCOMPARE(Ansicht.Seite(), 0);
+        QVERIFY(Text("Seite").isEmpty());
+        QVERIFY(!Ansicht.Blaettert());
+    }
+
+    // The rows of each page are those drawn: every pupil of the class on one of the pages.
+    void jederErscheintAufEinerSeite() {
+        Lade(Klasse(25));
+        Tafel->Aktualisiere(true);
+        QCoreApplication::processEvents();
+        TTafelansicht& Ansicht = Tafel->Ansicht();
+        QSet<int> Gesehen;
+        for (int Seite = 0; Seite < Ansicht.Seiten(); ++Seite, Ansicht.Blaettere())
+            for (int i = Ansicht.ErsteZeile();
+                 i < std::min(25, Ansicht.ErsteZeile() + Ansicht.SichtbareZeilen()); ++i)
+                Gesehen.insert(i);
+        QCOMPARE(Gesehen.size(), 25);
+        QCOMPARE(Ansicht.Seite(), 0);
+    }
+
+    void initialenUndKlassenname() {
+        Lade("Lena Müller;3;20;1900;90;16.12.2026 09:00:00\r"
+             "Lena M.;3;20;1800;90;16.12.2026 09:01:00\r"
+             "Tom;3;20;1700;90;16.12.2026 09:02:00\r");
+        Tafel->Aktualisiere(true);
+        auto* Wahl = Tafel->findChild<QCheckBox*>(QStringLiteral("Initialen"));
+        QVERIFY(Wahl && !Wahl->isChecked());
+        QCOMPARE(Spieler(0), QStringLiteral("Lena Müller"));
+        QTest::keyClick(Tafel.get(), Qt::Key_I);
+        QVERIFY(Wahl->isChecked());
+        QVERIFY(Tafel->Initialen());
+        QCOMPARE(Spieler(0), QStringLiteral("L. Mü."));
+        QCOMPARE(Spieler(1), QStringLiteral("L. M."));
+        QCOMPARE(Spieler(2), QStringLiteral("T."));
+        QCOMPARE(Tafel->Ansicht().Namenszelle(0).Text, QStringLiteral("L. Mü."));
+        // A new result keeps the initials, and its highlight belongs to the pupil.
+        Lade("Tom;3;20;2000;95;16.12.2026 10:00:00\r"
+             "Lena Müller;3;20;1900;90;16.12.2026 09:00:00\r"
+             "Lena M.;3;20;1800;90;16.12.2026 09:01:00\r"
+             "Tom;3;20;1700;90;16.12.2026 09:02:00\r");
+        Tafel->Aktualisiere();
+        QCOMPARE(Spieler(0), QStringLiteral("T."));
+        QCOMPARE(Tafel->Ansicht().Hervorhebung(0), 1.0);
+        QCOMPARE(Tafel->Ansicht().Hervorhebung(1), 0.0);
+        Wahl->click();
+        QCOMPARE(Spieler(1), QStringLiteral("Lena Müller"));
+        QCOMPARE(Tafel->Ansicht().Hervorhebung(0), 1.0);
+
+        Tafel->SetzeKlasse(QStringLiteral("4a"));
+        QCOMPARE(Text("Titel"),
+                 QStringLiteral("Rechenwettbewerb der Klasse 4a – heute, 16.12.2026"));
+        auto* Titel = Tafel->findChild<QLabel*>(QStringLiteral("Titel"));
+        QVERIFY(Titel->fontMetrics().horizontalAdvance(Titel->text()) <= Titel->width());
+        Tafel->SetzeKlasse(QString());
+        QCOMPARE(Text("Titel"), QStringLiteral("Rechenwettbewerb – heute, 16.12.2026"));
     }
 
     void folgtEinerNeuladung() {

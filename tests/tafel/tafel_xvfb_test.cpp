@@ -1,16 +1,19 @@
 // The class board in the real program's windows on a real X server (run by
 // tafel_xvfb_test.sh under Xvfb with openbox): F11 fills the screen with it, a result saved
 // the way Fribo saves appears on it marked, a file that goes away leaves the rows with a
-// note, and Escape brings back the table.
+// note, the title names the class (its settings' name, else the folder's), and Escape brings
+// back the table.
 
 #include "evaluation/formauswertung.h"
 #include "evaluation/tafel/tafelanbindung.h"
-#include "gemeinsam/wie_fribo.h"
 #include "gemeinsam/testanwendung.h"
+#include "gemeinsam/wie_fribo.h"
 #include "results/rangliste.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -83,6 +86,13 @@ private slots:
                     ->actions()
                     .contains(&Anbindung->Aktion()));
 
+        // Without the class's settings the title names the folder.
+        auto* Titel = Tafel.findChild<QLabel*>(QStringLiteral("Titel"));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            Titel->text().startsWith(QStringLiteral("Rechenwettbewerb der Klasse %1 – ")
+                                         .arg(QDir(Ordner.path()).dirName())),
+            qPrintable(Titel->text()), GEDULD_MS);
+
         // The table's level filter applies to the board.
         auto* Stufe = Fenster.findChild<QComboBox*>(QStringLiteral("ComboStufe"));
         Stufe->setCurrentIndex(Stufe->findData(4));
@@ -90,10 +100,18 @@ private slots:
         Stufe->setCurrentIndex(Stufe->findData(0));
         QTRY_COMPARE_WITH_TIMEOUT(Tafel.Tafel().Zeilen.size(), std::size_t{2}, GEDULD_MS);
 
-        // Another computer saves a better result: it shows at the top, highlighted.
+        // The teacher names the class; another computer saves a better result: it shows at the
+        // top, highlighted, and the next load brings the name.
+        QFile Vorgaben(Ordner.filePath(QStringLiteral("vorgaben.txt")));
+        QVERIFY(Vorgaben.open(QIODevice::WriteOnly));
+        Vorgaben.write("Fribo-Vorgaben 1\nklasse=4a\n");
+        Vorgaben.close();
         Speichere(Datei, "Zoë", 1500);
         QTRY_VERIFY_WITH_TIMEOUT(
             !Tafel.Tafel().Zeilen.empty() && Tafel.Tafel().Zeilen[0].Spieler == "Zoë", GEDULD_MS);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            Titel->text().startsWith(QStringLiteral("Rechenwettbewerb der Klasse 4a – ")),
+            qPrintable(Titel->text()), GEDULD_MS);
         QCOMPARE(Tafel.Ansicht().Hervorhebung(0), 1.0);
         QVERIFY(!Tafel.Ruht());
         // On the screen: the top row in the highlight's colour, which only a new result has,

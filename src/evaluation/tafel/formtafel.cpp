@@ -1,6 +1,7 @@
 #include "evaluation/tafel/formtafel.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,8 @@ TFormTafel::TFormTafel(const TRegionaleEinstellungen& Einstellungen, TUhr NeueUh
     : QWidget(Eltern), Regional(Einstellungen),
       Uhr(NeueUhr ? std::move(NeueUhr) : TUhr([] { return QDateTime::currentDateTime(); })),
       Titel(new QLabel(this)), Zeitraumwahl(new QComboBox(this)),
-      Tabelle(new TTafelansicht(Einstellungen, this)), Weitere(new QLabel(this)),
+      Initialenwahl(new QCheckBox(QStringLiteral("&Initialen"), this)),
+      Tabelle(new TTafelansicht(Einstellungen, this)), Seitentext(new QLabel(this)),
       Hinweis(new QLabel(this)), Standtext(new QLabel(this)) {
     setObjectName(QStringLiteral("FormTafel"));
     setWindowTitle(QStringLiteral("Klassentafel – Fribo Auswertung"));
@@ -50,15 +52,20 @@ TFormTafel::TFormTafel(const TRegionaleEinstellungen& Einstellungen, TUhr NeueUh
     Zeitraumwahl->addItem(QStringLiteral("Diese Woche"), static_cast<int>(TZeitraum::WOCHE));
     Zeitraumwahl->addItem(QStringLiteral("Alle"), static_cast<int>(TZeitraum::ALLE));
     Zeitraumwahl->setFocusPolicy(Qt::StrongFocus);
-    Weitere->setObjectName(QStringLiteral("Weitere"));
+    Initialenwahl->setObjectName(QStringLiteral("Initialen"));
+    Initialenwahl->setAccessibleName(QStringLiteral("Namen als Initialen zeigen"));
+    Initialenwahl->setToolTip(QStringLiteral("Namen als Initialen zeigen (Taste I)"));
+    Initialenwahl->setFocusPolicy(Qt::StrongFocus);
+    Seitentext->setObjectName(QStringLiteral("Seite"));
     Hinweis->setObjectName(QStringLiteral("Hinweis"));
     Standtext->setObjectName(QStringLiteral("Stand"));
 
     auto* Kopf = new QHBoxLayout;
     Kopf->addWidget(Titel, 1);
+    Kopf->addWidget(Initialenwahl);
     Kopf->addWidget(Zeitraumwahl);
     auto* Fuss = new QHBoxLayout;
-    Fuss->addWidget(Weitere, 1);
+    Fuss->addWidget(Seitentext, 1);
     Fuss->addWidget(Hinweis);
     Fuss->addWidget(Standtext);
     auto* Spalte = new QVBoxLayout(this);
@@ -68,6 +75,9 @@ TFormTafel::TFormTafel(const TRegionaleEinstellungen& Einstellungen, TUhr NeueUh
 
     connect(Zeitraumwahl, &QComboBox::currentIndexChanged, this,
             [this] { SetzeZeitraum(static_cast<TZeitraum>(Zeitraumwahl->currentData().toInt())); });
+    connect(Initialenwahl, &QCheckBox::toggled, this, &TFormTafel::SetzeInitialen);
+    connect(new QShortcut(QKeySequence(Qt::Key_I), this), &QShortcut::activated, Initialenwahl,
+            &QCheckBox::toggle);
     connect(Tabelle, &TTafelansicht::ZeilenGeaendert, this, &TFormTafel::ZeigeFuss);
     for (const Qt::Key Taste : {Qt::Key_Escape, Qt::Key_F11})
         connect(new QShortcut(QKeySequence(Taste), this), &QShortcut::activated, this,
@@ -148,6 +158,21 @@ void TFormTafel::PruefeTag() {
     PlaneMitternacht();
 }
 
+void TFormTafel::SetzeKlasse(const QString& Name) {
+    Klasse = Name;
+    ZeigeKopf();
+}
+
+void TFormTafel::SetzeInitialen(bool Neu) {
+    if (Initialenwahl->isChecked() != Neu)
+        Initialenwahl->setChecked(Neu); // comes back here
+    Tabelle->SetzeInitialen(Neu);
+}
+
+bool TFormTafel::Initialen() const {
+    return Tabelle->Modell().Initialen();
+}
+
 void TFormTafel::PlaneMitternacht() {
     const QDateTime Jetzt = Uhr();
     const QDateTime Naechster(Jetzt.date().addDays(1), QTime(0, 0, 1));
@@ -197,12 +222,16 @@ void TFormTafel::ZeigeKopf() {
     }
     if (Auswahl.Stufe != 0)
         Leer += QStringLiteral(" auf Stufe %1").arg(Auswahl.Stufe);
+    if (!Klasse.isEmpty())
+        Text.replace(0, QStringLiteral("Rechenwettbewerb").size(),
+                     QStringLiteral("Rechenwettbewerb der Klasse %1").arg(Klasse));
     Titel->setText(Text);
     if (Leer += QLatin1Char('.'); Leer != Tabelle->Leertext())
         Tabelle->SetzeLeertext(Leer);
     // The title shrinks rather than push the period's choice off the screen.
-    const int Platz = std::max(1, width() - Zeitraumwahl->sizeHint().width() -
-                                      3 * layout()->contentsMargins().left());
+    const int Platz =
+        std::max(1, width() - Zeitraumwahl->sizeHint().width() - Initialenwahl->sizeHint().width() -
+                        4 * layout()->contentsMargins().left());
     int Pixel = Schriftgroesse(size()) * 9 / 8;
     QFont Schrift = Titel->font();
     Schrift.setBold(true);
@@ -215,8 +244,10 @@ void TFormTafel::ZeigeKopf() {
 }
 
 void TFormTafel::ZeigeFuss() {
-    const int Mehr = static_cast<int>(Letzte.Zeilen.size()) - Tabelle->SichtbareZeilen();
-    Weitere->setText(Mehr > 0 ? QStringLiteral("und %1 weitere").arg(Mehr) : QString());
+    const int Seiten = Tabelle->Seiten();
+    Seitentext->setText(
+        Seiten > 1 ? QStringLiteral("Seite %1 von %2").arg(Tabelle->Seite() + 1).arg(Seiten)
+                   : QString());
     Hinweis->setText(Erreichbar ? QString() : UNERREICHBAR);
     QString Text;
     if (Auswahl.Stufe != 0)
@@ -236,8 +267,9 @@ void TFormTafel::Skaliere() {
     layout()->setSpacing(Rand / 2);
     Tabelle->SetzeSchrift(Pixel);
     SetzeSchrift(Zeitraumwahl, Pixel * 5 / 8, false);
-    for (QLabel* Zeile : {Weitere, Hinweis, Standtext})
-        SetzeSchrift(Zeile, Pixel * 5 / 8, Zeile == Hinweis);
+    SetzeSchrift(Initialenwahl, Pixel * 5 / 8, false);
+    for (QLabel* Zeile : {Seitentext, Hinweis, Standtext})
+        SetzeSchrift(Zeile, Pixel * 5 / 8, Zeile == Hinweis || Zeile == Seitentext);
     Tabelle->SetzeFarben(TTafelfarben::Fuer(palette().color(QPalette::Window).lightness() < 128));
     ZeigeKopf();
     ZeigeFuss();

@@ -1,8 +1,9 @@
 #pragma once
 // The class board: the best result of each pupil today (or this week, or ever), large enough
 // to read from the back of a classroom on a projector. It follows every reload of the file,
-// marks what is new, moves "today" on at midnight, and says when the file cannot be read,
-// keeping the last rows. Built in code: its parts are sized from the screen.
+// marks what is new, moves "today" on at midnight, turns its pages when the class does not
+// fit ("Seite 1 von 2"), shows names as initials if asked, and says when the file cannot be
+// read, keeping the last rows. Built in code: its parts are sized from the screen.
 
 #include "evaluation/tafel/tafelansicht.h"
 #include "evaluation/tafel/tafeldaten.h"
@@ -14,6 +15,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 
@@ -45,11 +47,16 @@ public:
     void SetzeStand(QTime Gelesen);
     // Moves "today" on when the date has changed (the midnight timer calls it).
     void PruefeTag();
+    // The class's name for the title ("4a"); empty: none.
+    void SetzeKlasse(const QString& Name);
+    // Names as initials ("L. M."); the box "Initialen" and the key I switch it too.
+    void SetzeInitialen(bool Neu);
+    bool Initialen() const;
 
     const TTafel& Tafel() const { return Letzte; }
     TTafelansicht& Ansicht() const { return *Tabelle; }
     // Nothing moves or fades and no mark waits: no timer runs but the one that wakes at
-    // midnight.
+    // midnight and, with several pages, the one that turns them.
     bool Ruht() const { return !Tabelle->Bewegt(); }
     // The type size of the rows for a board of this size, in pixels.
     static int Schriftgroesse(QSize Groesse);
@@ -81,9 +88,11 @@ private:
     bool Erreichbar = true;
     QTime Stand; // when the rows shown were read from the file
     QLabel* Titel;
+    QString Klasse;
     QComboBox* Zeitraumwahl;
+    QCheckBox* Initialenwahl;
     TTafelansicht* Tabelle;
-    QLabel* Weitere;
+    QLabel* Seitentext;
     QLabel* Hinweis;
     QLabel* Standtext;
     QTimer Mitternacht;

@@ -1,13 +1,29 @@
 #include "evaluation/tafel/tafelanbindung.h"
 
 #include "evaluation/formauswertung.h"
+#include "results/klassenvorgaben.h"
+#include "widgets/nebenarbeit.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 
+#include <utility>
+
 namespace fribo {
+
+QString KlassennameBei(const QString& Ranglistenpfad) {
+    if (Ranglistenpfad.isEmpty())
+        return {};
+    const TGeleseneVorgaben Gelesen =
+        LiesKlassenvorgaben(VorgabendateiBei(Ranglistenpfad.toStdString()));
+    if (Gelesen.Vorgaben.Klasse && !Gelesen.Vorgaben.Klasse->empty())
+        return QString::fromStdString(*Gelesen.Vorgaben.Klasse);
+    return QFileInfo(Ranglistenpfad).absoluteDir().dirName();
+}
 
 TTafelanbindung::TTafelanbindung(TFormAuswertung& Hauptfenster,
                                  const TRegionaleEinstellungen& Einstellungen,
@@ -40,6 +56,7 @@ TFormTafel& TTafelanbindung::Tafel() {
         Form->SetzeErreichbar(Fenster.Ladefehlertext().isEmpty());
         Form->SetzeStand(Fenster.Stand());
         Form->SetzeQuelle([this] { return Fenster.Modell().Daten(); });
+        LiesKlassenname();
     }
     return *Form;
 }
@@ -71,6 +88,18 @@ void TTafelanbindung::NimmLadung() {
     const bool AndereDatei = Fenster.Dateipfad() != Datei;
     Datei = Fenster.Dateipfad();
     Form->Aktualisiere(AndereDatei);
+    // Read at every load: the teacher may have named the class meanwhile.
+    LiesKlassenname();
+}
+
+void TTafelanbindung::LiesKlassenname() {
+    Nebenbei(
+        this, [Pfad = Datei] { return std::pair(Pfad, KlassennameBei(Pfad)); },
+        [this](const std::pair<QString, QString>& Gelesen) {
+            // An answer for a file shown before is no name of this one.
+            if (Form && Gelesen.first == Datei)
+                Form->SetzeKlasse(Gelesen.second);
+        });
 }
 
 void TTafelanbindung::PruefeStufe() {

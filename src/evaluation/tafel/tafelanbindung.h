@@ -1,7 +1,7 @@
 #pragma once
 // Joins the class board to the main window: "Ansicht → Klassentafel" (F11) shows it on the
 // whole screen the window is on, Escape or F11 bring back the table. The board follows every
-// load of the window, its level filter and its failed reloads.
+// load of the window, its level filter and its failed reloads, and names the class in its title.
 
 #include "evaluation/tafel/formtafel.h"
 
@@ -14,6 +14,11 @@ class QAction;
 namespace fribo {
 
 class TFormAuswertung;
+
+// The class's name for the board of the ranking file Ranglistenpfad: "klasse" of the class's
+// settings, else the name of the folder the file is in; empty without a file. Reads the
+// settings file, so it runs beside the window.
+QString KlassennameBei(const QString& Ranglistenpfad);
 
 class TTafelanbindung : public QObject {
     Q_OBJECT
@@ -34,6 +39,8 @@ public:
 private:
     void NimmLadung();
     void PruefeStufe();
+    // Reads the class's name beside the window and puts it into the title.
+    void LiesKlassenname();
 
     TFormAuswertung& Fenster;
     TRegionaleEinstellungen Regional;

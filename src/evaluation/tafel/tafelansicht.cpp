@@ -1,5 +1,7 @@
 #include "evaluation/tafel/tafelansicht.h"
 
+#include "evaluation/tafel/initialen.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
@@ -41,7 +43,31 @@ TTafelmodell::TTafelmodell(const TRegionaleEinstellungen& Einstellungen, QObject
 void TTafelmodell::SetzeZeilen(std::vector<TTafelzeile> Neu) {
     beginResetModel();
     Inhalt = std::move(Neu);
+    BildeAnzeigenamen();
     endResetModel();
+}
+
+void TTafelmodell::SetzeInitialen(bool Neu) {
+    if (Neu == MitInitialen)
+        return;
+    MitInitialen = Neu;
+    BildeAnzeigenamen();
+    if (!Inhalt.empty())
+        emit dataChanged(index(0, SPIELER), index(rowCount() - 1, SPIELER));
+}
+
+void TTafelmodell::BildeAnzeigenamen() {
+    Anzeigenamen.clear();
+    if (!MitInitialen)
+        return;
+    QStringList Namen;
+    for (const TTafelzeile& Zeile : Inhalt)
+        Namen.append(QString::fromStdString(Zeile.Spieler));
+    Anzeigenamen = fribo::Initialen(Namen);
+}
+
+QString TTafelmodell::Name(int Zeile) const {
+    return QString::fromStdString(Inhalt[static_cast<std::size_t>(Zeile)].Spieler);
 }
 
 void TTafelmodell::EntferneBestleistung(int Zeile) {
@@ -55,7 +81,7 @@ QString TTafelmodell::Text(int Zeile, int Spalte) const {
     case PLATZ:
         return QString::number(Zeile + 1);
     case SPIELER:
-        return QString::fromStdString(Eintrag.Spieler);
+        return MitInitialen ? Anzeigenamen.at(Zeile) : QString::fromStdString(Eintrag.Spieler);
     case STUFE:
         return QString::number(Eintrag.Stufe);
     case ERFOLGSZAHL:
@@ -157,6 +183,8 @@ TTafelansicht::TTafelansicht(const TRegionaleEinstellungen& Regional, QWidget* E
     connect(&Verblassen, &QTimer::timeout, this, &TTafelansicht::Verblasse);
     Markenende.setSingleShot(true);
     connect(&Markenende, &QTimer::timeout, this, &TTafelansicht::NimmMarkenAb);
+    Blaettern.setInterval(SEITE_MS);
+    connect(&Blaettern, &QTimer::timeout, this, &TTafelansicht::Blaettere);
     SetzeSchrift(Schrift);
     SetzeFarben(Farben);
 }
@@ -176,7 +204,7 @@ void TTafelansicht::ZeigeTafel(const TTafel& Tafel, bool Lebendig) {
     for (std::size_t i = 0; i < Alt.size(); ++i)
         AlterPlatz.insert(QString::fromStdString(Alt[i].Spieler), static_cast<int>(i));
     // Pupils who join the board come in from below the rows shown.
-    const int VonUnten = std::max(SichtbareZeilen(), static_cast<int>(Alt.size()));
+    const int VonUnten = std::max(ErsteZeile() + SichtbareZeilen(), static_cast<int>(Alt.size()));
     std::vector<TTafelzeile> Neu = Tafel.Zeilen;
     std::vector<int> Positionen(Neu.size());
     QHash<QString, qint64> NochNeu;
@@ -206,9 +234,24 @@ void TTafelansicht::ZeigeTafel(const TTafel& Tafel, bool Lebendig) {
     BestleistungBis = std::move(NochBestleistung);
     Zeilen.SetzeZeilen(std::move(Neu));
 
+    // The page of the best new row, for a whole turn; else the first page.
+    const auto Erste = std::find_if(Tafel.Zeilen.begin(), Tafel.Zeilen.end(),
+                                    [](const TTafelzeile& Zeile) { return Zeile.Neu; });
+    const int Seite =
+        Lebendig && Erste != Tafel.Zeilen.end()
+            ? static_cast<int>(Erste - Tafel.Zeilen.begin()) / std::max(1, SichtbareZeilen())
+        : Lebendig ? Aktuelle
+                   : 0;
+    // Rows glide only on the page they were on; another page simply appears.
+    const bool Gleiche = Seite == Aktuelle;
+    if (!Gleiche || !Lebendig || Erste != Tafel.Zeilen.end())
+        Blaettern.stop(); // starts again below with a whole turn
+    Aktuelle = Seite;
+    PruefeSeiten();
+
     Bewegung.stop();
     AltePosition.clear();
-    if (Lebendig && Verschoben && isVisible()) {
+    if (Lebendig && Verschoben && Gleiche && isVisible()) {
         AltePosition = std::move(Positionen);
         Bewegung.start();
     }
@@ -228,6 +271,7 @@ void TTafelansicht::SetzeSchrift(int Pixel) {
     horizontalHeader()->setFont(MitPixeln(font(), Schrift * 5 / 8, true));
     verticalHeader()->setDefaultSectionSize(Zeilenhoehe);
     SetzeSpalten();
+    PruefeSeiten();
     viewport()->update();
     emit ZeilenGeaendert();
 }
@@ -265,8 +309,33 @@ void TTafelansicht::SetzeLeertext(const QString& Text) {
     viewport()->update();
 }
 
+void TTafelansicht::SetzeInitialen(bool Neu) {
+    Zeilen.SetzeInitialen(Neu);
+    viewport()->update();
+}
+
 int TTafelansicht::SichtbareZeilen() const {
     return std::max(0, viewport()->height() / Zeilenhoehe);
+}
+
+int TTafelansicht::Seiten() const {
+    const int Sichtbar = std::max(1, SichtbareZeilen());
+    return std::max(1, (Zeilen.rowCount() + Sichtbar - 1) / Sichtbar);
+}
+
+void TTafelansicht::Blaettere() {
+    Aktuelle = (Aktuelle + 1) % Seiten();
+    PruefeSeiten();
+    viewport()->update();
+    emit ZeilenGeaendert();
+}
+
+void TTafelansicht::PruefeSeiten() {
+    Aktuelle = std::min(Aktuelle, Seiten() - 1);
+    if (Seiten() < 2)
+        Blaettern.stop();
+    else if (!Blaettern.isActive())
+        Blaettern.start();
 }
 
 bool TTafelansicht::Bewegt() const {
@@ -274,7 +343,7 @@ bool TTafelansicht::Bewegt() const {
 }
 
 double TTafelansicht::Hervorhebung(int Zeile) const {
-    const auto Gefunden = NeuSeit.constFind(Zeilen.Text(Zeile, TTafelmodell::SPIELER));
+    const auto Gefunden = NeuSeit.constFind(Zeilen.Name(Zeile));
     if (Gefunden == NeuSeit.constEnd())
         return 0.0;
     const double Vergangen = static_cast<double>(Uhr() - *Gefunden) / HERVORHEBUNG_MS;
@@ -292,9 +361,10 @@ void TTafelansicht::Verblasse() {
         Verblassen.stop();
     if (Gleitet()) // the gliding draws every row anyway
         return;
-    for (int i = 0; i < std::min(Zeilen.rowCount(), SichtbareZeilen()); ++i)
-        if (Vorher.contains(Zeilen.Text(i, TTafelmodell::SPIELER)))
-            viewport()->update(0, i * Zeilenhoehe, viewport()->width(), Zeilenhoehe);
+    const int Erste = ErsteZeile();
+    for (int i = Erste; i < std::min(Zeilen.rowCount(), Erste + SichtbareZeilen()); ++i)
+        if (Vorher.contains(Zeilen.Name(i)))
+            viewport()->update(0, (i - Erste) * Zeilenhoehe, viewport()->width(), Zeilenhoehe);
 }
 
 void TTafelansicht::NimmMarkenAb() {
@@ -303,7 +373,7 @@ void TTafelansicht::NimmMarkenAb() {
         i = *i <= Jetzt ? BestleistungBis.erase(i) : std::next(i);
     for (int i = 0; i < Zeilen.rowCount(); ++i)
         if (Zeilen.Zeilen()[static_cast<std::size_t>(i)].NeueBestleistung &&
-            !BestleistungBis.contains(Zeilen.Text(i, TTafelmodell::SPIELER)))
+            !BestleistungBis.contains(Zeilen.Name(i)))
             Zeilen.EntferneBestleistung(i);
     PlaneMarkenende();
     viewport()->update();
@@ -328,8 +398,9 @@ void TTafelansicht::paintEvent(QPaintEvent*) {
         Maler.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextWordWrap, Leer);
         return;
     }
-    // Only whole rows: the footer says how many more there are.
+    // Only whole rows of the page shown: the footer says which page it is.
     const int Sichtbar = SichtbareZeilen();
+    const int Erste = ErsteZeile();
     Maler.setClipRect(0, 0, viewport()->width(), Sichtbar * Zeilenhoehe);
     const bool Mitten = Gleitet() && AltePosition.size() == Zeilen.Zeilen().size();
     const double Anteil = Mitten ? Bewegung.currentValue().toDouble() : 1.0;
@@ -337,9 +408,12 @@ void TTafelansicht::paintEvent(QPaintEvent*) {
     for (int Durchgang = 0; Durchgang < 2; ++Durchgang) {
         for (int i = 0; i < Anzahl; ++i) {
             const int Alt = Mitten ? AltePosition[static_cast<std::size_t>(i)] : i;
-            if ((Alt != i) != (Durchgang == 1) || (i >= Sichtbar && Alt >= Sichtbar))
+            const auto Draussen = [&](int Zeile) {
+                return Zeile < Erste || Zeile >= Erste + Sichtbar;
+            };
+            if ((Alt != i) != (Durchgang == 1) || (Draussen(i) && Draussen(Alt)))
                 continue;
-            const double Platz = Alt + (i - Alt) * Anteil;
+            const double Platz = Alt + (i - Alt) * Anteil - Erste;
             ZeichneZeile(Maler, i, static_cast<int>(std::lround(Platz * Zeilenhoehe)));
         }
     }
@@ -410,6 +484,7 @@ void TTafelansicht::ZeichneZeile(QPainter& Maler, int Zeile, int Oben) {
 
 void TTafelansicht::resizeEvent(QResizeEvent* Ereignis) {
     QTableView::resizeEvent(Ereignis);
+    PruefeSeiten();
     emit ZeilenGeaendert();
 }
 

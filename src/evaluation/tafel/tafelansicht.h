@@ -1,7 +1,8 @@
 #pragma once
 // The rows of the class board: a table model (so that screen readers read the board as a
 // table) and a table view that draws the rows large, lets rows that change places glide to
-// their new place, and lets the highlight of a new result fade. Idle, it runs no timer.
+// their new place, lets the highlight of a new result fade, and turns its pages when more
+// rows than fit are on it. Idle, it runs no timer but the one that turns the pages.
 
 #include "evaluation/tafel/tafeldaten.h"
 #include "support/regional.h"
@@ -29,8 +30,13 @@ public:
     const std::vector<TTafelzeile>& Zeilen() const { return Inhalt; }
     // Takes the mark "neue Bestleistung" off row Zeile.
     void EntferneBestleistung(int Zeile);
+    // Names shown as initials ("L. M."), told apart from each other.
+    void SetzeInitialen(bool Neu);
+    bool Initialen() const { return MitInitialen; }
     // The text of a cell as shown.
     QString Text(int Zeile, int Spalte) const;
+    // The name of the pupil of row Zeile as stored.
+    QString Name(int Zeile) const;
 
     int rowCount(const QModelIndex& Eltern = QModelIndex()) const override;
     int columnCount(const QModelIndex& Eltern = QModelIndex()) const override;
@@ -39,8 +45,12 @@ public:
                         int Rolle = Qt::DisplayRole) const override;
 
 private:
+    void BildeAnzeigenamen();
+
     TRegionaleEinstellungen Regional;
     std::vector<TTafelzeile> Inhalt;
+    bool MitInitialen = false;
+    QStringList Anzeigenamen; // of Inhalt, with initials on
 };
 
 // The colours of the board: black on white or white on black, after the desktop's palette.
@@ -57,13 +67,16 @@ public:
     static constexpr int HERVORHEBUNG_MS = 10000;
     static constexpr int BESTLEISTUNG_MS = 60000;
     static constexpr int BEWEGUNG_MS = 300;
+    // How long a page stays when the rows fill more than one.
+    static constexpr int SEITE_MS = 10000;
 
     explicit TTafelansicht(const TRegionaleEinstellungen& Regional, QWidget* Eltern = nullptr);
 
     // Shows the rows of Tafel. Lebendig: Tafel follows the board shown (the file was read
     // again), so rows whose pupil was on it glide from their old place, rows marked new are
-    // highlighted and running marks stay; otherwise the rows simply appear. The same rows as
-    // shown change nothing.
+    // highlighted and running marks stay, and the page with the best of the new rows is shown
+    // (its pupil has just saved and looks for it) for a whole turn; otherwise the rows simply
+    // appear on the first page. The same rows as shown change nothing.
     void ZeigeTafel(const TTafel& Tafel, bool Lebendig);
     // Sets the type size (pixels of the row text) and with it the row height and the columns.
     void SetzeSchrift(int Pixel);
@@ -73,8 +86,16 @@ public:
     const QString& Leertext() const { return Leer; }
 
     const TTafelmodell& Modell() const { return Zeilen; }
+    void SetzeInitialen(bool Neu);
     // How many rows fit without scrolling.
     int SichtbareZeilen() const;
+    // The pages the rows fill (at least 1) and the one shown, from 0.
+    int Seiten() const;
+    int Seite() const { return Aktuelle; }
+    // The first row of the page shown.
+    int ErsteZeile() const { return Aktuelle * std::max(1, SichtbareZeilen()); }
+    // Whether the pages turn by themselves.
+    bool Blaettert() const { return Blaettern.isActive(); }
     // Anything moving or fading, or a mark waiting to be taken off.
     bool Bewegt() const;
     // Rows gliding to their new places.
@@ -94,9 +115,11 @@ public:
     // What the fading timer and the mark timer do on their events, callable from tests.
     void Verblasse();
     void NimmMarkenAb();
+    // The next page, after the last the first again: what the page timer does.
+    void Blaettere();
 
 signals:
-    // The number of rows that fit, or of rows, changed.
+    // The number of rows that fit, or of rows, or the page shown changed.
     void ZeilenGeaendert();
 
 protected:
@@ -108,6 +131,9 @@ protected:
 private:
     void SetzeSpalten();
     void PlaneMarkenende();
+    // Keeps the page shown among the pages there are and the timer running while there are
+    // several.
+    void PruefeSeiten();
     void ZeichneZeile(QPainter& Maler, int Zeile, int Oben);
 
     TTafelmodell Zeilen;
@@ -121,6 +147,8 @@ private:
     QVariantAnimation Bewegung;
     QTimer Verblassen;
     QTimer Markenende;
+    QTimer Blaettern;
+    int Aktuelle = 0;                       // the page shown
     QHash<QString, qint64> NeuSeit;         // pupil -> when their new result arrived
     QHash<QString, qint64> BestleistungBis; // pupil -> when the mark goes
 };
