@@ -90,6 +90,10 @@ TAufruf LiesAufruf(const QStringList& Argumente) {
                        "jedes Schülers von heute, für den Beamer. Escape oder F11 führt zur "
                        "Tabelle."));
     Parser.addOption(Tafel);
+    const QCommandLineOption Initialen(
+        QStringLiteral("initialen"),
+        QStringLiteral("Mit --tafel: zeigt die Namen als Initialen (\"Lena M.\" als \"L. M.\")."));
+    Parser.addOption(Initialen);
     const QCommandLineOption Loeschen(
         QStringLiteral("loesche"),
         QStringLiteral("Löscht alle Ergebnisse des Spielers NAME aus der DATEI (gesichert im "
@@ -192,6 +196,7 @@ TAufruf LiesAufruf(const QStringList& Argumente) {
         Aufruf.Art = TAufruf::FENSTER;
         Aufruf.Datei = Dateien.value(0);
         Aufruf.Tafel = Parser.isSet(Tafel);
+        Aufruf.Initialen = Parser.isSet(Initialen);
     }
     return Aufruf;
 }

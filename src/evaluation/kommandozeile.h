@@ -24,6 +24,7 @@ struct TAufruf {
     QString Name;            // LOESCHEN: the pupil; UMBENENNEN: the old name
     QString NeuerName;       // UMBENENNEN
     bool Tafel = false;      // FENSTER: the class board on the whole screen (--tafel)
+    bool Initialen = false;  // FENSTER: the board shows names as initials (--initialen)
     QStringList Zuweisungen; // VORGABEN: "stufe=2" and the like; none: print the settings
     int Rueckgabe = ENDE_OK; // ENDE: the exit code (help and version shown, or an error)
 };

@@ -1,6 +1,7 @@
 // The command line of the built program: what --csv writes to which stream and with which
 // exit code, without any display.
 
+#include "evaluation/kommandozeile.h"
 #include "gemeinsam/dateien.h"
 #include "results/ranglistenpflege.h"
 #include "support/regional.h"
@@ -140,6 +141,29 @@ TEST(Kommandozeile, HelpVersionAndWrongCalls) {
 // The teacher's housekeeping from the command line: exit code 0 and what was done on standard
 // output, or 2 with the German message on standard error and the file unchanged byte for
 // byte; removed lines are kept in the data folder.
+// The board for the projector, with names as initials when asked.
+TEST(Kommandozeile, TafelMitInitialen) {
+    struct TFall {
+        QStringList Argumente;
+        bool Tafel;
+        bool Initialen;
+    };
+    const TFall Faelle[] = {
+        {{"--tafel", "sieger.txt"}, true, false},
+        {{"--tafel", "--initialen", "sieger.txt"}, true, true},
+        {{"sieger.txt"}, false, false},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Argumente.join(' ').toStdString());
+        const fribo::TAufruf Aufruf =
+            fribo::LiesAufruf(QStringList{QStringLiteral("fribo-auswertung")} + Fall.Argumente);
+        EXPECT_EQ(Aufruf.Art, fribo::TAufruf::FENSTER);
+        EXPECT_EQ(Aufruf.Tafel, Fall.Tafel);
+        EXPECT_EQ(Aufruf.Initialen, Fall.Initialen);
+        EXPECT_EQ(Aufruf.Datei, QStringLiteral("sieger.txt"));
+    }
+}
+
 // --vorgaben DATEI prints the class's settings beside the ranking file DATEI; with
 // "key=value" arguments it sets them, all or none.
 TEST(Kommandozeile, Vorgaben) {
