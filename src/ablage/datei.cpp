@@ -342,4 +342,18 @@ bool NameBelegt(const std::string& Pfad) {
            std::filesystem::file_type::not_found;
 }
 
+std::string NameDiesesRechners() {
+    return ablagesystem::Rechnername();
+}
+
+std::vector<std::string> NamenImOrdner(const std::string& Ordner) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> Namen;
+    std::error_code Fehler;
+    for (fs::directory_iterator Eintrag(PfadAusUtf8(Ordner), Fehler), Ende;
+         !Fehler && Eintrag != Ende; Eintrag.increment(Fehler))
+        Namen.push_back(Utf8AusPfad(Eintrag->path().filename()));
+    return Namen;
+}
+
 } // namespace fribo

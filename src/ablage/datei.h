@@ -127,4 +127,11 @@ bool EntferneName(const std::string& Pfad);
 // that leads nowhere.
 bool NameBelegt(const std::string& Pfad);
 
+// This computer's name as the system gives it (may be empty).
+std::string NameDiesesRechners();
+
+// The names in the folder Ordner (not "." and ".."), as the system lists them; empty when
+// there is no such folder or it cannot be read. A link is listed, never followed.
+std::vector<std::string> NamenImOrdner(const std::string& Ordner);
+
 } // namespace fribo
