@@ -6,7 +6,6 @@
 #include "ui_formauswertung.h"
 #include "widgets/abgesichert.h"
 
-#include <QActionEvent>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -121,8 +120,9 @@ TFormAuswertung::TFormAuswertung(const TRegionaleEinstellungen& Einstellungen, Q
     connect(ui->AktionBeenden, &QAction::triggered, this, &QWidget::close);
     connect(ui->AktionHilfe, &QAction::triggered, this, Sicher(&TFormAuswertung::ZeigeHilfe));
     connect(ui->AktionUeber, &QAction::triggered, this, Sicher(&TFormAuswertung::ZeigeUeber));
-    // The views add their menus later; "Hilfe" stays the last.
-    menuBar()->installEventFilter(this);
+    // "Bearbeiten" and "Ansicht" show once a view brings its actions.
+    ui->MenueBearbeiten->menuAction()->setVisible(false);
+    ui->MenueAnsicht->menuAction()->setVisible(false);
     connect(ui->EditName, &QLineEdit::textChanged, &Namenseingabe, qOverload<>(&QTimer::start));
     connect(&Namenseingabe, &QTimer::timeout, this, Sicher(&TFormAuswertung::SetzeNamensfilter));
     connect(ui->ComboStufe, &QComboBox::currentIndexChanged, this, Abgesichert([this] {
@@ -156,8 +156,25 @@ TFormAuswertung::TFormAuswertung(const TRegionaleEinstellungen& Einstellungen, Q
 
 TFormAuswertung::~TFormAuswertung() = default;
 
-QMenu* TFormAuswertung::Dateimenue() const {
+QMenu* TFormAuswertung::Menue(TMenueplatz Platz) const {
+    switch (Platz) {
+    case TMenueplatz::Ausgabe:
+        return ui->MenueDatei;
+    case TMenueplatz::Bearbeiten:
+        return ui->MenueBearbeiten;
+    case TMenueplatz::Ansicht:
+        return ui->MenueAnsicht;
+    }
     return ui->MenueDatei;
+}
+
+void TFormAuswertung::BringeAktionenEin(TMenueplatz Platz, const QList<QAction*>& Aktionen) {
+    QMenu* Ziel = Menue(Platz);
+    if (Platz == TMenueplatz::Ausgabe)
+        Ziel->insertActions(TrennerAusgabe, Aktionen);
+    else
+        Ziel->addActions(Aktionen);
+    Ziel->menuAction()->setVisible(true);
 }
 
 void TFormAuswertung::Oeffne(const QString& Neu) {
@@ -411,10 +428,6 @@ void TFormAuswertung::SetzeDiagramm(QWidget* Diagramm) {
     ui->Splitter->setSizes({1000, 1000});
 }
 
-void TFormAuswertung::FuegeAusgabeaktionenEin(const QList<QAction*>& Aktionen) {
-    ui->MenueDatei->insertActions(TrennerAusgabe, Aktionen);
-}
-
 std::vector<std::string> TFormAuswertung::GewaehlteZeilen() const {
     std::vector<std::string> Zeilen;
     const TRanglistendaten* Daten = Ergebnisse.Daten();
@@ -444,19 +457,6 @@ void TFormAuswertung::LadeNeu() {
 
 void TFormAuswertung::MeldeHinweis(const QString& Text) {
     TAnwendung::MeldeFehler(Text);
-}
-
-bool TFormAuswertung::eventFilter(QObject* Ziel, QEvent* Ereignis) {
-    if (Ziel == menuBar() && Ereignis->type() == QEvent::ActionAdded) {
-        QAction* Hilfemenue = ui->MenueHilfe->menuAction();
-        const QList<QAction*> Menues = menuBar()->actions();
-        if (static_cast<QActionEvent*>(Ereignis)->action() != Hilfemenue &&
-            Menues.contains(Hilfemenue) && Menues.constLast() != Hilfemenue) {
-            menuBar()->removeAction(Hilfemenue);
-            menuBar()->addAction(Hilfemenue);
-        }
-    }
-    return QMainWindow::eventFilter(Ziel, Ereignis);
 }
 
 QString TFormAuswertung::Hilfeabschnitt() const {

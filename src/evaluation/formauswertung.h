@@ -31,6 +31,13 @@ namespace fribo {
 
 class TFormAuswertungshilfe;
 
+// Where a view's actions go in the main window's menus.
+enum class TMenueplatz {
+    Ausgabe,    // "Datei", after "Exportieren…": what writes or prints
+    Bearbeiten, // "Bearbeiten": changes of the file
+    Ansicht,    // "Ansicht": views and windows
+};
+
 // A pupil's name and how many results the file holds of it.
 struct TNamensanzahl {
     QString Name;
@@ -65,9 +72,10 @@ public:
 
     // Puts a widget (the progress chart) into the area below the table and shows the area.
     void SetzeDiagramm(QWidget* Diagramm);
-    // Puts actions (saving as PDF, printing) into the menu "Datei" after "Exportieren…".
-    void FuegeAusgabeaktionenEin(const QList<QAction*>& Aktionen);
-    QMenu* Dateimenue() const;
+    // The window's form owns the menus; a view brings its actions here, at the end of their
+    // place (a separator is an action too). A menu without actions is not shown.
+    void BringeAktionenEin(TMenueplatz Platz, const QList<QAction*>& Aktionen);
+    QMenu* Menue(TMenueplatz Platz) const;
 
     // Why the last load failed (German, naming the file); empty after a successful one. A
     // reload of its own that fails keeps the rows shown before.
@@ -104,8 +112,6 @@ signals:
     void AuswahlGeaendert();
 
 protected:
-    bool eventFilter(QObject* Ziel, QEvent* Ereignis) override;
-
 private:
     void Lade(bool VomBenutzer);
     void NimmErgebnis(const TLadeergebnis& Ergebnis);

@@ -27,7 +27,7 @@ TFortschrittsanbindung::TFortschrittsanbindung(TFormAuswertung& Fenster)
     Druck->setShortcut(QKeySequence::Print);
     AlsPdf->setEnabled(false);
     Druck->setEnabled(false);
-    Fenster.FuegeAusgabeaktionenEin({AlsPdf, Druck});
+    Fenster.BringeAktionenEin(TMenueplatz::Ausgabe, {AlsPdf, Druck});
     // What the handlers throw (a PDF that cannot be written) is reported in the error
     // boundary's message box instead of unwinding through Qt.
     connect(AlsPdf, &QAction::triggered, this, Abgesichert([this] { SpeichereAlsPdfMitDialog(); }));

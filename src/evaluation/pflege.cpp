@@ -7,8 +7,6 @@
 
 #include <QAction>
 #include <QItemSelectionModel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QStandardPaths>
@@ -84,17 +82,18 @@ TPflege::TPflege(TFormAuswertung& Fenster, const TRegionaleEinstellungen& Region
         return TFormUmbenennen::Frage(&this->Fenster, Alt, Namen);
     };
 
-    QMenu* Bearbeiten = new QMenu(QStringLiteral("&Bearbeiten"), &Fenster);
-    Fenster.menuBar()->insertMenu(Fenster.menuBar()->actions().value(1), Bearbeiten);
-    AktionRueckgaengig = Bearbeiten->addAction(QStringLiteral("&Rückgängig"));
+    AktionRueckgaengig = new QAction(QStringLiteral("&Rückgängig"), this);
     AktionRueckgaengig->setShortcut(QKeySequence::Undo);
-    Bearbeiten->addSeparator();
-    AktionLoeschen = Bearbeiten->addAction(QStringLiteral("Ergebnisse &löschen…"));
+    QAction* Trenner = new QAction(this);
+    Trenner->setSeparator(true);
+    AktionLoeschen = new QAction(QStringLiteral("Ergebnisse &löschen…"), this);
     AktionLoeschen->setShortcut(QKeySequence::Delete);
-    AktionUmbenennen = Bearbeiten->addAction(QStringLiteral("Spieler &umbenennen…"));
+    AktionUmbenennen = new QAction(QStringLiteral("Spieler &umbenennen…"), this);
     AktionUmbenennen->setShortcut(QKeySequence(Qt::Key_F2));
+    Fenster.BringeAktionenEin(TMenueplatz::Bearbeiten,
+                              {AktionRueckgaengig, Trenner, AktionLoeschen, AktionUmbenennen});
     AktionSchuljahr = new QAction(QStringLiteral("Schuljahr &abschließen…"), this);
-    Fenster.FuegeAusgabeaktionenEin({AktionSchuljahr});
+    Fenster.BringeAktionenEin(TMenueplatz::Ausgabe, {AktionSchuljahr});
 
     connect(AktionLoeschen, &QAction::triggered, this, Abgesichert([this] { LoescheGewaehlte(); }));
     connect(AktionUmbenennen, &QAction::triggered, this,

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSignalSpy>
@@ -313,7 +314,7 @@ private slots:
         QCOMPARE(Name(Control<QProgressBar>("Fortschrittsbalken")),
                  QStringLiteral("Ladefortschritt"));
 
-        const QList<QAction*> Menue = Fenster->Dateimenue()->actions();
+        const QList<QAction*> Menue = Fenster->Menue(TMenueplatz::Ausgabe)->actions();
         QCOMPARE(Menue.size(), 6);
         QCOMPARE(Menue[0]->text(), QStringLiteral("Ö&ffnen…"));
         QCOMPARE(Menue[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
@@ -336,12 +337,30 @@ private slots:
         QCOMPARE(Diagramm->parentWidget(), Bereich);
         auto* Pdf = new QAction(QStringLiteral("Als PDF speichern…"), Fenster.get());
         auto* Drucken = new QAction(QStringLiteral("Drucken…"), Fenster.get());
-        Fenster->FuegeAusgabeaktionenEin({Pdf, Drucken});
-        const QList<QAction*> Menue = Fenster->Dateimenue()->actions();
+        Fenster->BringeAktionenEin(TMenueplatz::Ausgabe, {Pdf, Drucken});
+        const QList<QAction*> Menue = Fenster->Menue(TMenueplatz::Ausgabe)->actions();
         QCOMPARE(Menue.size(), 8);
         QCOMPARE(Menue[2], Pdf);
         QCOMPARE(Menue[3], Drucken);
         QVERIFY(Menue[4]->isSeparator());
+    }
+
+    // The form's menus stand in a fixed order; one without actions stays hidden until a view
+    // brings some.
+    void ShowsAViewsMenuOnceItHasActions() {
+        const QList<QAction*> Leiste = Fenster->menuBar()->actions();
+        QStringList Titel;
+        for (const QAction* Menue : Leiste)
+            Titel << Menue->text();
+        QCOMPARE(Titel, (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"),
+                                     QStringLiteral("&Ansicht"), QStringLiteral("&Hilfe")}));
+        QMenu* Ansicht = Fenster->Menue(TMenueplatz::Ansicht);
+        QVERIFY(!Ansicht->menuAction()->isVisible());
+        auto* Aktion = new QAction(QStringLiteral("Schüler"), Fenster.get());
+        Fenster->BringeAktionenEin(TMenueplatz::Ansicht, {Aktion});
+        QVERIFY(Ansicht->menuAction()->isVisible());
+        QCOMPARE(Ansicht->actions(), QList<QAction*>{Aktion});
+        QCOMPARE(Fenster->menuBar()->actions(), Leiste);
     }
 
     void LoadsALargeFileWithoutHoldingTheWindow() {

@@ -64,7 +64,7 @@ private slots:
         QVERIFY(!Anbindung->PdfAktion().isEnabled());
         QVERIFY(!Anbindung->DruckAktion().isEnabled());
         QCOMPARE(Anbindung->DruckAktion().shortcut(), QKeySequence(QKeySequence::Print));
-        QVERIFY(Fenster->Dateimenue()->actions().contains(&Anbindung->PdfAktion()));
+        QVERIFY(Fenster->Menue(TMenueplatz::Ausgabe)->actions().contains(&Anbindung->PdfAktion()));
         QCOMPARE(Punkte(), std::size_t{0});
 
         QLineEdit* Name = Fenster->findChild<QLineEdit*>(QStringLiteral("EditName"));

@@ -245,7 +245,7 @@ private slots:
     void MenueeintragImFenster() {
         TFormAuswertung Fenster(TRegionaleEinstellungen::Deutsch());
         QAction* Eintrag = nullptr;
-        for (QAction* Aktion : Fenster.Dateimenue()->actions())
+        for (QAction* Aktion : Fenster.Menue(TMenueplatz::Ausgabe)->actions())
             if (Aktion->text() == QStringLiteral("&Vorgaben für die Klasse…"))
                 Eintrag = Aktion;
         QVERIFY(Eintrag);

@@ -82,9 +82,7 @@ private slots:
         QCOMPARE(Tafel.Tafel().Zeilen.size(), std::size_t{2});
         QTRY_VERIFY_WITH_TIMEOUT(Tafel.Ruht(), GEDULD_MS);
         QCOMPARE(Anbindung->Aktion().text(), QStringLiteral("Klassentafel"));
-        QVERIFY(Fenster.findChild<QMenu*>(QStringLiteral("MenueAnsicht"))
-                    ->actions()
-                    .contains(&Anbindung->Aktion()));
+        QVERIFY(Fenster.Menue(TMenueplatz::Ansicht)->actions().contains(&Anbindung->Aktion()));
 
         // Without the class's settings the title names the folder.
         auto* Titel = Tafel.findChild<QLabel*>(QStringLiteral("Titel"));

@@ -7,8 +7,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QMenu>
-#include <QMenuBar>
 #include <QScreen>
 
 #include <utility>
@@ -33,12 +31,7 @@ TTafelanbindung::TTafelanbindung(TFormAuswertung& Hauptfenster,
     Umschalten->setObjectName(QStringLiteral("AktionKlassentafel"));
     Umschalten->setShortcut(QKeySequence(Qt::Key_F11));
     Umschalten->setShortcutContext(Qt::WindowShortcut);
-    QMenu* Ansicht = Fenster.findChild<QMenu*>(QStringLiteral("MenueAnsicht"));
-    if (!Ansicht) {
-        Ansicht = Fenster.menuBar()->addMenu(QStringLiteral("&Ansicht"));
-        Ansicht->setObjectName(QStringLiteral("MenueAnsicht"));
-    }
-    Ansicht->addAction(Umschalten);
+    Fenster.BringeAktionenEin(TMenueplatz::Ansicht, {Umschalten});
     connect(Umschalten, &QAction::triggered, this, &TTafelanbindung::Zeige);
     connect(&Fenster, &TFormAuswertung::Geladen, this, &TTafelanbindung::NimmLadung);
     // The level filter: the table announces every new order or filter it shows.
