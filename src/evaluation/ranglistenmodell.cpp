@@ -60,6 +60,7 @@ void TRanglistenModell::SetzeErgebnisangaben(std::shared_ptr<const TErgebnisanga
     else if (rowCount() > 0)
         emit dataChanged(index(0, SPALTE_SEKUNDEN), index(rowCount() - 1, SPALTE_KOMMAZAHLEN),
                          {Qt::DisplayRole});
+    emit ErgebnisangabenGesetzt();
 }
 
 int TRanglistenModell::rowCount(const QModelIndex& Eltern) const {

@@ -93,6 +93,8 @@ signals:
     void Geordnet();
     // A sort has started beside the window; Geordnet follows.
     void SortierungBeginnt();
+    // Seconds and decimals for the current data have come (SetzeErgebnisangaben).
+    void ErgebnisangabenGesetzt();
 
 private:
     // Shows the rows of the current data in the chosen order through the filter, keeping the
