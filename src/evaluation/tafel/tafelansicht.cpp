@@ -300,7 +300,12 @@ void TTafelansicht::SetzeSpalten() {
     Spalten->setSectionResizeMode(TTafelmodell::SPIELER, QHeaderView::Stretch);
     Spalten->resizeSection(TTafelmodell::PLATZ, Breite("888", "Platz"));
     Spalten->resizeSection(TTafelmodell::STUFE, Breite("10", "Stufe"));
-    Spalten->resizeSection(TTafelmodell::ZEIT, Breite("30 s, Komma", "Zeit"));
+    // The seconds are a side note: in the smaller type, so the names keep their room.
+    Spalten->resizeSection(TTafelmodell::ZEIT,
+                           std::max(QFontMetrics(MitPixeln(font(), Schrift * 5 / 8, false))
+                                        .horizontalAdvance(QStringLiteral("30 s, Komma")),
+                                    Kopf.horizontalAdvance(QStringLiteral("Zeit"))) +
+                               Raender);
     Spalten->resizeSection(TTafelmodell::ERFOLGSZAHL, Breite("88888", "Erfolgszahl"));
     Spalten->resizeSection(TTafelmodell::QUOTE, Breite("100,00 %", "Quote"));
 }
@@ -467,7 +472,9 @@ void TTafelansicht::ZeichneZeile(QPainter& Maler, int Zeile, int Oben) {
         if (Spalte != TTafelmodell::SPIELER) {
             const bool Hervor =
                 Spalte == TTafelmodell::ERFOLGSZAHL || Spalte == TTafelmodell::PLATZ;
-            Maler.setFont(Hervor ? Fett : Normal);
+            Maler.setFont(Spalte == TTafelmodell::ZEIT ? MitPixeln(font(), Schrift * 5 / 8, false)
+                          : Hervor                     ? Fett
+                                                       : Normal);
             Maler.drawText(Zelle, Qt::AlignRight | Qt::AlignVCenter, Text);
             continue;
         }
