@@ -43,40 +43,38 @@ QString Datum(const QDate& Tag) {
 
 } // namespace
 
-std::optional<TZeitraum> LiesZeitraum(QStringView Text) {
+std::optional<TUrkundenzeitraum> LiesZeitraum(QStringView Text) {
     if (Text.compare(u"heute", Qt::CaseInsensitive) == 0)
-        return TZeitraum::HEUTE;
+        return TUrkundenzeitraum::HEUTE;
     if (Text.compare(u"woche", Qt::CaseInsensitive) == 0)
-        return TZeitraum::WOCHE;
+        return TUrkundenzeitraum::WOCHE;
     if (Text.compare(u"schuljahr", Qt::CaseInsensitive) == 0)
-        return TZeitraum::SCHULJAHR;
+        return TUrkundenzeitraum::SCHULJAHR;
     return std::nullopt;
 }
 
-TTagesspanne SpanneVon(TZeitraum Zeitraum, const QDate& Heute) {
+TTagesspanne SpanneVon(TUrkundenzeitraum Zeitraum, const QDate& Heute) {
     switch (Zeitraum) {
-    case TZeitraum::HEUTE:
+    case TUrkundenzeitraum::HEUTE:
         return {Heute, Heute};
-    case TZeitraum::WOCHE:
-        return {Heute.addDays(1 - Heute.dayOfWeek()), Heute};
-    case TZeitraum::SCHULJAHR:
+    case TUrkundenzeitraum::WOCHE:
+        return {Heute.addDays(1 - Heute.dayOfWeek()), Heute.addDays(7 - Heute.dayOfWeek())};
+    case TUrkundenzeitraum::SCHULJAHR:
         break;
     }
     const int Jahr = Heute.month() >= SCHULJAHR_BEGINNT ? Heute.year() : Heute.year() - 1;
-    return {QDate(Jahr, SCHULJAHR_BEGINNT, 1), Heute};
+    return {QDate(Jahr, SCHULJAHR_BEGINNT, 1), QDate(Jahr + 1, SCHULJAHR_BEGINNT, 1).addDays(-1)};
 }
 
-QString BeschreibeZeitraum(TZeitraum Zeitraum, const QDate& Heute) {
+QString BeschreibeZeitraum(TUrkundenzeitraum Zeitraum, const QDate& Heute) {
     const TTagesspanne Spanne = SpanneVon(Zeitraum, Heute);
     switch (Zeitraum) {
-    case TZeitraum::HEUTE:
+    case TUrkundenzeitraum::HEUTE:
         return QStringLiteral("am %1").arg(Datum(Heute));
-    case TZeitraum::WOCHE: {
-        // The whole week, Monday to Sunday, as a school names it.
-        const QDate Sonntag = Spanne.Von.addDays(6);
-        return QStringLiteral("in der Woche vom %1 bis %2").arg(Datum(Spanne.Von), Datum(Sonntag));
-    }
-    case TZeitraum::SCHULJAHR:
+    case TUrkundenzeitraum::WOCHE:
+        return QStringLiteral("in der Woche vom %1 bis %2")
+            .arg(Datum(Spanne.Von), Datum(Spanne.Bis));
+    case TUrkundenzeitraum::SCHULJAHR:
         break;
     }
     const int Jahr = Spanne.Von.year();

@@ -17,7 +17,7 @@
 namespace fribo {
 
 // The periods a teacher hands out certificates for.
-enum class TZeitraum { HEUTE, WOCHE, SCHULJAHR };
+enum class TUrkundenzeitraum { HEUTE, WOCHE, SCHULJAHR };
 
 // The days of a period, both included.
 struct TTagesspanne {
@@ -26,15 +26,16 @@ struct TTagesspanne {
 };
 
 // "heute", "woche", "schuljahr" (any case); empty for anything else.
-std::optional<TZeitraum> LiesZeitraum(QStringView Text);
+std::optional<TUrkundenzeitraum> LiesZeitraum(QStringView Text);
 
-// The days of Zeitraum up to Heute: today; Monday of this week to today; the school year from
-// 1 August (of this year, or of last year before August) to today.
-TTagesspanne SpanneVon(TZeitraum Zeitraum, const QDate& Heute);
+// The days of the period that holds Heute: today; this week, Monday to Sunday (as the board
+// counts it); the school year from 1 August to 31 July (as the school-year close names its
+// archive).
+TTagesspanne SpanneVon(TUrkundenzeitraum Zeitraum, const QDate& Heute);
 
 // How a certificate names the period: "am 02.01.2027", "in der Woche vom 28.12.2026 bis
 // 03.01.2027", "im Schuljahr 2026/27".
-QString BeschreibeZeitraum(TZeitraum Zeitraum, const QDate& Heute);
+QString BeschreibeZeitraum(TUrkundenzeitraum Zeitraum, const QDate& Heute);
 
 // Places up to this one are named on a certificate; below it a pupil took part.
 inline constexpr int HOECHSTER_PLATZ = 3;

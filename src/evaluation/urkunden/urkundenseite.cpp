@@ -64,26 +64,26 @@ std::vector<TZeile> Zeilen(const TUrkunde& Urkunde, const TRanglistendaten& Date
     const TStufenplatz& Haupt = Urkunde.Hauptplatz();
     const TErgebniszeile& Bestes = Daten.Zeile(Haupt.Zeile);
     if (Haupt.Platziert()) {
-        Ergebnis.push_back({QStringLiteral("%1. Platz im %2").arg(Haupt.Platz).arg(
-                                Wettbewerb(Rahmen.Klasse)),
-                            Serifen(24, true), TINTE});
         Ergebnis.push_back(
-            {QStringLiteral("in Stufe %1 %2").arg(Haupt.Stufe).arg(Rahmen.Zeitraum),
-             Serifen(16), Qt::black, 4});
+            {QStringLiteral("%1. Platz").arg(Haupt.Platz), Serifen(34, true), TINTE});
+        Ergebnis.push_back(
+            {QStringLiteral("im %1").arg(Wettbewerb(Rahmen.Klasse)), Serifen(20), TINTE, 1});
+        Ergebnis.push_back({QStringLiteral("in Stufe %1 %2").arg(Haupt.Stufe).arg(Rahmen.Zeitraum),
+                            Serifen(15), Qt::black, 7});
         Ergebnis.push_back({QStringLiteral("mit der Erfolgszahl %1 (%2)")
                                 .arg(Bestes.Erfolgszahl)
                                 .arg(Richtige(Bestes.AnzahlRichtige)),
-                            Serifen(16), Qt::black, 1.5});
+                            Serifen(15), Qt::black, 1.5});
     } else {
-        Ergebnis.push_back({QStringLiteral("hat erfolgreich teilgenommen"), Serifen(24, true),
-                            TINTE});
-        Ergebnis.push_back({QStringLiteral("am %1 %2").arg(Wettbewerb(Rahmen.Klasse), Rahmen.Zeitraum),
-                            Serifen(16), Qt::black, 4});
-        Ergebnis.push_back({QStringLiteral("Bestes Ergebnis: Erfolgszahl %1 in Stufe %2 (%3)")
+        Ergebnis.push_back(
+            {QStringLiteral("hat erfolgreich teilgenommen"), Serifen(26, true), TINTE});
+        Ergebnis.push_back(
+            {QStringLiteral("am %1").arg(Wettbewerb(Rahmen.Klasse)), Serifen(20), TINTE, 1});
+        Ergebnis.push_back({Rahmen.Zeitraum, Serifen(15), Qt::black, 7});
+        Ergebnis.push_back({QStringLiteral("bestes Ergebnis: Erfolgszahl %1 in Stufe %2")
                                 .arg(Bestes.Erfolgszahl)
-                                .arg(Haupt.Stufe)
-                                .arg(Richtige(Bestes.AnzahlRichtige)),
-                            Serifen(16), Qt::black, 1.5});
+                                .arg(Haupt.Stufe),
+                            Serifen(15), Qt::black, 1.5});
     }
     for (std::size_t k = 1; k < Urkunde.Stufen.size(); ++k) {
         const TStufenplatz& Weitere = Urkunde.Stufen[k];
@@ -97,7 +97,7 @@ std::vector<TZeile> Zeilen(const TUrkunde& Urkunde, const TRanglistendaten& Date
                  : QStringLiteral("außerdem teilgenommen in Stufe %1 (Erfolgszahl %2)")
                        .arg(Weitere.Stufe)
                        .arg(Erfolgszahl),
-             Serifen(13, false, true), GRAU, k == 1 ? 9.0 : 1.0});
+             Serifen(13, false, true), GRAU, k == 1 ? 10.0 : 1.0});
     }
     return Ergebnis;
 }
@@ -200,7 +200,7 @@ private:
     void ZeichneUnterschriften() {
         const QFont Font = Serifen(12);
         const QFontMetricsF Masse(Font, &Geraet);
-        const double Linie = Hoehe - Mm(42);
+        const double Linie = Hoehe - Mm(34);
         const double Weite = Mm(62);
         const double Links = Mm(26);
         const double Rechts = Breite - Mm(26) - Weite;
@@ -217,25 +217,26 @@ private:
         Maler.setPen(GRAU);
         const double Unter = Linie + Mm(1.5);
         const double Zeile = QFontMetricsF(Beschriftung, &Geraet).height();
-        Maler.drawText(QRectF(Links, Unter, Weite, Zeile), Qt::AlignHCenter, QStringLiteral("Datum"));
+        Maler.drawText(QRectF(Links, Unter, Weite, Zeile), Qt::AlignHCenter,
+                       QStringLiteral("Datum"));
         Maler.drawText(QRectF(Rechts, Unter, Weite, Zeile), Qt::AlignHCenter,
                        QStringLiteral("Unterschrift der Lehrkraft"));
     }
 
     void ZeichneSeite(const TUrkunde& Urkunde) {
         ZeichneRahmen();
-        double Y = Mm(34);
+        double Y = Mm(36);
         QFont Titel = Serifen(48, true);
         Titel.setLetterSpacing(QFont::PercentageSpacing, 118);
         Titel.setCapitalization(QFont::AllUppercase);
         Y += Zentriert(Y, QStringLiteral("Urkunde"), Titel, TINTE);
         Y += Mm(7);
         ZeichneZierlinie(Y, Mm(48));
-        Y += Mm(30);
+        Y += Mm(36);
         Y += ZeichneName(Y, Urkunde.Name);
         Y += Mm(5);
         ZeichneZierlinie(Y, Mm(30));
-        Y += Mm(14);
+        Y += Mm(16);
         for (const TZeile& Zeile : Zeilen(Urkunde, Daten, Rahmen)) {
             Y += Mm(Zeile.AbstandDavor);
             Y += Zentriert(Y, Zeile.Text, Zeile.Font, Zeile.Farbe);
@@ -252,8 +253,9 @@ private:
 };
 
 QString Dokumentname(const TUrkundenrahmen& Rahmen) {
-    return Rahmen.Klasse.isEmpty() ? QStringLiteral("Fribo – Urkunden")
-                                   : QStringLiteral("Fribo – Urkunden der Klasse %1").arg(Rahmen.Klasse);
+    return Rahmen.Klasse.isEmpty()
+               ? QStringLiteral("Fribo – Urkunden")
+               : QStringLiteral("Fribo – Urkunden der Klasse %1").arg(Rahmen.Klasse);
 }
 
 } // namespace
