@@ -14,6 +14,7 @@
 #include "evaluation/kommandozeile.h"
 #include "evaluation/pflege.h"
 #include "evaluation/tafel/tafelanbindung.h"
+#include "evaluation/urkunden/urkundenanbindung.h"
 #include "evaluation/urkunden/urkundenaufruf.h"
 #include "support/regional.h"
 #include "widgets/nebenarbeit.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
         new TFortschrittsanbindung(Fenster);                        // owned by the window
         auto* Tafel = new TTafelanbindung(Fenster, Regional);       // owned by the window
         new TPflege(Fenster, Regional, StandardSicherungsordner()); // owned by the window
+        new TUrkundenanbindung(Fenster);                            // owned by the window
         if (Aufruf.Initialen)
             Tafel->Tafel().SetzeInitialen(true);
         if (Aufruf.Tafel)

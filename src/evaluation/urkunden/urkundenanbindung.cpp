@@ -1,0 +1,40 @@
+#include "evaluation/urkunden/urkundenanbindung.h"
+
+#include "evaluation/formauswertung.h"
+#include "evaluation/urkunden/formurkunden.h"
+#include "widgets/abgesichert.h"
+
+#include <QAction>
+
+namespace fribo {
+
+TUrkundenanbindung::TUrkundenanbindung(TFormAuswertung& Hauptfenster)
+    : QObject(&Hauptfenster), Fenster(Hauptfenster),
+      Urkunden(new QAction(QStringLiteral("Urkunden…"), this)) {
+    Urkunden->setObjectName(QStringLiteral("AktionUrkunden"));
+    Urkunden->setEnabled(false);
+    Fenster.BringeAktionenEin(TMenueplatz::Ausgabe, {Urkunden});
+    connect(Urkunden, &QAction::triggered, this, Abgesichert([this] { Zeige(); }));
+    connect(&Fenster, &TFormAuswertung::Geladen, this,
+            [this] { Urkunden->setEnabled(Fenster.Modell().Daten() != nullptr); });
+}
+
+TFormUrkunden* TUrkundenanbindung::Dialog() const {
+    return Fenster.findChild<TFormUrkunden*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void TUrkundenanbindung::Zeige() {
+    if (TFormUrkunden* Offen = Dialog()) {
+        Offen->raise();
+        Offen->activateWindow();
+        return;
+    }
+    if (!Fenster.Modell().Daten())
+        return;
+    auto* Neu = new TFormUrkunden(Fenster.Modell().GeteilteDaten(), Fenster.Dateipfad(),
+                                  QDate::currentDate(), &Fenster);
+    Neu->setAttribute(Qt::WA_DeleteOnClose);
+    Neu->open();
+}
+
+} // namespace fribo
