@@ -68,9 +68,9 @@ int main(int argc, char** argv) {
     {
         TFormAuswertung Fenster(Regional);
         new TFortschrittsanbindung(Fenster);                        // owned by the window
+        new TUrkundenanbindung(Fenster);                            // owned by the window
         auto* Tafel = new TTafelanbindung(Fenster, Regional);       // owned by the window
         new TPflege(Fenster, Regional, StandardSicherungsordner()); // owned by the window
-        new TUrkundenanbindung(Fenster);                            // owned by the window
         if (Aufruf.Initialen)
             Tafel->Tafel().SetzeInitialen(true);
         if (Aufruf.Tafel)

@@ -35,14 +35,17 @@ TFormUrkunden::TFormUrkunden(std::shared_ptr<const TRanglistendaten> NeueDaten,
     ui->Knoepfe->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schließen"));
     ui->Knoepfe->button(QDialogButtonBox::Close)->setAccessibleName(QStringLiteral("Schließen"));
     ui->LabelKlasse->setText(QStringLiteral("Der Name der Klasse wird gelesen …"));
-    const auto Zeitraumtext = [this](QRadioButton* Knopf, TUrkundenzeitraum Zeitraum) {
-        Knopf->setToolTip(BeschreibeZeitraum(Zeitraum, Heute));
-        Knopf->setAccessibleDescription(Knopf->toolTip());
-    };
-    Zeitraumtext(ui->RadioHeute, TUrkundenzeitraum::HEUTE);
-    Zeitraumtext(ui->RadioWoche, TUrkundenzeitraum::WOCHE);
-    Zeitraumtext(ui->RadioSchuljahr, TUrkundenzeitraum::SCHULJAHR);
-
+    // The days each period holds, in its caption.
+    const auto Datum = [](const QDate& Tag) { return Tag.toString(QStringLiteral("dd.MM.yyyy")); };
+    const TTagesspanne Woche = SpanneVon(TUrkundenzeitraum::WOCHE, Heute);
+    ui->RadioHeute->setText(QStringLiteral("&Heute (%1)").arg(Datum(Heute)));
+    ui->RadioWoche->setText(
+        QStringLiteral("Diese &Woche (%1 bis %2)").arg(Datum(Woche.Von), Datum(Woche.Bis)));
+    const TTagesspanne Schuljahr = SpanneVon(TUrkundenzeitraum::SCHULJAHR, Heute);
+    ui->RadioSchuljahr->setText(QStringLiteral("Das &Schuljahr %1/%2 (%3 bis %4)")
+                                    .arg(Schuljahr.Von.year())
+                                    .arg(Schuljahr.Bis.year() % 100, 2, 10, QLatin1Char('0'))
+                                    .arg(Datum(Schuljahr.Von), Datum(Schuljahr.Bis)));
     for (QRadioButton* Knopf : {ui->RadioHeute, ui->RadioWoche, ui->RadioSchuljahr})
         connect(Knopf, &QRadioButton::toggled, this, [this](bool An) {
             if (An)
@@ -125,7 +128,8 @@ void TFormUrkunden::FuelleStufen() {
 
 void TFormUrkunden::Aktualisiere() {
     const std::set<int> Stufen = GewaehlteStufen();
-    const bool KeineGewaehlt = !ui->CheckAlleStufen->isChecked() && Stufen.empty();
+    const bool KeineGewaehlt =
+        !ui->CheckAlleStufen->isChecked() && Stufen.empty() && ui->ListeStufen->count() > 0;
     Auswahl = Daten && !KeineGewaehlt
                   ? VerteileUrkunden(*Daten, SpanneVon(Zeitraum(), Heute), Stufen)
                   : std::vector<TUrkunde>{};
@@ -146,15 +150,15 @@ void TFormUrkunden::Aktualisiere() {
         }
         QStringList Jestufe;
         for (const auto& [Stufe, Zahl] : Plaetze)
-            Jestufe << QStringLiteral("Stufe %1: %2").arg(Stufe).arg(Zahl);
+            Jestufe << QStringLiteral("%1 in Stufe %2").arg(Zahl).arg(Stufe);
         Text =
-            QStringLiteral("%1 %2, eine Seite je Schüler: %3 mit einem Platz (%4), %5 für die "
-                           "Teilnahme.")
+            QStringLiteral("%1 %2, eine Seite je Schüler: %3 für einen Platz, %4 für die "
+                           "Teilnahme. Plätze 1 bis 3: %5.")
                 .arg(Anzahl(Auswahl.size(), QStringLiteral("Urkunde"), QStringLiteral("Urkunden")),
                      BeschreibeZeitraum(Zeitraum(), Heute))
                 .arg(MitPlatz)
-                .arg(Jestufe.join(QStringLiteral(", ")))
-                .arg(Auswahl.size() - MitPlatz);
+                .arg(Auswahl.size() - MitPlatz)
+                .arg(Jestufe.join(QStringLiteral(", ")));
     }
     ui->LabelVorschau->setText(Text);
     ui->LabelVorschau->setAccessibleDescription(Text);

@@ -10,7 +10,7 @@ namespace fribo {
 
 TUrkundenanbindung::TUrkundenanbindung(TFormAuswertung& Hauptfenster)
     : QObject(&Hauptfenster), Fenster(Hauptfenster),
-      Urkunden(new QAction(QStringLiteral("Urkunden…"), this)) {
+      Urkunden(new QAction(QStringLiteral("&Urkunden…"), this)) {
     Urkunden->setObjectName(QStringLiteral("AktionUrkunden"));
     Urkunden->setEnabled(false);
     Fenster.BringeAktionenEin(TMenueplatz::Ausgabe, {Urkunden});
