@@ -2,6 +2,7 @@
 // dialog and its place in the main window (offscreen), and --urkunden run as the real program.
 
 #include "evaluation/formauswertung.h"
+#include "evaluation/formauswertungshilfe.h"
 #include "evaluation/urkunden/formurkunden.h"
 #include "evaluation/urkunden/urkundenanbindung.h"
 #include "fortschritt/beispiel.h"
@@ -22,6 +23,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <memory>
@@ -271,6 +274,17 @@ private slots:
         QCOMPARE(Dialog->Urkunden().size(), std::size_t{5});
         Aktion.trigger(); // brings the open one to the front
         QCOMPARE(Fenster.findChildren<TFormUrkunden*>().size(), 1);
+
+        // F1 in the dialog: the help at its part.
+        QApplication::setActiveWindow(Dialog);
+        QVERIFY(QTest::qWaitForWindowActive(Dialog));
+        QTest::keyClick(Dialog, Qt::Key_F1);
+        auto* Hilfe = Fenster.findChild<TFormAuswertungshilfe*>();
+        QVERIFY(Hilfe && QTest::qWaitForWindowExposed(Hilfe));
+        auto* Text = Hilfe->findChild<QTextBrowser*>(QStringLiteral("Hilfetext"));
+        QVERIFY(Text);
+        QTRY_COMPARE(Text->cursorForPosition(QPoint(4, 4)).block().text(),
+                     QStringLiteral("Urkunden"));
     }
 
     void CommandLine_data() {

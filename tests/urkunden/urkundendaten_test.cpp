@@ -148,7 +148,7 @@ TEST(Urkundenverteilung, PlaetzeJeStufeNachDerRanglistenregel) {
           Ergebnis("Emil", Am(2026, 9, 3), 1, 20, 60, 70)},
          TUrkundenzeitraum::SCHULJAHR,
          {},
-         "Emil 1:1@60 5:1@600|Bert 2:1@400|Anna 4:1@800 2:4@100|Carl 2:2@300|"
+         "Bert 2:1@400|Anna 4:1@800 2:4@100|Emil 5:1@600 1:1@60|Carl 2:2@300|"
          "Dora 4:2@600 2:3@200"},
         {"damaged and undated lines count for nobody",
          {testhilfen::BeschaedigtesErgebnis("Anna", "90", "05.09.2026"),

@@ -34,7 +34,8 @@ void TUrkundenanbindung::Zeige() {
     auto* Neu = new TFormUrkunden(Fenster.Modell().GeteilteDaten(), Fenster.Dateipfad(),
                                   QDate::currentDate(), &Fenster);
     Neu->setAttribute(Qt::WA_DeleteOnClose);
-    Neu->open();
+    // Not modal: the table stays usable beside it, and F1 opens the help at its part.
+    Neu->show();
 }
 
 } // namespace fribo

@@ -17,7 +17,8 @@ public:
     explicit TUrkundenanbindung(TFormAuswertung& Fenster);
 
     QAction& Aktion() const { return *Urkunden; }
-    // The dialog on the rows loaded now; brings it to the front when it is open already.
+    // The dialog on the rows loaded now, beside the window; brings it to the front when it is
+    // open already.
     void Zeige();
     // The open dialog, or null.
     TFormUrkunden* Dialog() const;

@@ -128,9 +128,10 @@ std::vector<TUrkunde> VerteileUrkunden(const TRanglistendaten& Daten, const TTag
                          [](const TStufenplatz& A, const TStufenplatz& B) {
                              if (A.Platziert() != B.Platziert())
                                  return A.Platziert();
-                             if (A.Platziert() && A.Platz != B.Platz)
-                                 return A.Platz < B.Platz;
-                             return A.Stufe < B.Stufe;
+                             if (!A.Platziert())
+                                 return A.Stufe < B.Stufe;
+                             // Of equal places the higher level's leads: it is the harder.
+                             return std::pair(A.Platz, -A.Stufe) < std::pair(B.Platz, -B.Stufe);
                          });
         Urkunden.push_back(std::move(Urkunde));
     }

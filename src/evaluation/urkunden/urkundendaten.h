@@ -55,8 +55,8 @@ struct TStufenplatz {
 struct TUrkunde {
     std::uint32_t SpielerNr = 0;
     QString Name;
-    // Every level the pupil took part in: placed ones first, best place first (equal places by
-    // level), then the others by level.
+    // Every level the pupil took part in: placed ones first, best place first (of equal places
+    // the higher level), then the others by level.
     std::vector<TStufenplatz> Stufen;
 
     // The first entry: the place the certificate is for, or the best-placed participation.
