@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -192,6 +193,22 @@ private slots:
         for (int Seite = 1; Seite <= 2; ++Seite)
             QCOMPARE(Ueberdeckung(Pdf, Seite), QString());
         QVERIFY(PdfText(Pdf, 1).contains(QStringLiteral("Maximiliane")));
+    }
+
+    // The printout: the same pages laid out for the printer's resolution and margins.
+    void PrinterGetsTheSamePages() {
+        const auto Inhalt = Daten();
+        QPrinter Drucker(QPrinter::HighResolution);
+        Drucker.setPageSize(QPageSize(QPageSize::A4));
+        Drucker.setOutputFormat(QPrinter::PdfFormat);
+        const QString Pdf = Ordner->filePath(QStringLiteral("gedruckt.pdf"));
+        Drucker.setOutputFileName(Pdf);
+        DruckeUrkunden(Drucker,
+                       VerteileUrkunden(*Inhalt, SpanneVon(TUrkundenzeitraum::HEUTE, HEUTE)),
+                       *Inhalt, {QStringLiteral("4a"), QStringLiteral("am heutigen Tag"), HEUTE});
+        QCOMPARE(Seitenzahl(Pdf), 5);
+        QCOMPARE(Ueberdeckung(Pdf, 1), QString());
+        QVERIFY(PdfText(Pdf, 5).contains(QStringLiteral("Bert hat erfolgreich teilgenommen")));
     }
 
     // Without a certificate nothing is written over an old file.
