@@ -292,7 +292,7 @@ private slots:
         Aktion.trigger(); // brings the open one to the front
         QCOMPARE(Fenster.findChildren<TFormUrkunden*>().size(), 1);
 
-        // F1 in the dialog: the help at its part.
+        // F1 in the dialog: the help at its section.
         QApplication::setActiveWindow(Dialog);
         QVERIFY(QTest::qWaitForWindowActive(Dialog));
         QTest::keyClick(Dialog, Qt::Key_F1);

@@ -34,7 +34,7 @@ void TUrkundenanbindung::Zeige() {
     auto* Neu = new TFormUrkunden(Fenster.Modell().GeteilteDaten(), Fenster.Dateipfad(),
                                   QDate::currentDate(), &Fenster);
     Neu->setAttribute(Qt::WA_DeleteOnClose);
-    // Not modal: the table stays usable beside it, and F1 opens the help at its part.
+    // Not modal: the table stays usable beside it, and F1 opens the help at its section.
     Neu->show();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Who gets which certificate: for a period and some levels, each pupil's best result of the
 // period at each level, ranked per level by the ranking rule of the file; places 1 to 3 get a
-// place, everyone else who took part a certificate of participation. No painting here.
+// place, everyone else who competed a certificate of participation. No painting here.
 
 #include "evaluation/ranglistendaten.h"
 
@@ -37,7 +37,7 @@ TTagesspanne SpanneVon(TUrkundenzeitraum Zeitraum, const QDate& Heute);
 // 03.01.2027", "im Schuljahr 2026/27".
 QString BeschreibeZeitraum(TUrkundenzeitraum Zeitraum, const QDate& Heute);
 
-// Places up to this one are named on a certificate; below it a pupil took part.
+// Places up to this one are named on a certificate; below it a pupil competed.
 inline constexpr int HOECHSTER_PLATZ = 3;
 
 // A pupil's standing at one level.
@@ -55,7 +55,7 @@ struct TStufenplatz {
 struct TUrkunde {
     std::uint32_t SpielerNr = 0;
     QString Name;
-    // Every level the pupil took part in: placed ones first, best place first (of equal places
+    // Every level the pupil competed at: placed ones first, best place first (of equal places
     // the higher level), then the others by level.
     std::vector<TStufenplatz> Stufen;
 
