@@ -292,6 +292,16 @@ private slots:
         Aktion.trigger(); // brings the open one to the front
         QCOMPARE(Fenster.findChildren<TFormUrkunden*>().size(), 1);
 
+        // A pupil saves meanwhile: the dialog follows the table's reload.
+        QSignalSpy Nachgeladen(&Fenster, &TFormAuswertung::Geladen);
+        std::string Inhalt = Klassendatei();
+        Inhalt.insert(Inhalt.size() - 1, Ergebnis("Finn", Heute(12), 4, 9, 90, 30) + "\r");
+        SchreibeDatei(Klassenpfad().toStdString(), Inhalt);
+        Fenster.LadeNeu();
+        QVERIFY(Nachgeladen.wait(20000));
+        QCOMPARE(Dialog->Urkunden().size(), std::size_t{6});
+        QVERIFY(Dialog->KlasseGelesen());
+
         // F1 in the dialog: the help at its section.
         QApplication::setActiveWindow(Dialog);
         QVERIFY(QTest::qWaitForWindowActive(Dialog));

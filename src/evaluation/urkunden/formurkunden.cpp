@@ -29,14 +29,12 @@ QString Anzahl(std::size_t n, const QString& Einzahl, const QString& Mehrzahl) {
 
 TFormUrkunden::TFormUrkunden(std::shared_ptr<const TRanglistendaten> NeueDaten,
                              const QString& Ranglistenpfad, const QDate& Tag, QWidget* Eltern)
-    : QDialog(Eltern), ui(std::make_unique<::Ui::TFormUrkunden>()), Daten(std::move(NeueDaten)),
-      Heute(Tag) {
+    : QDialog(Eltern), ui(std::make_unique<::Ui::TFormUrkunden>()), Heute(Tag) {
     ui->setupUi(this);
     ui->Knoepfe->button(QDialogButtonBox::Close)->setText(QStringLiteral("Schließen"));
     ui->Knoepfe->button(QDialogButtonBox::Close)->setAccessibleName(QStringLiteral("Schließen"));
-    ui->LabelKlasse->setText(QStringLiteral("Der Name der Klasse wird gelesen …"));
     // The days each period holds, in its caption.
-    const auto Datum = [](const QDate& Tag) { return Tag.toString(QStringLiteral("dd.MM.yyyy")); };
+    const auto Datum = [](const QDate& Am) { return Am.toString(QStringLiteral("dd.MM.yyyy")); };
     const TTagesspanne Woche = SpanneVon(TUrkundenzeitraum::WOCHE, Heute);
     ui->RadioHeute->setText(QStringLiteral("&Heute (%1)").arg(Datum(Heute)));
     ui->RadioWoche->setText(
@@ -69,25 +67,41 @@ TFormUrkunden::TFormUrkunden(std::shared_ptr<const TRanglistendaten> NeueDaten,
             Abgesichert([this] { DruckeMitDialog(); }));
     connect(ui->Knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ui->ListeStufen->setEnabled(false);
-    FuelleStufen();
+    NimmDaten(std::move(NeueDaten), Ranglistenpfad);
+}
 
+TFormUrkunden::~TFormUrkunden() = default;
+
+void TFormUrkunden::NimmDaten(std::shared_ptr<const TRanglistendaten> Neu,
+                              const QString& Ranglistenpfad) {
+    Daten = std::move(Neu);
+    if (Pfad.isNull() || Ranglistenpfad != Pfad) { // the first call, or another file
+        Pfad = Ranglistenpfad;
+        LiesKlassenname();
+    }
+    FuelleStufen();
+}
+
+void TFormUrkunden::LiesKlassenname() {
+    Gelesen = false;
+    ui->LabelKlasse->setText(QStringLiteral("Der Name der Klasse wird gelesen …"));
     // The settings file lies in the class's shared folder: read beside the window.
     Nebenbei(
-        this, [Pfad = Ranglistenpfad] { return KlassennameBei(Pfad); },
-        [this](const QString& Name) {
-            Klassenname = Name;
+        this, [Datei = Pfad] { return std::pair(Datei, KlassennameBei(Datei)); },
+        [this](const std::pair<QString, QString>& Antwort) {
+            if (Antwort.first != Pfad)
+                return; // the name of a file shown before
+            Klassenname = Antwort.second;
             Gelesen = true;
-            ui->LabelKlasse->setText(Name.isEmpty()
+            ui->LabelKlasse->setText(Klassenname.isEmpty()
                                          ? QStringLiteral("Urkunden für den Rechenwettbewerb")
                                          : QStringLiteral("Urkunden für den Rechenwettbewerb "
                                                           "der Klasse %1")
-                                               .arg(Name));
+                                               .arg(Klassenname));
             Aktualisiere();
             emit Bereit();
         });
 }
-
-TFormUrkunden::~TFormUrkunden() = default;
 
 TUrkundenzeitraum TFormUrkunden::Zeitraum() const {
     if (ui->RadioHeute->isChecked())

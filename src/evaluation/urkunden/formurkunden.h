@@ -30,6 +30,10 @@ public:
                   const QDate& Heute, QWidget* Eltern = nullptr);
     ~TFormUrkunden() override;
 
+    // Takes the rows of a new load (a pupil saved, another file was opened), keeping the
+    // choices; the class's name is read again for another file.
+    void NimmDaten(std::shared_ptr<const TRanglistendaten> Neu, const QString& Ranglistenpfad);
+
     TUrkundenzeitraum Zeitraum() const;
     // The levels chosen; empty for "Alle Stufen".
     std::set<int> GewaehlteStufen() const;
@@ -51,6 +55,7 @@ signals:
     void Bereit();
 
 private:
+    void LiesKlassenname();
     void FuelleStufen();
     void Aktualisiere();
     void SpeichereMitDialog();
@@ -58,6 +63,7 @@ private:
 
     std::unique_ptr<::Ui::TFormUrkunden> ui;
     std::shared_ptr<const TRanglistendaten> Daten;
+    QString Pfad; // of the ranking file
     QDate Heute;
     QString Klassenname;
     bool Gelesen = false;

@@ -15,8 +15,13 @@ TUrkundenanbindung::TUrkundenanbindung(TFormAuswertung& Hauptfenster)
     Urkunden->setEnabled(false);
     Fenster.BringeAktionenEin(TMenueplatz::Ausgabe, {Urkunden});
     connect(Urkunden, &QAction::triggered, this, Abgesichert([this] { Zeige(); }));
-    connect(&Fenster, &TFormAuswertung::Geladen, this,
-            [this] { Urkunden->setEnabled(Fenster.Modell().Daten() != nullptr); });
+    connect(&Fenster, &TFormAuswertung::Geladen, this, [this] {
+        const bool Geladen = Fenster.Modell().Daten() != nullptr;
+        Urkunden->setEnabled(Geladen);
+        // The open dialog follows the table: a pupil's new result counts too.
+        if (TFormUrkunden* Offen = Dialog(); Offen && Geladen)
+            Offen->NimmDaten(Fenster.Modell().GeteilteDaten(), Fenster.Dateipfad());
+    });
 }
 
 TFormUrkunden* TUrkundenanbindung::Dialog() const {
