@@ -4,6 +4,8 @@
 //   fribo-auswertung --tafel DATEI  the class board on the whole screen, for a projector
 //   fribo-auswertung --loesche NAME DATEI, --umbenennen ALT NEU DATEI, --schuljahr DATEI
 //                                 the teacher's housekeeping of the file, no window
+//   fribo-auswertung --urkunden DATEI AUSGABE.pdf [--zeitraum heute|woche|schuljahr]
+//                                 the class's certificates as a PDF, no window
 
 #include "ablage/datei.h"
 #include "evaluation/auswertungsanwendung.h"
@@ -12,11 +14,14 @@
 #include "evaluation/kommandozeile.h"
 #include "evaluation/pflege.h"
 #include "evaluation/tafel/tafelanbindung.h"
+#include "evaluation/urkunden/urkundenanbindung.h"
+#include "evaluation/urkunden/urkundenaufruf.h"
 #include "support/regional.h"
 #include "widgets/nebenarbeit.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <unistd.h>
@@ -26,6 +31,18 @@ int main(int argc, char** argv) {
     using namespace fribo;
     // The regional number and date formats, read once from the process's locale.
     const TRegionaleEinstellungen Regional = TRegionaleEinstellungen::AusLocale();
+    if (BrauchtSeiten(argc, argv)) {
+        // The certificates' pages need fonts, not a display: Qt's minimal platform unless
+        // another is chosen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
+        QGuiApplication Anwendung(argc, argv);
+        RichteAnwendungEin();
+        const TAufruf Aufruf = LiesAufruf(QCoreApplication::arguments());
+        if (Aufruf.Art != TAufruf::URKUNDEN)
+            return Aufruf.Rueckgabe;
+        return SchreibeUrkundenAus(Aufruf, Regional, QDate::currentDate(), stdout, stderr);
+    }
     if (!BrauchtFenster(argc, argv)) {
         // Help, version and --csv need no display.
         QCoreApplication Anwendung(argc, argv);
@@ -51,6 +68,7 @@ int main(int argc, char** argv) {
     {
         TFormAuswertung Fenster(Regional);
         new TFortschrittsanbindung(Fenster);                        // owned by the window
+        new TUrkundenanbindung(Fenster);                            // owned by the window
         auto* Tafel = new TTafelanbindung(Fenster, Regional);       // owned by the window
         new TPflege(Fenster, Regional, StandardSicherungsordner()); // owned by the window
         if (Aufruf.Initialen)
