@@ -11,6 +11,7 @@
 #include "evaluation/fortschrittsanbindung.h"
 #include "evaluation/kommandozeile.h"
 #include "evaluation/pflege.h"
+#include "evaluation/schueler/schueleranbindung.h"
 #include "evaluation/tafel/tafelanbindung.h"
 #include "support/regional.h"
 #include "widgets/nebenarbeit.h"
@@ -50,9 +51,10 @@ int main(int argc, char** argv) {
     int Status = 0;
     {
         TFormAuswertung Fenster(Regional);
-        new TFortschrittsanbindung(Fenster);                        // owned by the window
-        auto* Tafel = new TTafelanbindung(Fenster, Regional);       // owned by the window
-        new TPflege(Fenster, Regional, StandardSicherungsordner()); // owned by the window
+        new TFortschrittsanbindung(Fenster);                  // owned by the window
+        auto* Tafel = new TTafelanbindung(Fenster, Regional); // owned by the window
+        auto* Pflege = new TPflege(Fenster, Regional, StandardSicherungsordner()); // owned
+        new TSchueleranbindung(Fenster, *Pflege); // owned by the window
         if (Aufruf.Initialen)
             Tafel->Tafel().SetzeInitialen(true);
         if (Aufruf.Tafel)
