@@ -53,8 +53,10 @@ int main(int argc, char** argv) {
         TFormAuswertung Fenster(Regional);
         new TFortschrittsanbindung(Fenster);                  // owned by the window
         auto* Tafel = new TTafelanbindung(Fenster, Regional); // owned by the window
-        auto* Pflege = new TPflege(Fenster, Regional, StandardSicherungsordner()); // owned
-        new TSchueleranbindung(Fenster, *Pflege); // owned by the window
+        // The housekeeping, and the pupil overview that deletes and merges through it; both
+        // owned by the window.
+        auto* Pflege = new TPflege(Fenster, Regional, StandardSicherungsordner());
+        new TSchueleranbindung(Fenster, *Pflege);
         if (Aufruf.Initialen)
             Tafel->Tafel().SetzeInitialen(true);
         if (Aufruf.Tafel)

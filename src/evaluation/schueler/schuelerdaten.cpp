@@ -167,11 +167,13 @@ QString FormatiereStufen(const std::vector<int>& Stufen) {
         std::size_t j = i;
         while (j + 1 < Stufen.size() && Stufen[j + 1] == Stufen[j] + 1)
             ++j;
-        if (j == i)
-            Teile << QString::number(Stufen[i]);
-        else
+        if (j >= i + 2) {
             Teile << QStringLiteral("%1–%2").arg(Stufen[i]).arg(Stufen[j]);
-        i = j + 1;
+            i = j + 1;
+        } else {
+            Teile << QString::number(Stufen[i]); // a pair stays two numbers
+            ++i;
+        }
     }
     return Teile.join(QStringLiteral(", "));
 }

@@ -56,7 +56,7 @@ QString FormatiereTageSeit(qint64 Tage);
 QString FormatiereTrend(const TSchuelerzeile& Zeile);
 // The trend in words, for a screen reader and the tooltip.
 QString BeschreibeTrend(const TSchuelerzeile& Zeile);
-// "1–3, 5": the levels with runs joined.
+// "1–3, 5, 7, 8": the levels, runs of three or more joined.
 QString FormatiereStufen(const std::vector<int>& Stufen);
 
 } // namespace fribo
