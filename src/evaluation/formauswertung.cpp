@@ -464,6 +464,9 @@ QString TFormAuswertung::Hilfeabschnitt() const {
     const QWidget* Aktiv = QApplication::activeWindow();
     if (Aktiv && Aktiv->objectName() == QLatin1String("FormTafel"))
         return QString::fromLatin1(HILFE_TAFEL);
+    // So is the pupil overview.
+    if (Aktiv && Aktiv->objectName() == QLatin1String("FormSchueler"))
+        return QString::fromLatin1(HILFE_SCHUELER);
     const QWidget* Fokus = focusWidget();
     if (Aktiv != this || !Fokus)
         return {};

@@ -4,6 +4,7 @@
 // file, undo), and the chosen pupil's chart running to today.
 
 #include "evaluation/formauswertung.h"
+#include "evaluation/formauswertungshilfe.h"
 #include "evaluation/fortschritt/fortschrittsbild.h"
 #include "evaluation/pflege.h"
 #include "evaluation/schueler/schueleranbindung.h"
@@ -19,6 +20,8 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QtTest>
 
@@ -274,6 +277,17 @@ private slots:
         // Both results stand in the first quarter of the axis, not at its end.
         QVERIFY(Aufteilung.Marken.back().Ort.x() <
                 Aufteilung.Zeichenflaeche.left() + Aufteilung.Zeichenflaeche.width() / 4.0);
+    }
+
+    // F1 in the overview opens the help at its part.
+    void F1ZeigtDenAbschnittDerUebersicht() {
+        QVERIFY(QTest::qWaitForWindowActive(&Form(), 20000));
+        QTest::keyClick(Tabelle(), Qt::Key_F1);
+        auto* Hilfe = Fenster->findChild<TFormAuswertungshilfe*>();
+        QVERIFY(Hilfe && QTest::qWaitForWindowExposed(Hilfe, 20000));
+        auto* Text = Hilfe->findChild<QTextBrowser*>(QStringLiteral("Hilfetext"));
+        QCOMPARE(Text->cursorForPosition(QPoint(4, 4)).block().text(),
+                 QStringLiteral("Die Schülerübersicht"));
     }
 };
 
