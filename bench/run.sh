@@ -11,6 +11,8 @@
 #     the load, each sort and filter and a reload, with the longest pause of the event loop;
 #   - bench/tafel.sh: the class board with 10^6 results: rebuilding it after a reload, and
 #     the idle board's timers and processor time (offscreen, and the real program under Xvfb);
+#   - fribo_schueler_bench: the pupil overview with 10^6 results, from "Ansicht → Schüler" to
+#     its painted rows (offscreen, median of 9, target <= 300 ms);
 #   - bench/startup.sh: start-up time against a Qt window with one line of text, and memory
 #     against an empty Qt window, under Xvfb.
 #   - fribo_pflege_bench: the teacher's changes and their undos on a sorted file of 10^6
@@ -100,6 +102,9 @@ echo "== tafel.sh (the class board with 10^6 results: rebuild after a reload, id
 "$here/bench/tafel.sh" "$build" || verfehlt=$((verfehlt + 1))
 
 echo
+"$build/bench/fribo_schueler_bench" 2>/dev/null || verfehlt=$((verfehlt + 1))
+
+echo
 echo "== startup.sh (start-up under Xvfb) =="
 "$here/bench/startup.sh" "$build" || verfehlt=$((verfehlt + 1))
 
@@ -111,6 +116,6 @@ echo
 if [ "$verfehlt" -eq 0 ]; then
   echo "All targets met."
 else
-  echo "Targets missed in $verfehlt of the 7 parts."
+  echo "Targets missed in $verfehlt of the 8 parts."
   exit 1
 fi
