@@ -152,7 +152,7 @@ private slots:
         };
         QCOMPARE(Markiert(), (QStringList{"Alt", "Tim"}));
         QCOMPARE(Zelle("Tim", TSchuelermodell::HINWEIS).toString(),
-                 QStringLiteral("übt nicht (97 Tage)"));
+                 QStringLiteral("Pause: 97 Tage"));
         QVERIFY(!Zelle("Tim", TSchuelermodell::NAME, Qt::DecorationRole).value<QIcon>().isNull());
         QVERIFY(Zelle("Lena", TSchuelermodell::NAME, Qt::DecorationRole).isNull());
         QCOMPARE(Zelle("Tim", TSchuelermodell::NAME, Qt::AccessibleDescriptionRole).toString(),

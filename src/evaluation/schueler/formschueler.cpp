@@ -32,16 +32,17 @@ TFormSchueler::TFormSchueler(TFormAuswertung& Hauptfenster, TPflege& Aenderungen
     Tabelle->horizontalHeader()->setStretchLastSection(true);
     Tabelle->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     Tabelle->setSortingEnabled(true);
+    // Every column fits a 1024 pixel wide screen.
     const auto Breite = [this](const char* Text) {
-        return fontMetrics().horizontalAdvance(QString::fromUtf8(Text)) + 24;
+        return fontMetrics().horizontalAdvance(QString::fromUtf8(Text)) + 14;
     };
-    Tabelle->setColumnWidth(TSchuelermodell::NAME, Breite("Anna-Sophie Muster"));
+    Tabelle->setColumnWidth(TSchuelermodell::NAME, Breite("Maximilian Muster"));
     Tabelle->setColumnWidth(TSchuelermodell::WETTBEWERBE, Breite("Wettbewerbe"));
     Tabelle->setColumnWidth(TSchuelermodell::ERSTER, Breite("00.00.0000 (vor 000 Tagen)"));
     Tabelle->setColumnWidth(TSchuelermodell::LETZTER, Breite("00.00.0000 (vor 000 Tagen)"));
     Tabelle->setColumnWidth(TSchuelermodell::BESTE, Breite("00000"));
     Tabelle->setColumnWidth(TSchuelermodell::LETZTE, Breite("Letzte"));
-    Tabelle->setColumnWidth(TSchuelermodell::TREND, Breite("↗ +000,0"));
+    Tabelle->setColumnWidth(TSchuelermodell::TREND, Breite("↗ +00,0"));
     Tabelle->setColumnWidth(TSchuelermodell::STUFEN, Breite("1–3, 5"));
 
     Diagramm = new TFortschrittsansicht;

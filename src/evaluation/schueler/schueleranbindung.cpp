@@ -12,7 +12,7 @@ TSchueleranbindung::TSchueleranbindung(TFormAuswertung& Hauptfenster, TPflege& A
     : QObject(&Hauptfenster), Fenster(Hauptfenster), Pflege(Aenderungen), Uhr(std::move(NeueUhr)),
       Oeffnen(new QAction(QStringLiteral("&Schüler"), this)) {
     Oeffnen->setObjectName(QStringLiteral("AktionSchueler"));
-    Oeffnen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    Oeffnen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     Oeffnen->setStatusTip(QStringLiteral(
         "Jeder Schüler in einer Zeile: Wettbewerbe, erster und letzter, beste und letzte "
         "Erfolgszahl, Trend und Stufen"));

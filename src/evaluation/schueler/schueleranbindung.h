@@ -1,6 +1,6 @@
 #pragma once
-// Joins the pupil overview to the main window: "Ansicht → Schüler" (Ctrl+U) opens it, made at
-// its first use.
+// Joins the pupil overview to the main window: "Ansicht → Schüler" (Ctrl+L) opens it, made at
+// its first use. Not Ctrl+U: on Linux the name filter's line edit takes that to clear itself.
 
 #include "evaluation/schueler/formschueler.h"
 

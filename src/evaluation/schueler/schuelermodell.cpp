@@ -172,7 +172,7 @@ QVariant TSchuelermodell::data(const QModelIndex& Index, int Rolle) const {
         case STUFEN:
             return FormatiereStufen(Zeile.Stufen);
         case HINWEIS:
-            return Markierung ? (Seit ? QStringLiteral("übt nicht (%1 Tage)").arg(*Seit)
+            return Markierung ? (Seit ? QStringLiteral("Pause: %1 Tage").arg(*Seit)
                                       : QStringLiteral("ohne Datum"))
                               : QString();
         default:
