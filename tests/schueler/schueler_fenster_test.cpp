@@ -220,6 +220,7 @@ private slots:
 
         auto* Zurueck = Form().findChild<QToolButton*>(QStringLiteral("ButtonRueckgaengig"));
         QVERIFY(Zurueck->isEnabled());
+        QCOMPARE(Zurueck->toolTip(), QStringLiteral("Rückgängig: 1 Ergebnis löschen"));
         QVERIFY(Warte([&] { QTest::mouseClick(Zurueck, Qt::LeftButton); }));
         QCOMPARE(LiesDatei(Datei().toStdString()), DATEI);
         QCOMPARE(Namen().size(), 5);

@@ -57,9 +57,18 @@ TFormSchueler::TFormSchueler(TFormAuswertung& Hauptfenster, TPflege& Aenderungen
     AktionUmbenennen->setShortcut(QKeySequence(Qt::Key_F2));
     addAction(AktionLoeschen);
     addAction(AktionUmbenennen);
-    // The housekeeping's own undo, with its text and Ctrl+Z also in this window.
-    ui->ButtonRueckgaengig->setDefaultAction(Pflege.AktionRueckgaengig);
-    addAction(Pflege.AktionRueckgaengig);
+    // The housekeeping's own undo, Ctrl+Z included, also in this window. The button keeps a
+    // short text (the action's names the change, which may be long) and says the rest in its
+    // tooltip.
+    QAction* Rueckgaengig = Pflege.AktionRueckgaengig;
+    addAction(Rueckgaengig);
+    const auto FolgeRueckgaengig = [this, Rueckgaengig] {
+        ui->ButtonRueckgaengig->setEnabled(Rueckgaengig->isEnabled());
+        ui->ButtonRueckgaengig->setToolTip(QString(Rueckgaengig->text()).remove(QLatin1Char('&')));
+    };
+    connect(Rueckgaengig, &QAction::changed, this, FolgeRueckgaengig);
+    connect(ui->ButtonRueckgaengig, &QToolButton::clicked, Rueckgaengig, &QAction::trigger);
+    FolgeRueckgaengig();
 
     connect(ui->ButtonLoeschen, &QPushButton::clicked, AktionLoeschen, &QAction::trigger);
     connect(ui->ButtonUmbenennen, &QPushButton::clicked, AktionUmbenennen, &QAction::trigger);
