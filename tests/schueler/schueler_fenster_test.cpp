@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -125,6 +126,12 @@ private slots:
     void cleanup() {
         Fenster.reset();
         Ordner.reset();
+    }
+
+    void EintragImMenueAnsicht() {
+        QVERIFY(Fenster->Menue(TMenueplatz::Ansicht)->actions().contains(&Anbindung->Aktion()));
+        QVERIFY(Fenster->Menue(TMenueplatz::Ansicht)->menuAction()->isVisible());
+        QCOMPARE(Anbindung->Aktion().text(), QStringLiteral("&Schüler"));
     }
 
     void ZeilenUndMarkierung() {
