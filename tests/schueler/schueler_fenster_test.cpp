@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -59,6 +60,7 @@ private:
     TSchueleranbindung* Anbindung = nullptr;
     QStringList Meldungen;
     QStringList Fragen;
+    QDate Heute; // the overview's today
 
     QString Datei() const { return Ordner->filePath(QStringLiteral("sieger.txt")); }
     TFormSchueler& Form() const { return Anbindung->Form(); }
@@ -110,7 +112,8 @@ private slots:
             Fragen << Frage;
             return true;
         };
-        Anbindung = new TSchueleranbindung(*Fenster, *Pflege, [] { return HEUTE; });
+        Heute = HEUTE;
+        Anbindung = new TSchueleranbindung(*Fenster, *Pflege, [this] { return Heute; });
         Fenster->show();
         QVERIFY(QTest::qWaitForWindowExposed(Fenster.get()));
         SchreibeDatei(Datei().toStdString(), DATEI);
@@ -285,6 +288,19 @@ private slots:
         // Both results stand in the first quarter of the axis, not at its end.
         QVERIFY(Aufteilung.Marken.back().Ort.x() <
                 Aufteilung.Zeichenflaeche.left() + Aufteilung.Zeichenflaeche.width() / 4.0);
+    }
+
+    // Left open overnight, the overview counts the days to the new day by itself.
+    void NachMitternacht() {
+        auto* Mitternacht = Form().findChild<QTimer*>(QStringLiteral("Mitternacht"));
+        QVERIFY(Mitternacht && Mitternacht->isActive());
+        QVERIFY(Mitternacht->remainingTime() <= 24 * 3600 * 1000);
+        Heute = HEUTE.addDays(1);
+        Mitternacht->start(0); // as at midnight
+        QTRY_COMPARE(Zelle("Lena", TSchuelermodell::LETZTER).toString(),
+                     QStringLiteral("12.12.2026 (vor 5 Tagen)"));
+        QVERIFY2(Stand().contains(QStringLiteral("(Stand: 17.12.2026)")), qPrintable(Stand()));
+        QVERIFY(Mitternacht->isActive()); // and again the next night
     }
 
     // F1 in the overview opens the help at its part.

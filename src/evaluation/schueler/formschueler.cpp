@@ -85,6 +85,14 @@ TFormSchueler::TFormSchueler(TFormAuswertung& Hauptfenster, TPflege& Aenderungen
                 PruefeAktionen();
             }));
     connect(&Fenster, &TFormAuswertung::Geladen, this, Abgesichert([this] { Aktualisiere(); }));
+    Mitternacht.setParent(this); // a member, which its destructor takes out again
+    Mitternacht.setObjectName(QStringLiteral("Mitternacht"));
+    Mitternacht.setSingleShot(true);
+    connect(&Mitternacht, &QTimer::timeout, this, Abgesichert([this] {
+        Aktualisiere();
+        GewaehlterName.clear(); // the chart's axis runs to the new day
+        ZeigeGewaehlten();
+    }));
     connect(&Pflege, &TPflege::Fertig, this, Abgesichert([this] { PruefeAktionen(); }));
 
     Schuelermodell.SetzeGrenze(ui->SpinGrenze->value());
@@ -106,6 +114,11 @@ bool TFormSchueler::Aktuell() const {
     return Gezeigt == Fenster.Modell().Stand();
 }
 
+void TFormSchueler::hideEvent(QHideEvent* Ereignis) {
+    Mitternacht.stop(); // a hidden window is brought up to date when it is shown
+    QWidget::hideEvent(Ereignis);
+}
+
 void TFormSchueler::showEvent(QShowEvent* Ereignis) {
     QWidget::showEvent(Ereignis);
     FuehreAbgesichertAus([this] { Aktualisiere(); });
@@ -114,9 +127,12 @@ void TFormSchueler::showEvent(QShowEvent* Ereignis) {
 void TFormSchueler::Aktualisiere() {
     if (!isVisible())
         return; // worked out when the window is shown
-    // The days move on at midnight.
+    // The days move on at midnight: looked at again a second after the next one.
     Schuelermodell.SetzeHeute(Heute());
     ZeigeStand();
+    const QDateTime Jetzt = QDateTime::currentDateTime();
+    Mitternacht.start(static_cast<int>(std::min<qint64>(
+        Jetzt.msecsTo(QDateTime(Jetzt.date().addDays(1), QTime(0, 0, 1))), 24LL * 3600 * 1000)));
     const std::uint64_t Stand = Fenster.Modell().Stand();
     if (Stand == Gezeigt || Stand == Unterwegs)
         return;

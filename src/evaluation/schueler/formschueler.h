@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -54,6 +55,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* Ereignis) override;
+    void hideEvent(QHideEvent* Ereignis) override;
 
 private:
     // Works the figures out beside the window when the window's rows have changed.
@@ -71,6 +73,7 @@ private:
     TUhr Uhr;
     TSchuelermodell Schuelermodell;
     QSortFilterProxyModel Sortiert;
+    QTimer Mitternacht; // the days counted move on, once a day while the window is open
     TFortschrittsansicht* Diagramm = nullptr;
     QAction* AktionLoeschen = nullptr;
     QAction* AktionUmbenennen = nullptr;
