@@ -11,6 +11,8 @@
 #     the load, each sort and filter and a reload, with the longest pause of the event loop;
 #   - bench/tafel.sh: the class board with 10^6 results: rebuilding it after a reload, and
 #     the idle board's timers and processor time (offscreen, and the real program under Xvfb);
+#   - fribo_schueler_bench: the pupil overview with 10^6 results, from "Ansicht → Schüler" to
+#     its painted rows (offscreen, median of 9, target <= 300 ms);
 #   - bench/startup.sh: start-up time against a Qt window with one line of text, and memory
 #     against an empty Qt window, under Xvfb.
 #   - fribo_pflege_bench: the teacher's changes and their undos on a sorted file of 10^6
@@ -105,6 +107,10 @@ echo
 echo "== fribo_urkunden_bench (the certificates of a class of 30: at most 2 s) =="
 "$build/bench/fribo_urkunden_bench" --programm "$build/src/evaluation/fribo-auswertung" ||
   verfehlt=$((verfehlt + 1))
+
+echo
+echo "== fribo_schueler_bench (the pupil overview of 10^6 results: at most 300 ms) =="
+"$build/bench/fribo_schueler_bench" 2>/dev/null || verfehlt=$((verfehlt + 1))
 
 echo
 echo "== startup.sh (start-up under Xvfb) =="

@@ -489,6 +489,9 @@ QString TFormAuswertung::Hilfeabschnitt() const {
         return QString::fromLatin1(HILFE_TAFEL);
     if (Aktiv && Aktiv->objectName() == QLatin1String("TFormUrkunden"))
         return QString::fromLatin1(HILFE_URKUNDEN);
+    // So is the pupil overview.
+    if (Aktiv && Aktiv->objectName() == QLatin1String("FormSchueler"))
+        return QString::fromLatin1(HILFE_SCHUELER);
     const QWidget* Fokus = focusWidget();
     if (Aktiv != this || !Fokus)
         return {};

@@ -13,6 +13,7 @@
 #include "evaluation/fortschrittsanbindung.h"
 #include "evaluation/kommandozeile.h"
 #include "evaluation/pflege.h"
+#include "evaluation/schueler/schueleranbindung.h"
 #include "evaluation/tafel/tafelanbindung.h"
 #include "evaluation/urkunden/urkundenanbindung.h"
 #include "evaluation/urkunden/urkundenaufruf.h"
@@ -67,10 +68,13 @@ int main(int argc, char** argv) {
     int Status = 0;
     {
         TFormAuswertung Fenster(Regional);
-        new TFortschrittsanbindung(Fenster);                        // owned by the window
-        new TUrkundenanbindung(Fenster);                            // owned by the window
-        auto* Tafel = new TTafelanbindung(Fenster, Regional);       // owned by the window
-        new TPflege(Fenster, Regional, StandardSicherungsordner()); // owned by the window
+        new TFortschrittsanbindung(Fenster);                  // owned by the window
+        new TUrkundenanbindung(Fenster);                      // owned by the window
+        auto* Tafel = new TTafelanbindung(Fenster, Regional); // owned by the window
+        // The housekeeping, and the pupil overview that deletes and merges through it; both
+        // owned by the window.
+        auto* Pflege = new TPflege(Fenster, Regional, StandardSicherungsordner());
+        new TSchueleranbindung(Fenster, *Pflege);
         if (Aufruf.Initialen)
             Tafel->Tafel().SetzeInitialen(true);
         if (Aufruf.Tafel)
