@@ -116,6 +116,8 @@ public:
     const TUebungsangaben& GibMirUebungsangaben() const { return Uebungsangaben; }
     // True from Start until Abbruch or the end of the exercise.
     bool UebungLaeuft() const { return Laeuft; }
+    // Where results go, with the clock that stamps them and the regional settings.
+    const TErgebnisUmgebung& GibMirUmgebung() const { return Umgebung; }
 
 private:
     void InitForm(const std::string& Modus, const std::string& Trainingsart, int Level);

@@ -65,6 +65,13 @@ void TFormRechentrainer::InitTraining(const std::string& Name, int Level, int Da
                                Kommazahlen);
 }
 
+bool TFormRechentrainer::InitFehleruebung(const std::string& Name, int Level, int DauerProAufgabe,
+                                          const std::string& Trainingsart, int Gesamtdauer,
+                                          const std::vector<TUebungsaufgabe>& Kasten) {
+    return Rechentrainer.InitFehleruebung(Name, Level, DauerProAufgabe, Trainingsart, Gesamtdauer,
+                                          Kasten);
+}
+
 QLabel* TFormRechentrainer::LabelVon(TLabel Label) const {
     switch (Label) {
     case TLabel::Label1:

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QTimer;
@@ -32,6 +33,11 @@ public:
     void InitTraining(const std::string& Name, int Level, int DauerProAufgabe,
                       const std::string& Modus, const std::string& Trainingsart, int Gesamtdauer,
                       bool Kommazahlen);
+    // Hand-over of "Fehler üben" (TRechentrainer::InitFehleruebung): false, and no window,
+    // when none of the box's tasks can be posed.
+    bool InitFehleruebung(const std::string& Name, int Level, int DauerProAufgabe,
+                          const std::string& Trainingsart, int Gesamtdauer,
+                          const std::vector<TUebungsaufgabe>& Kasten);
     int GibMirStrichMin(int Level) const { return Rechentrainer.GibMirStrichMin(Level); }
     int GibMirStrichMax(int Level) const { return Rechentrainer.GibMirStrichMax(Level); }
     int GibMirPunktMin(int Level) const { return Rechentrainer.GibMirPunktMin(Level); }
