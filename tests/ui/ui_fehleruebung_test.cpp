@@ -230,8 +230,8 @@ private slots:
         QVERIFY(!std::filesystem::exists(Pfad(AUFGABENORDNER)));
     }
 
-    // A file of the record that cannot be read (here a pipe) is named; the others are practised. When only
-    // it was there, the box is not called empty.
+    // A file of the record that cannot be read (here a pipe) is named; the others are practised.
+    // When only it was there, the box is not called empty.
     void UnlesbareDatei() {
         std::filesystem::create_directory(Pfad(AUFGABENORDNER));
         QCOMPARE(::mkfifo(Pfad("aufgaben/PC2-2027-01-01.csv").c_str(), 0600), 0);
@@ -245,6 +245,53 @@ private slots:
         StarteFehleruebung(QStringLiteral("Lena"), QStringLiteral("Grundrechenarten"));
         QCOMPARE(Fehler.size(), 2);
         QVERIFY(Uebungsfenster().isVisible());
+    }
+
+    // On a real screen (ui_fehleruebung_test.sh: Xvfb at 1024x768 with openbox): the list shows
+    // the whole name of the mode, the message stands inside the screen in front of the setup
+    // window, and the practice's window opens. With FRIBO_BILDSCHIRMFOTO set to a folder, each
+    // step's screen is saved there.
+    void AmBildschirm() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs a screen: ui_fehleruebung_test.sh");
+        const QString Fotos = qEnvironmentVariable("FRIBO_BILDSCHIRMFOTO");
+        const auto Foto = [&](const char* Name) {
+            if (!Fotos.isEmpty())
+                QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    QDir(Fotos).filePath(QString::fromLatin1(Name))));
+        };
+        QVERIFY(QTest::qWaitForWindowExposed(&Setup(), GEDULD_MS));
+        QVERIFY(WarteAufAktivierung(Setup()));
+        auto* Liste = Control<QListWidget>(Setup(), "ListBox1");
+        Liste->setFocus();
+        QTest::keyClick(Liste, Qt::Key_Down);
+        QTest::keyClick(Liste, Qt::Key_Down);
+        QCOMPARE(Liste->currentItem()->text(), QString::fromUtf8(MODUS_FEHLER_UEBEN));
+        const QRect Eintrag = Liste->visualItemRect(Liste->currentItem());
+        QVERIFY(Liste->viewport()->rect().contains(Eintrag));
+        QVERIFY(Liste->fontMetrics().horizontalAdvance(Liste->currentItem()->text()) <
+                Eintrag.width());
+        QTest::qWait(200); // lets the screen show the last key's change for the picture
+        Foto("setup-fehler-ueben.png");
+
+        StarteFehleruebung(QStringLiteral("Lena"), QStringLiteral("Grundrechenarten"));
+        QVERIFY(Hinweis());
+        QVERIFY(QTest::qWaitForWindowExposed(Hinweis(), GEDULD_MS));
+        QTRY_VERIFY_WITH_TIMEOUT(Hinweis()->isActiveWindow(), GEDULD_MS);
+        const QRect Frei = Setup().screen()->availableGeometry();
+        QVERIFY(Frei.contains(Hinweis()->frameGeometry()));
+        Foto("hinweis.png");
+        Hinweis()->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(!Hinweis());
+
+        SchreibeProtokoll(Klassenprotokoll());
+        StarteFehleruebung(QStringLiteral("Lena"), QStringLiteral("Grundrechenarten"));
+        QVERIFY(QTest::qWaitForWindowExposed(&Uebungsfenster(), GEDULD_MS));
+        Klicke(Control<QPushButton>(Uebungsfenster(), "Button1"));
+        QTest::qWait(200);
+        Foto("uebung.png");
+        Klicke(Control<QPushButton>(Uebungsfenster(), "Button2"));
+        QVERIFY(!Uebungsfenster().isVisible());
     }
 };
 
