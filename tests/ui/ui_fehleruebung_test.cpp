@@ -9,6 +9,7 @@
 #include "results/aufgabenprotokoll.h"
 #include "results/klassenvorgaben.h"
 #include "results/rangliste.h"
+#include "ui/hilfe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -292,6 +293,11 @@ private slots:
         Foto("uebung.png");
         Klicke(Control<QPushButton>(Uebungsfenster(), "Button2"));
         QVERIFY(!Uebungsfenster().isVisible());
+
+        Klicke(Control<QPushButton>(Setup(), "Button4"));
+        QVERIFY(QTest::qWaitForWindowExposed(&Programm->FormHilfe, GEDULD_MS));
+        QTest::qWait(200);
+        Foto("hilfe.png");
     }
 };
 
