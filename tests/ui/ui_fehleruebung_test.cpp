@@ -5,6 +5,7 @@
 #include "fensterbedienung.h"
 #include "gemeinsam/dateien.h"
 #include "gemeinsam/feste_umgebung.h"
+#include "results/aufgabenablage.h"
 #include "results/aufgabenordner.h"
 #include "results/aufgabenprotokoll.h"
 #include "results/klassenvorgaben.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -102,21 +104,32 @@ class FehleruebungTest : public QObject {
     }
 
     // Presses the exercise window's Start and answers every task posed right at once, until
-    // the window closes. Returns the tasks in the order posed.
-    QStringList UebeAlles() {
+    // the window closes; the task EinmalFalsch is answered wrong the first time. Returns the
+    // tasks in the order posed.
+    QStringList UebeAlles(const QString& EinmalFalsch = {}) {
         QStringList Gestellt;
         Klicke(Control<QPushButton>(Uebungsfenster(), "Button1"));
         auto* Antwort = Control<QLineEdit>(Uebungsfenster(), "Edit1");
         while (Uebungsfenster().isVisible() && Gestellt.size() < 20) {
             const TAufgabe& Aufgabe = Uebungsfenster().GibMirRechentrainer().GibMirAufgabe();
-            Gestellt << QStringLiteral("%1 %2 %3")
-                            .arg(Text(Uebungsfenster(), "Label1"), Text(Uebungsfenster(), "Label2"),
-                                 Text(Uebungsfenster(), "Label3"));
-            QTest::keyClicks(Antwort, QString::fromStdString(FormatiereZahl(
-                                          Aufgabe.Ergebnis, TRegionaleEinstellungen::Deutsch())));
+            const QString Rechnung =
+                QStringLiteral("%1 %2 %3")
+                    .arg(Text(Uebungsfenster(), "Label1"), Text(Uebungsfenster(), "Label2"),
+                         Text(Uebungsfenster(), "Label3"));
+            const bool Falsch = Rechnung == EinmalFalsch && !Gestellt.contains(Rechnung);
+            Gestellt << Rechnung;
+            QTest::keyClicks(Antwort, QString::fromStdString(
+                                          FormatiereZahl(Aufgabe.Ergebnis + (Falsch ? 1 : 0),
+                                                         TRegionaleEinstellungen::Deutsch())));
             QTest::keyClick(Antwort, Qt::Key_Return);
         }
         return Gestellt;
+    }
+
+    // Every line of the record as read, in the order of its files.
+    std::vector<TAufgabenZeile> Protokollzeilen() {
+        return LiesAufgabenprotokoll(LiesKlassenprotokoll(Pfad("sieger.txt").string()).Inhalt)
+            .Zeilen;
     }
 
 private slots:
@@ -134,7 +147,8 @@ private slots:
         SchreibeDatei(Pfad("sieger.txt"), RANGLISTE);
         Ablage = std::make_unique<TKlassenablage>(
             Ordner->filePath(QStringLiteral("ausgang")).toStdString(),
-            Ranglistenregeln(TRegionaleEinstellungen::Deutsch().Dezimaltrenner));
+            std::vector{Ranglistenregeln(TRegionaleEinstellungen::Deutsch().Dezimaltrenner),
+                        Aufgabenregeln()});
         Programm = std::make_unique<TProgramm>(TRegionaleEinstellungen::Deutsch(), *Ablage,
                                                [this] { return Jetzt; });
         Programm->Starte();
@@ -220,6 +234,69 @@ private slots:
         QCOMPARE(UebeAlles(), Erwartet);
         // Nothing goes into the ranking list.
         QCOMPARE(LiesDatei(Pfad("sieger.txt")), std::string(RANGLISTE));
+    }
+
+    // Lena's two missed products, practised on the days after: a miss in the practice counts as
+    // one in a competition, and three days of right and quick answers empty the box. The
+    // practice's answers go into the record with the day's stamp, the level and the seconds
+    // set in the window; the ranking list stays as it was.
+    void UebenBisLeer() {
+        SchreibeProtokoll(Klassenprotokoll());
+        const std::vector<std::pair<int, QStringList>> Tage = {
+            {2, {"9 * 6", "7 * 8"}},
+            {3, {"9 * 6", "7 * 8", "9 * 6"}}, // 9 · 6 answered wrong, then right
+            {4, {"9 * 6", "7 * 8"}},          // 7 · 8 leaves after this day
+            {5, {"9 * 6"}},
+            {6, {}},
+        };
+        Control<QComboBox>(Setup(), "ComboBox1")->setEditText(QStringLiteral("12"));
+        Control<QScrollBar>(Setup(), "ScrollBar1")->setValue(3);
+        std::size_t Zeilen = Protokollzeilen().size();
+        for (const auto& [Tag, Erwartet] : Tage) {
+            Jetzt = Zeitpunkt(Tag, 1, 2027, 8, 0, 0);
+            const QString Datum =
+                QStringLiteral("%1.01.2027 08:00:00").arg(Tag, 2, 10, QLatin1Char('0'));
+            StarteFehleruebung(QStringLiteral("Lena"), QStringLiteral("Multiplikation"));
+            if (Erwartet.isEmpty()) {
+                QVERIFY(Hinweis());
+                QCOMPARE(Hinweis()->text(), QString::fromUtf8(KEINE_FEHLER_ZUM_UEBEN));
+                break;
+            }
+            QVERIFY2(Uebungsfenster().isVisible(), qPrintable(Datum));
+            QCOMPARE(UebeAlles(Tag == 3 ? QStringLiteral("9 * 6") : QString()), Erwartet);
+            QVERIFY(WarteAufSpeichern(*Programm));
+            const std::vector<TAufgabenZeile> Alle = Protokollzeilen();
+            QCOMPARE(Alle.size(), Zeilen + Erwartet.size());
+            for (std::size_t i = Zeilen; i < Alle.size(); ++i) {
+                QCOMPARE(Alle[i].Uebung,
+                         (TUebungsangaben{"Lena", Datum.toStdString(), 3, 12, false}));
+                QCOMPARE(Alle[i].Aufgabe.Urteil,
+                         Tag == 3 && i == Zeilen ? TUrteil::Falsch : TUrteil::Richtig);
+            }
+            Zeilen = Alle.size();
+        }
+        QVERIFY2(Fehler.isEmpty(), qPrintable(Fehler.join('\n')));
+        QCOMPARE(LiesDatei(Pfad("sieger.txt")), std::string(RANGLISTE));
+    }
+
+    // Abbruch keeps the answers given so far: a quick right one is a day of learning.
+    void AbbruchBehaeltAntworten() {
+        SchreibeProtokoll(Klassenprotokoll());
+        StarteFehleruebung(QStringLiteral("Lena"), QStringLiteral("Multiplikation"));
+        Klicke(Control<QPushButton>(Uebungsfenster(), "Button1"));
+        auto* Antwort = Control<QLineEdit>(Uebungsfenster(), "Edit1");
+        QTest::keyClicks(Antwort, QStringLiteral("54"));
+        QTest::keyClick(Antwort, Qt::Key_Return);
+        Klicke(Control<QPushButton>(Uebungsfenster(), "Button2"));
+        QVERIFY(!Uebungsfenster().isVisible());
+        QVERIFY(WarteAufSpeichern(*Programm));
+        const std::vector<TAufgabenZeile> Alle = Protokollzeilen();
+        QCOMPARE(Alle.size(), std::size_t{6});
+        QCOMPARE(Alle.back().Uebung.Zeitpunkt, std::string("02.01.2027 12:00:00"));
+        QCOMPARE(Alle.back().Aufgabe.Zahl1 + Alle.back().Aufgabe.Operator +
+                     Alle.back().Aufgabe.Zahl2,
+                 std::string("9*6"));
+        QCOMPARE(Alle.back().Aufgabe.Urteil, TUrteil::Richtig);
     }
 
     // A class folder without any record: the message, and no folder is made.
