@@ -220,6 +220,8 @@ void TFormSetup::Button1Click() {
     else // ComboBox2 is list-only, so an entry is always selected.
         Gesamtdauer =
             LiesGanzzahl(ui->ComboBox2->itemText(ui->ComboBox2->currentIndex()).toStdString()) * 60;
+    // A box still being read for an earlier start is not used any more.
+    ++Startnummer;
     if (Modus == MODUS_FEHLER_UEBEN) {
         StarteFehleruebung(SpielerName, Level, ZeitProAufgabe);
         return;
@@ -229,37 +231,38 @@ void TFormSetup::Button1Click() {
 }
 
 // The record lies beside the ranking file the results go to, and the box is taken at the time
-// of the clock that stamps them.
+// of the clock that stamps them. Start stays open meanwhile: a read that hangs on a share that
+// went away must not keep the pupil from a training.
 void TFormSetup::StarteFehleruebung(const std::string& SpielerName, int Level, int ZeitProAufgabe) {
     const TErgebnisUmgebung& Umgebung = FormRechentrainer->GibMirRechentrainer().GibMirUmgebung();
-    ui->Button1->setEnabled(false);
     Nebenbei(
         this,
         [Pfad = Umgebung.Dateipfad, Name = SpielerName, Art = Trainingsart, Jetzt = Umgebung.Uhr(),
          Regional = Umgebung.Regional] {
             return LiesFehlerkasten(Pfad, Name, Art, Jetzt, Regional);
         },
-        [this, SpielerName, Level, ZeitProAufgabe, Art = Trainingsart,
+        [this, Nr = Startnummer, SpielerName, Level, ZeitProAufgabe, Art = Trainingsart,
          Dauer = Gesamtdauer](const TFehlerkasten& Kasten) {
-            ui->Button1->setEnabled(true);
-            // What could be read is practised all the same; a box that may only look empty
-            // because of a file that did not read is not praised.
-            if (!Kasten.Meldungen.empty()) {
-                QStringList Meldungen;
-                for (const std::string& Meldung : Kasten.Meldungen)
-                    Meldungen << QString::fromStdString(Meldung);
-                TAnwendung::MeldeFehler(Meldungen.join(QLatin1Char('\n')));
+            if (Nr == Startnummer) {
+                // What could be read is practised all the same; a box that may only look empty
+                // because of a file that did not read is not praised.
+                if (!Kasten.Meldungen.empty()) {
+                    QStringList Meldungen;
+                    for (const std::string& Meldung : Kasten.Meldungen)
+                        Meldungen << QString::fromStdString(Meldung);
+                    TAnwendung::MeldeFehler(Meldungen.join(QLatin1Char('\n')));
+                }
+                if (!FormRechentrainer->InitFehleruebung(SpielerName, Level, ZeitProAufgabe, Art,
+                                                         Dauer, Kasten.Aufgaben) &&
+                    Kasten.Meldungen.empty())
+                    ZeigeHinweis(QString::fromUtf8(KEINE_FEHLER_ZUM_UEBEN));
             }
-            if (!FormRechentrainer->InitFehleruebung(SpielerName, Level, ZeitProAufgabe, Art, Dauer,
-                                                     Kasten.Aufgaben) &&
-                Kasten.Meldungen.empty())
-                ZeigeHinweis(QString::fromUtf8(KEINE_FEHLER_ZUM_UEBEN));
-            emit FehleruebungBereit();
+            emit FehlerkastenGelesen();
         },
-        [this](const std::exception_ptr& Fehler) {
-            ui->Button1->setEnabled(true);
-            TAnwendung::MeldeFehler(MeldungVon(Fehler));
-            emit FehleruebungBereit();
+        [this, Nr = Startnummer](const std::exception_ptr& Fehler) {
+            if (Nr == Startnummer)
+                TAnwendung::MeldeFehler(MeldungVon(Fehler));
+            emit FehlerkastenGelesen();
         });
 }
 

@@ -51,8 +51,8 @@ public:
 
 public slots:
     // Start; throws TUngueltigeZahl for a time that is no whole number. "Fehler üben" first
-    // reads the pupil's box beside the window (Start is disabled meanwhile), then opens the
-    // exercise window, or says that there is nothing to practise.
+    // reads the pupil's box beside the window, then opens the exercise window, or says that
+    // there is nothing to practise; a later start meanwhile drops that box.
     void Button1Click();
     void Button2Click(); // Schließen: ends the program
     void Button3Click(); // Information
@@ -68,9 +68,9 @@ public slots:
 signals:
     // "Anzeigen…" beside the line: the list of waiting results is asked for.
     void WartendeAnzeigen();
-    // A start of "Fehler üben" has read the box and opened the exercise window or said why
-    // not.
-    void FehleruebungBereit();
+    // The box read for a start of "Fehler üben" came back: it opened the exercise window or
+    // said why not, or it was dropped because another start came meanwhile.
+    void FehlerkastenGelesen();
 
 protected:
     void closeEvent(QCloseEvent* Ereignis) override;
@@ -95,6 +95,7 @@ private:
     std::string Modus;
     std::string Trainingsart;
     int Gesamtdauer = 0;
+    unsigned Startnummer = 0; // starts so far; a box read is used only for the latest
 };
 
 } // namespace fribo

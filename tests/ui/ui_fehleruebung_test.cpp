@@ -89,18 +89,14 @@ class FehleruebungTest : public QObject {
     }
 
     // Chooses "Fehler üben" for Name and Art, presses Start and waits until the box is read.
-    // Start is disabled until then: the window goes on answering while the record is read.
     void StarteFehleruebung(const QString& Name, const QString& Art) {
         Control<QLineEdit>(Setup(), "Edit1")->setText(Name);
         WaehleModus(MODUS_FEHLER_UEBEN);
         auto* Arten = Control<QListWidget>(Setup(), "ListBox2");
         Arten->setCurrentItem(Arten->findItems(Art, Qt::MatchExactly).value(0));
-        QSignalSpy Bereit(&Setup(), &TFormSetup::FehleruebungBereit);
-        auto* Start = Control<QPushButton>(Setup(), "Button1");
-        Klicke(Start);
-        QVERIFY(!Start->isEnabled());
-        QVERIFY(Bereit.wait(GEDULD_MS));
-        QVERIFY(Start->isEnabled());
+        QSignalSpy Gelesen(&Setup(), &TFormSetup::FehlerkastenGelesen);
+        Klicke(Control<QPushButton>(Setup(), "Button1"));
+        QVERIFY(Gelesen.wait(GEDULD_MS));
     }
 
     // Presses the exercise window's Start and answers every task posed right at once, until
@@ -297,6 +293,25 @@ private slots:
                      Alle.back().Aufgabe.Zahl2,
                  std::string("9*6"));
         QCOMPARE(Alle.back().Aufgabe.Urteil, TUrteil::Richtig);
+    }
+
+    // The record is read beside the window: a training started meanwhile is not taken over
+    // by the practice when the box arrives.
+    void SpaetererStartGewinnt() {
+        SchreibeProtokoll(Klassenprotokoll());
+        Control<QLineEdit>(Setup(), "Edit1")->setText(QStringLiteral("Lena"));
+        WaehleModus(MODUS_FEHLER_UEBEN);
+        QSignalSpy Gelesen(&Setup(), &TFormSetup::FehlerkastenGelesen);
+        Setup().Button1Click();
+        QVERIFY(!Uebungsfenster().isVisible()); // the box is not read yet
+        WaehleModus("Training");
+        Setup().Button1Click();
+        QVERIFY(Uebungsfenster().isVisible());
+        QVERIFY(Gelesen.wait(GEDULD_MS));
+        QCOMPARE(Uebungsfenster().GibMirRechentrainer().GibMirTraining().Modus,
+                 std::string("Training"));
+        QVERIFY(!Hinweis());
+        QVERIFY(Fehler.isEmpty());
     }
 
     // A class folder without any record: the message, and no folder is made.
