@@ -7,19 +7,7 @@
 namespace fribo {
 
 // The exercise window's labels whose text the engine sets.
-enum class TLabel {
-    Label1,
-    Label2,
-    Label3,
-    Label4,
-    Label6,
-    Label8,
-    Label10,
-    Label12,
-    Label14,
-    Label16,
-    Label17
-};
+enum class TLabel { Label1, Label2, Label3, Label4, Label6, Label8, Label10, Label12, Label14, Label16, Label17 };
 
 class TRechentrainerFenster {
 public:
