@@ -12,9 +12,10 @@
 
 namespace fribo {
 
-TFormRechentrainer::TFormRechentrainer(TErgebnisUmgebung Umgebung, QWidget* Eltern)
+TFormRechentrainer::TFormRechentrainer(TErgebnisUmgebung Umgebung, TStoppuhr Stoppuhr,
+                                       QWidget* Eltern)
     : QWidget(Eltern), ui(std::make_unique<Ui::TFormRechentrainer>()),
-      Rechentrainer(*this, Zufall, std::move(Umgebung)) {
+      Rechentrainer(*this, Zufall, std::move(Umgebung), std::move(Stoppuhr)) {
     ui->setupUi(this);
 
     setFont(Schrift(QStringLiteral("Tahoma"), 12));

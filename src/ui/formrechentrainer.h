@@ -25,8 +25,12 @@ namespace fribo {
 class TFormRechentrainer : public QWidget, public TRechentrainerFenster {
     Q_OBJECT
 public:
-    // The display in Umgebung must outlive the window.
-    explicit TFormRechentrainer(TErgebnisUmgebung Umgebung, QWidget* Eltern = nullptr);
+    // The display in Umgebung must outlive the window. Stoppuhr: the steady time answers are
+    // timed on.
+    explicit TFormRechentrainer(
+        TErgebnisUmgebung Umgebung,
+        TStoppuhr Stoppuhr = [] { return std::chrono::steady_clock::now(); },
+        QWidget* Eltern = nullptr);
     ~TFormRechentrainer() override;
 
     // Hand-over from the setup window; shows the window ready to start.

@@ -40,9 +40,11 @@ QString AlterAusgangsordner() {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
-TProgramm::TProgramm(const TRegionaleEinstellungen& Regional, TKlassenablage& Ablage, TUhr Uhr)
+TProgramm::TProgramm(const TRegionaleEinstellungen& Regional, TKlassenablage& Ablage, TUhr Uhr,
+                     TStoppuhr Stoppuhr)
     : Speicherdienst(Ablage, Anzeige),
-      FormRechentrainer(Umgebung(Anzeige, Speicherdienst, Regional, std::move(Uhr))) {
+      FormRechentrainer(Umgebung(Anzeige, Speicherdienst, Regional, std::move(Uhr)),
+                        std::move(Stoppuhr)) {
     FormSetup.Verbinde(FormInfo, FormHilfe, FormRechentrainer);
     QObject::connect(&Speicherdienst, &TSpeicherdienst::WartendeGeaendert, &FormSetup,
                      &TFormSetup::ZeigeWartende);

@@ -145,8 +145,10 @@ private slots:
             Ordner->filePath(QStringLiteral("ausgang")).toStdString(),
             std::vector{Ranglistenregeln(TRegionaleEinstellungen::Deutsch().Dezimaltrenner),
                         Aufgabenregeln()});
-        Programm = std::make_unique<TProgramm>(TRegionaleEinstellungen::Deutsch(), *Ablage,
-                                               [this] { return Jetzt; });
+        // Answers take no time on the test's steady clock: each right one is quick.
+        Programm = std::make_unique<TProgramm>(
+            TRegionaleEinstellungen::Deutsch(), *Ablage, [this] { return Jetzt; },
+            [] { return std::chrono::steady_clock::time_point(std::chrono::hours(1)); });
         Programm->Starte();
     }
 
