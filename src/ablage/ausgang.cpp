@@ -2,6 +2,7 @@
 
 #include "ablage/datei.h"
 #include "ablage/sperrdatei.h"
+#include "ablage/system.h"
 #include "support/fehler.h"
 #include "support/pfad.h"
 
@@ -57,6 +58,19 @@ std::string Wert(const QJsonObject& Objekt, const char* Schluessel) {
 bool Existiert(const std::string& Pfad) {
     std::error_code Fehler;
     return std::filesystem::exists(PfadAusUtf8(Pfad), Fehler);
+}
+
+// Whether an entry's file is the ranking file itself, or a file in a folder beside it: nothing
+// is ever written elsewhere.
+bool LiegtBeiDerRangliste(const std::string& Datei, const std::string& Rangliste) {
+    const std::filesystem::path Pfad = PfadAusUtf8(Datei).lexically_normal();
+    const std::filesystem::path Bezug = PfadAusUtf8(Rangliste).lexically_normal();
+    if (Pfad == Bezug)
+        return true;
+    const std::filesystem::path Ordner = Pfad.parent_path();
+    return Pfad.is_absolute() && Ordner.parent_path() == Bezug.parent_path() &&
+           Ordner.filename() != ".." && Ordner.filename() != "." && !Ordner.filename().empty() &&
+           Pfad.filename() != ".." && Pfad.filename() != ".";
 }
 
 } // namespace
@@ -115,9 +129,34 @@ public:
 TAusgang::TAusgang(std::string Ordner, TAusgangsregeln Regeln,
                    std::shared_ptr<TErsteVersuche> Versuche,
                    std::shared_ptr<TSperrbeobachtung> Beobachtung)
+    : TAusgang(std::move(Ordner), std::vector<TAusgangsregeln>{std::move(Regeln)},
+               std::move(Versuche), std::move(Beobachtung)) {}
+
+TAusgang::TAusgang(std::string Ordner, std::vector<TAusgangsregeln> Regeln,
+                   std::shared_ptr<TErsteVersuche> Versuche,
+                   std::shared_ptr<TSperrbeobachtung> Beobachtung)
     : Ordner(std::move(Ordner)), Regeln(std::move(Regeln)),
       Versuche(Versuche ? std::move(Versuche) : std::make_shared<TErsteVersuche>()),
-      Beobachtung(Beobachtung ? std::move(Beobachtung) : std::make_shared<TSperrbeobachtung>()) {}
+      Beobachtung(Beobachtung ? std::move(Beobachtung) : std::make_shared<TSperrbeobachtung>()) {
+    if (this->Regeln.empty())
+        this->Regeln.emplace_back();
+}
+
+const TAusgangsregeln* TAusgang::RegelnFuer(const TEintrag& Eintrag) const {
+    for (const TAusgangsregeln& Art : Regeln)
+        if (Art.Name == Eintrag.Art)
+            return &Art;
+    return nullptr;
+}
+
+bool TAusgang::IstErgebnis(const TEintrag& Eintrag) const {
+    return Eintrag.Art == Regeln.front().Name;
+}
+
+int TAusgang::ZaehleErgebnisse(const std::vector<TEintrag>& Eintraege) const {
+    return static_cast<int>(std::count_if(Eintraege.begin(), Eintraege.end(),
+                                          [this](const TEintrag& E) { return IstErgebnis(E); }));
+}
 
 bool TAusgang::Nachtragbar(const TEintrag& Eintrag) const {
     if (Eintrag.Besitzer != DieserProzess())
@@ -202,10 +241,18 @@ std::vector<TAusgang::TEintrag> TAusgang::Lies(std::string& Hinweis) const {
         const QJsonObject Eintrag = Wert.toObject();
         TEintrag Gelesen{fribo::Wert(Eintrag, "Rangliste"),   fribo::Wert(Eintrag, "Zeile"),
                          fribo::Wert(Eintrag, "Dateisystem"), fribo::Wert(Eintrag, "Seit"),
-                         fribo::Wert(Eintrag, "Besitzer"),    fribo::Wert(Eintrag, "Kennung")};
-        const bool Gueltig = PfadAusUtf8(Gelesen.Rangliste).is_absolute() &&
-                             Gelesen.Zeile.find(Regeln.Art->Zeilenende) == std::string::npos &&
-                             Regeln.IstGueltig(Gelesen.Zeile);
+                         fribo::Wert(Eintrag, "Besitzer"),    fribo::Wert(Eintrag, "Kennung"),
+                         fribo::Wert(Eintrag, "Art"),         fribo::Wert(Eintrag, "Datei"),
+                         fribo::Wert(Eintrag, "Gruppe")};
+        // Entries of earlier versions: a result, into its ranking file.
+        if (!Eintrag.contains(QStringLiteral("Art")))
+            Gelesen.Art = Regeln.front().Name;
+        if (Gelesen.Datei.empty())
+            Gelesen.Datei = Gelesen.Rangliste;
+        const TAusgangsregeln* Art = RegelnFuer(Gelesen);
+        const bool Gueltig = Art && PfadAusUtf8(Gelesen.Rangliste).is_absolute() &&
+                             LiegtBeiDerRangliste(Gelesen.Datei, Gelesen.Rangliste) &&
+                             Art->IstGueltig(Gelesen.Zeile);
         if (!Gueltig) {
             if (Mangel.empty())
                 Mangel = "Ihr Eintrag " + std::to_string(Nummer) +
@@ -220,7 +267,7 @@ std::vector<TAusgang::TEintrag> TAusgang::Lies(std::string& Hinweis) const {
             Kennungen.insert(Gelesen.Kennung);
             Benannt = true;
         }
-        Gelesen.Zeile += Regeln.Art->Zeilenende;
+        Gelesen.Zeile += Art->Art->Zeilenende;
         Eintraege.push_back(std::move(Gelesen));
     }
     if (Unlesbar.isEmpty()) {
@@ -250,13 +297,21 @@ void TAusgang::Schreibe(const std::vector<TEintrag>& Eintraege) const {
     QJsonArray Ergebnisse;
     for (const TEintrag& Eintrag : Eintraege) {
         const std::string_view Zeile(Eintrag.Zeile.data(), Eintrag.Zeile.size() - 1);
-        Ergebnisse.append(
-            QJsonObject{{QStringLiteral("Rangliste"), Text(Eintrag.Rangliste)},
-                        {QStringLiteral("Zeile"), QString::fromUtf8(Zeile.data(), Zeile.size())},
-                        {QStringLiteral("Dateisystem"), Text(Eintrag.Dateisystem)},
-                        {QStringLiteral("Seit"), Text(Eintrag.Seit)},
-                        {QStringLiteral("Besitzer"), Text(Eintrag.Besitzer)},
-                        {QStringLiteral("Kennung"), Text(Eintrag.Kennung)}});
+        QJsonObject Objekt{
+            {QStringLiteral("Rangliste"), Text(Eintrag.Rangliste)},
+            {QStringLiteral("Zeile"), QString::fromUtf8(Zeile.data(), Zeile.size())},
+            {QStringLiteral("Dateisystem"), Text(Eintrag.Dateisystem)},
+            {QStringLiteral("Seit"), Text(Eintrag.Seit)},
+            {QStringLiteral("Besitzer"), Text(Eintrag.Besitzer)},
+            {QStringLiteral("Kennung"), Text(Eintrag.Kennung)}};
+        // A result is written as earlier versions wrote it, which they still read.
+        if (!IstErgebnis(Eintrag))
+            Objekt.insert(QStringLiteral("Art"), Text(Eintrag.Art));
+        if (Eintrag.Datei != Eintrag.Rangliste)
+            Objekt.insert(QStringLiteral("Datei"), Text(Eintrag.Datei));
+        if (!Eintrag.Gruppe.empty())
+            Objekt.insert(QStringLiteral("Gruppe"), Text(Eintrag.Gruppe));
+        Ergebnisse.append(Objekt);
     }
     const QByteArray Daten =
         QJsonDocument(QJsonObject{{QStringLiteral("Format"), QLatin1String(FORMAT)},
@@ -312,45 +367,145 @@ void FuegeZeileEin(const TAusgangsregeln& Regeln, TSperrbeobachtung& Beobachtung
         nullptr, &Beobachtung);
 }
 
+// The folder beside the ranking file that holds an entry's file: made where missing, with the
+// ranking file's permission bits and the right to enter it wherever it may be read. Only a
+// folder (or the user's own link to one) is written into; another user's link, a file or a
+// FIFO in its place is refused.
+void StelleOrdnerBereit(const std::string& Datei, const std::string& Rangliste,
+                        const std::string& Bezeichnung) {
+    namespace fs = std::filesystem;
+    const std::string Ordner = Utf8AusPfad(PfadAusUtf8(Datei).parent_path());
+    const auto Refuse = [&](const std::string& Warum) {
+        return TDateiFehler(Bezeichnung + " " + InAnfuehrung(Datei) +
+                            " konnte nicht geschrieben werden: Der Ordner " + InAnfuehrung(Ordner) +
+                            " " + Warum);
+    };
+    for (int Versuch = 0; Versuch < 2; ++Versuch) {
+        std::string Echt;
+        std::uint32_t Rechte = 0;
+        std::string Grund;
+        switch (ablagesystem::PruefeZiel(Ordner, Echt, Rechte, Grund)) {
+        case ablagesystem::TArt::Verzeichnis:
+            return;
+        case ablagesystem::TArt::FremdeVerknuepfung:
+            throw Refuse("ist eine Verknüpfung eines anderen Benutzers; Fribo folgt ihr nicht.");
+        case ablagesystem::TArt::Fehlt:
+            break;
+        case ablagesystem::TArt::Fehler:
+            throw Refuse("ist nicht zugänglich: " + Grund);
+        default:
+            throw Refuse("ist kein Ordner; Fribo schreibt nicht hinein.");
+        }
+        std::error_code Fehler;
+        if (fs::create_directory(PfadAusUtf8(Ordner), Fehler)) {
+            // Exactly these bits, whatever the umask; a folder that inherits the set-group-ID
+            // bit from the class folder keeps it, so its files stay the class's group's.
+            const unsigned Dateirechte = RechteDerDatei(Rangliste, 0600);
+            const unsigned Bits = Dateirechte | ((Dateirechte & 0444u) >> 2);
+            const fs::perms Vorher = fs::symlink_status(PfadAusUtf8(Ordner), Fehler).permissions();
+            fs::permissions(PfadAusUtf8(Ordner),
+                            static_cast<fs::perms>(Bits) | (Vorher & fs::perms::set_gid),
+                            fs::perm_options::replace | fs::perm_options::nofollow, Fehler);
+            continue; // looked at once more, as anything found there would be
+        }
+        if (Fehler)
+            throw Refuse("lässt sich nicht anlegen: " + Fehler.message() + ".");
+    }
+}
+
+// Makes an entry's missing file empty, with the ranking file's permission bits, so that no
+// moment shows it wider; the merge then writes it whole. Made by another copy meanwhile: fine.
+void LegeLeerAn(const std::string& Datei, const std::string& Rangliste,
+                const std::string& Bezeichnung) {
+    bool Vorhanden = false;
+    std::string Grund;
+    const ablagesystem::TDatei Neu =
+        ablagesystem::LegeNeuAn(Datei, RechteDerDatei(Rangliste, 0600), Vorhanden, Grund);
+    if (Neu == ablagesystem::KEINE) {
+        if (Vorhanden)
+            return;
+        throw TDateiFehler(Bezeichnung + " " + InAnfuehrung(Datei) +
+                           " konnte nicht angelegt werden: " + Grund);
+    }
+    if (!ablagesystem::SchliesseGeschrieben(Neu, Grund))
+        throw TDateiFehler(Bezeichnung + " " + InAnfuehrung(Datei) +
+                           " konnte nicht angelegt werden: " + Grund);
+}
+
 } // namespace
 
 void TAusgang::TrageEin(const TEintrag& Eintrag, bool Neu) const {
+    const TAusgangsregeln* Art = RegelnFuer(Eintrag);
+    if (!Art)
+        throw TDateiFehler(BEZEICHNUNG + " enthält einen Eintrag unbekannter Art.");
     // Nothing is written into a folder that is no longer the drive the result was made for:
     // not even the lock file.
     if (!Eintrag.Dateisystem.empty() && DateisystemVon(Eintrag.Rangliste) != Eintrag.Dateisystem)
         throw TDateiFehler("Der Ordner der Rangliste " + InAnfuehrung(Eintrag.Rangliste) +
                            " ist nicht erreichbar oder liegt nicht mehr auf dem Laufwerk, auf "
                            "dem Fribo gestartet wurde (ist das Netzlaufwerk getrennt?).");
-    // A kept result never makes a new file; a new result may (a teacher removed the old one).
-    if (!Neu && !Existiert(Eintrag.Rangliste))
-        throw TDateiFehler(Regeln.Fehlt(Eintrag.Rangliste));
-    // A new result is merged as it is; a kept one only when its file does not hold it yet.
-    FuegeZeileEin(Regeln, *Beobachtung, Eintrag.Rangliste, Eintrag.Zeile, !Neu, !Neu);
+    if (Eintrag.Datei == Eintrag.Rangliste) {
+        // A kept result never makes a new file; a new result may (a teacher removed the old
+        // one).
+        if (!Neu && !Existiert(Eintrag.Rangliste))
+            throw TDateiFehler(Art->Fehlt(Eintrag.Rangliste));
+        // A new result is merged as it is; a kept one only when its file does not hold it yet.
+        FuegeZeileEin(*Art, *Beobachtung, Eintrag.Rangliste, Eintrag.Zeile, !Neu, !Neu);
+        return;
+    }
+    // A file beside the ranking file is made only while the ranking file is there: then the
+    // folder is the class's, not a bare mount folder. Its text goes in once, new or kept.
+    if (!Existiert(Eintrag.Rangliste))
+        throw TDateiFehler(Art->Fehlt(Eintrag.Rangliste));
+    StelleOrdnerBereit(Eintrag.Datei, Eintrag.Rangliste, Art->Art->Bezeichnung);
+    if (!NameBelegt(Eintrag.Datei))
+        LegeLeerAn(Eintrag.Datei, Eintrag.Rangliste, Art->Art->Bezeichnung);
+    FuegeZeileEin(*Art, *Beobachtung, Eintrag.Datei, Eintrag.Zeile, true, false);
 }
 
 TBehaltenes TAusgang::Behalte(const std::string& Zeile, const std::string& Dateipfad,
                               const std::string& Dateisystem) {
+    return Behalte(std::vector<TNeuerEintrag>{{Regeln.front().Name, Zeile, {}}}, Dateipfad,
+                   Dateisystem);
+}
+
+TBehaltenes TAusgang::Behalte(const std::vector<TNeuerEintrag>& Neue, const std::string& Dateipfad,
+                              const std::string& Dateisystem) {
     TBehaltenes Neu;
-    Neu.Eintrag = {
-        AbsoluterPfad(Dateipfad),
-        Zeile,
-        Dateisystem,
-        QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString(),
-        DieserProzess(),
-        NeueKennung()};
     Neu.Dateipfad = Dateipfad;
-    TEintrag& Eintrag = Neu.Eintrag;
-    if (Eintrag.Rangliste.empty()) {
+    const std::string Rangliste = AbsoluterPfad(Dateipfad);
+    const std::string Seit =
+        QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString();
+    for (const TNeuerEintrag& Stueck : Neue) {
+        TEintrag Eintrag{Rangliste,
+                         Stueck.Zeile,
+                         Dateisystem,
+                         Seit,
+                         DieserProzess(),
+                         NeueKennung(),
+                         Stueck.Art,
+                         Stueck.Datei.empty() ? Rangliste : AbsoluterPfad(Stueck.Datei),
+                         {}};
+        if (!Neu.Eintraege.empty() && IstErgebnis(Neu.Eintraege.front()))
+            Eintrag.Gruppe = Neu.Eintraege.front().Kennung;
+        Neu.Eintraege.push_back(std::move(Eintrag));
+    }
+    if (Rangliste.empty()) {
         Neu.Hinweis = BEZEICHNUNG +
                       " kann das Ergebnis nicht aufnehmen: Der Ordner der Rangliste " +
                       InAnfuehrung(Dateipfad) + " lässt sich nicht mehr benennen.";
-        Eintrag.Rangliste = Dateipfad;
+        for (TEintrag& Eintrag : Neu.Eintraege) {
+            Eintrag.Rangliste = Dateipfad;
+            if (Eintrag.Datei.empty())
+                Eintrag.Datei = Dateipfad;
+        }
         return Neu;
     }
-    Versuche->Setze(Eintrag.Kennung, true);
+    for (const TEintrag& Eintrag : Neu.Eintraege)
+        Versuche->Setze(Eintrag.Kennung, true);
     try {
         Bearbeite(Neu.Hinweis, [&](std::vector<TEintrag>& Eintraege) {
-            Eintraege.push_back(Eintrag);
+            Eintraege.insert(Eintraege.end(), Neu.Eintraege.begin(), Neu.Eintraege.end());
             return true;
         });
         Neu.Behalten = true;
@@ -363,7 +518,13 @@ TBehaltenes TAusgang::Behalte(const std::string& Zeile, const std::string& Datei
 TAblageergebnis TAusgang::SpeichereBehaltenes(const TBehaltenes& Neu) {
     TAblageergebnis Ergebnis;
     Ergebnis.Hinweis = Neu.Hinweis;
-    // Results for this file that wait from before go in first, unless another running Fribo
+    std::set<std::string> NeueKennungen;
+    std::set<std::string> Dateien; // the files the new entries go into
+    for (const TEintrag& Eintrag : Neu.Eintraege) {
+        NeueKennungen.insert(Eintrag.Kennung);
+        Dateien.insert(Eintrag.Datei);
+    }
+    // Entries for these files that wait from before go in first, unless another running Fribo
     // of this computer is at them.
     std::vector<TEintrag> Reihe;
     if (Neu.Behalten) {
@@ -371,9 +532,9 @@ TAblageergebnis TAusgang::SpeichereBehaltenes(const TBehaltenes& Neu) {
             std::string Hinweis;
             for (const TEintrag& Eintrag :
                  Bearbeite(Hinweis, [](std::vector<TEintrag>&) { return false; })) {
-                if (Eintrag.Kennung == Neu.Eintrag.Kennung)
+                if (NeueKennungen.contains(Eintrag.Kennung))
                     break;
-                if (Eintrag.Rangliste == Neu.Eintrag.Rangliste && Nachtragbar(Eintrag))
+                if (Dateien.contains(Eintrag.Datei) && Nachtragbar(Eintrag))
                     Reihe.push_back(Eintrag);
             }
             if (!Hinweis.empty())
@@ -382,38 +543,62 @@ TAblageergebnis TAusgang::SpeichereBehaltenes(const TBehaltenes& Neu) {
             Reihe.clear(); // they wait for the next round
         }
     }
-    Reihe.push_back(Neu.Eintrag);
-    // A missing file is made by the new result, and the kept ones follow it.
-    if (Reihe.size() > 1 && !Existiert(Neu.Eintrag.Rangliste))
-        std::rotate(Reihe.begin(), Reihe.end() - 1, Reihe.end());
+    const std::size_t Alte = Reihe.size();
+    Reihe.insert(Reihe.end(), Neu.Eintraege.begin(), Neu.Eintraege.end());
+    // A missing ranking file is made by the new result, and the kept entries follow it.
+    const auto NeuesErgebnis =
+        std::find_if(Reihe.begin() + static_cast<std::ptrdiff_t>(Alte), Reihe.end(),
+                     [](const TEintrag& E) { return E.Datei == E.Rangliste; });
+    if (NeuesErgebnis != Reihe.end() && !Existiert(NeuesErgebnis->Rangliste))
+        std::rotate(Reihe.begin(), NeuesErgebnis, NeuesErgebnis + 1);
 
     std::set<std::string> Eingetragen;
+    std::set<std::string> Zurueckgehalten; // files where an entry failed
     for (const TEintrag& Eintrag : Reihe) {
+        if (Zurueckgehalten.contains(Eintrag.Datei))
+            continue; // one that fails holds back the later ones of its file
         try {
-            if (Eintrag.Kennung == Neu.Eintrag.Kennung) {
+            if (NeueKennungen.contains(Eintrag.Kennung)) {
                 // Under the name the caller knows it by, which a message then names.
                 TEintrag Wie = Eintrag;
+                if (Wie.Datei == Wie.Rangliste)
+                    Wie.Datei = Neu.Dateipfad;
                 Wie.Rangliste = Neu.Dateipfad;
                 TrageEin(Wie, true);
-                Ergebnis.Gespeichert = true;
             } else {
                 TrageEin(Eintrag, false);
             }
             Eingetragen.insert(Eintrag.Kennung);
         } catch (const std::exception& Fehler) {
-            // One that fails holds back the later ones, the new result too.
-            Ergebnis.Grund = Fehler.what();
-            break;
+            if (Ergebnis.Grund.empty())
+                Ergebnis.Grund = Fehler.what();
+            Zurueckgehalten.insert(Eintrag.Datei);
         }
     }
+    Ergebnis.Gespeichert = true;
+    int NeueErgebnisse = 0;
+    for (const TEintrag& Eintrag : Neu.Eintraege) {
+        const bool Drin = Eingetragen.contains(Eintrag.Kennung);
+        Ergebnis.Eingetragen.push_back(Drin);
+        Ergebnis.Gespeichert = Ergebnis.Gespeichert && Drin;
+        if (Drin && IstErgebnis(Eintrag))
+            ++NeueErgebnisse;
+    }
+    if (Ergebnis.Gespeichert)
+        Ergebnis.Grund.clear();
 
-    // From here on a retry may take it: it is in the file or failed its first save.
-    Versuche->Setze(Neu.Eintrag.Kennung, false);
+    // From here on a retry may take them: they are in their files or failed their first save.
+    for (const TEintrag& Eintrag : Neu.Eintraege)
+        Versuche->Setze(Eintrag.Kennung, false);
     if (!Neu.Behalten) {
         Ergebnis.Wartend = -1;
         return Ergebnis;
     }
-    Ergebnis.Nachgetragen = static_cast<int>(Eingetragen.size()) - (Ergebnis.Gespeichert ? 1 : 0);
+    int Ergebnisse = 0;
+    for (const TEintrag& Eintrag : Reihe)
+        if (Eingetragen.contains(Eintrag.Kennung) && IstErgebnis(Eintrag))
+            ++Ergebnisse;
+    Ergebnis.Nachgetragen = Ergebnisse - NeueErgebnisse;
     Ergebnis.Behalten = !Ergebnis.Gespeichert;
     try {
         std::string Hinweis;
@@ -423,11 +608,12 @@ TAblageergebnis TAusgang::SpeichereBehaltenes(const TBehaltenes& Neu) {
                            return Eingetragen.contains(Eintrag.Kennung);
                        }) > 0;
             });
-        Ergebnis.Wartend = static_cast<int>(Danach.size());
+        Ergebnis.Wartend = ZaehleErgebnisse(Danach);
+        Ergebnis.WartendSonst = static_cast<int>(Danach.size()) - Ergebnis.Wartend;
         if (!Hinweis.empty())
             Ergebnis.Hinweis = Hinweis;
     } catch (const std::exception& Fehler) {
-        // The saved results stay listed; the next round finds them in their file.
+        // The saved entries stay listed; the next round finds them in their files.
         if (Ergebnis.Hinweis.empty())
             Ergebnis.Hinweis = Fehler.what();
         Ergebnis.Wartend = -1;
@@ -460,27 +646,35 @@ TAblageergebnis TAusgang::TrageNach() {
     // results meanwhile.
     std::set<std::string> Zurueckgehalten; // files where an earlier result failed this round
     std::set<std::string> Eingetragen;
+    std::vector<TEintrag> Uebrig;
     for (const TEintrag& Eintrag : Eintraege) {
-        if (Zurueckgehalten.contains(Eintrag.Rangliste) || !Nachtragbar(Eintrag))
+        if (Zurueckgehalten.contains(Eintrag.Datei) || !Nachtragbar(Eintrag)) {
+            Uebrig.push_back(Eintrag);
             continue;
+        }
         try {
             TrageEin(Eintrag, false);
             Eingetragen.insert(Eintrag.Kennung);
+            if (IstErgebnis(Eintrag))
+                ++Stand.Nachgetragen;
         } catch (const std::exception&) {
-            Zurueckgehalten.insert(Eintrag.Rangliste);
+            Zurueckgehalten.insert(Eintrag.Datei);
+            Uebrig.push_back(Eintrag);
         }
     }
-    Stand.Nachgetragen = static_cast<int>(Eingetragen.size());
-    Stand.Wartend = static_cast<int>(Eintraege.size()) - Stand.Nachgetragen;
+    Stand.Wartend = ZaehleErgebnisse(Uebrig);
+    Stand.WartendSonst = static_cast<int>(Uebrig.size()) - Stand.Wartend;
     if (Eingetragen.empty())
         return Stand;
     try {
-        Stand.Wartend =
-            static_cast<int>(Bearbeite(Stand.Hinweis, [&](std::vector<TEintrag>& Aktuell) {
-                                 return std::erase_if(Aktuell, [&](const TEintrag& Eintrag) {
-                                            return Eingetragen.contains(Eintrag.Kennung);
-                                        }) > 0;
-                             }).size());
+        const std::vector<TEintrag> Danach =
+            Bearbeite(Stand.Hinweis, [&](std::vector<TEintrag>& Aktuell) {
+                return std::erase_if(Aktuell, [&](const TEintrag& Eintrag) {
+                           return Eingetragen.contains(Eintrag.Kennung);
+                       }) > 0;
+            });
+        Stand.Wartend = ZaehleErgebnisse(Danach);
+        Stand.WartendSonst = static_cast<int>(Danach.size()) - Stand.Wartend;
     } catch (const TDateiFehler& Fehler) {
         Stand.Hinweis = Fehler.what();
     }
@@ -492,8 +686,10 @@ TAblageergebnis TAusgang::Wartende() {
     if (!QFile::exists(QString::fromStdString(Datei())))
         return Stand;
     try {
-        Stand.Wartend = static_cast<int>(
-            Bearbeite(Stand.Hinweis, [](std::vector<TEintrag>&) { return false; }).size());
+        const std::vector<TEintrag> Eintraege =
+            Bearbeite(Stand.Hinweis, [](std::vector<TEintrag>&) { return false; });
+        Stand.Wartend = ZaehleErgebnisse(Eintraege);
+        Stand.WartendSonst = static_cast<int>(Eintraege.size()) - Stand.Wartend;
     } catch (const TDateiFehler& Fehler) {
         if (Stand.Hinweis.empty())
             Stand.Hinweis = Fehler.what();
@@ -508,8 +704,9 @@ std::vector<TWartendesErgebnis> TAusgang::Liste() {
         return Liste;
     std::string Hinweis;
     for (const TEintrag& Eintrag : Bearbeite(Hinweis, [](std::vector<TEintrag>&) { return false; }))
-        Liste.push_back({Eintrag.Kennung, Eintrag.Rangliste,
-                         Eintrag.Zeile.substr(0, Eintrag.Zeile.size() - 1), Eintrag.Seit});
+        if (IstErgebnis(Eintrag))
+            Liste.push_back({Eintrag.Kennung, Eintrag.Rangliste,
+                             Eintrag.Zeile.substr(0, Eintrag.Zeile.size() - 1), Eintrag.Seit});
     return Liste;
 }
 
@@ -517,7 +714,7 @@ void TAusgang::LassLos(const std::string& Kennung) {
     std::string Hinweis;
     Bearbeite(Hinweis, [&](std::vector<TEintrag>& Eintraege) {
         return std::erase_if(Eintraege, [&](const TEintrag& Eintrag) {
-                   return Eintrag.Kennung == Kennung;
+                   return Eintrag.Kennung == Kennung || Eintrag.Gruppe == Kennung;
                }) > 0;
     });
 }
@@ -530,7 +727,10 @@ void TAusgang::SpeichereAnderswo(const std::string& Kennung, const std::string& 
                                        [&](const TEintrag& E) { return E.Kennung == Kennung; });
     if (Gefunden == Eintraege.end())
         return; // saved or let go meanwhile
-    FuegeZeileEin(Regeln, *Beobachtung, Dateipfad, Gefunden->Zeile, true, false);
+    const TAusgangsregeln* Art = RegelnFuer(*Gefunden);
+    if (!Art || Gefunden->Datei != Gefunden->Rangliste)
+        return; // only results are listed, and saved elsewhere
+    FuegeZeileEin(*Art, *Beobachtung, Dateipfad, Gefunden->Zeile, true, false);
     LassLos(Kennung);
 }
 

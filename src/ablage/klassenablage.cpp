@@ -14,6 +14,9 @@ struct TKlassenablage::TZustand {
 };
 
 TKlassenablage::TKlassenablage(std::string Ausgangsordner, TAusgangsregeln Regeln)
+    : TKlassenablage(std::move(Ausgangsordner), std::vector<TAusgangsregeln>{std::move(Regeln)}) {}
+
+TKlassenablage::TKlassenablage(std::string Ausgangsordner, std::vector<TAusgangsregeln> Regeln)
     : Ordner(std::move(Ausgangsordner)), Regeln(std::move(Regeln)),
       Zustand(std::make_shared<TZustand>()) {}
 

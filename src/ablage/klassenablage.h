@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fribo {
 
@@ -16,6 +17,8 @@ class TKlassenablage {
 public:
     // Ausgangsordner: the outbox folder. Regeln: how lines are checked and merged.
     TKlassenablage(std::string Ausgangsordner, TAusgangsregeln Regeln);
+    // Regeln: one set per kind of entry, the results' first.
+    TKlassenablage(std::string Ausgangsordner, std::vector<TAusgangsregeln> Regeln);
 
     // A copy of the outbox, for one piece of work; every copy shares this object's state.
     TAusgang Ausgang() const;
@@ -36,7 +39,7 @@ public:
 private:
     struct TZustand;
     std::string Ordner;
-    TAusgangsregeln Regeln;
+    std::vector<TAusgangsregeln> Regeln;
     std::shared_ptr<TZustand> Zustand;
 };
 

@@ -552,6 +552,9 @@ void TRechentrainer::Button1Click() {
 
 void TRechentrainer::Button2Click() {
     Fenster.SetzeTimerAktiv(false);
+    // A practice's answers given so far count: the box is made of every answer.
+    if (Laeuft && Training.Modus == MODUS_FEHLER_UEBEN)
+        SpeichereUebungsaufgaben();
     Laeuft = false;
     Fenster.SetzeStartAktiv(true);
     Bericht.reset();
@@ -592,9 +595,19 @@ void TRechentrainer::BeendeUebung() {
     Fenster.SetzeTimerAktiv(false);
     Laeuft = false;
     Bericht->SchreibeBericht(Training.AnzahlKorrekt, Training.Modus, Training.Punkte);
+    if (Training.Modus == MODUS_FEHLER_UEBEN)
+        SpeichereUebungsaufgaben();
     Fenster.SetzeStartAktiv(true);
     Fenster.SetzeEingabeAktiv(false);
     Fenster.Schliesse();
+}
+
+// Hands the practice's answers to the record, stamped as a ranking line is at its end.
+void TRechentrainer::SpeichereUebungsaufgaben() {
+    if (Aufgaben.empty() || !Umgebung.Speicher)
+        return;
+    Uebungsangaben.Zeitpunkt = FormatiereZeitstempel(Umgebung.Uhr(), Umgebung.Regional);
+    Umgebung.Speicher->SpeichereAufgaben(Uebungsangaben, Aufgaben, Umgebung.Dateipfad);
 }
 
 } // namespace fribo

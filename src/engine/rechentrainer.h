@@ -91,7 +91,9 @@ public:
     // Hand-over for MODUS_FEHLER_UEBEN: as InitTraining without decimals, then Start poses the
     // tasks of Kasten (ErmittleFehlerbox) in its order instead of drawing. A task not answered
     // right within FLUESSIG_MS is posed again after the others; the exercise ends when each
-    // was, or when its minutes are over, and saves nothing. Tasks whose numbers do not read
+    // was, or when its minutes are over. Nothing goes into the ranking list; the answers given
+    // go to the environment's Speicher (SpeichereAufgaben) at the end and at Abbruch, stamped
+    // as a ranking line by the environment's clock. Tasks whose numbers do not read
     // under the regional settings, or that have no finite result, are left out. Returns false,
     // and shows no window, when no task is left: the caller then shows KEINE_FEHLER_ZUM_UEBEN.
     bool InitFehleruebung(const std::string& Name, int Level, int DauerProAufgabe,
@@ -116,6 +118,8 @@ public:
     const TUebungsangaben& GibMirUebungsangaben() const { return Uebungsangaben; }
     // True from Start until Abbruch or the end of the exercise.
     bool UebungLaeuft() const { return Laeuft; }
+    // Where results go, with the clock that stamps them and the regional settings.
+    const TErgebnisUmgebung& GibMirUmgebung() const { return Umgebung; }
 
 private:
     void InitForm(const std::string& Modus, const std::string& Trainingsart, int Level);
@@ -130,6 +134,7 @@ private:
     void ErgaenzeBaum(bool Richtig);
     void BeendeUebung();
     void StelleUebungsaufgabe();
+    void SpeichereUebungsaufgaben();
 
     // Task pools: every operator's tasks of the current level and decimal setting, numbered
     // from the drawn operands' offsets above their minimum.

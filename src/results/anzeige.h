@@ -1,9 +1,11 @@
 #pragma once
 // What the results module needs of its windows, and what it hands them.
 
+#include "results/aufgabenprotokoll.h"
 #include "support/regional.h"
 
 #include <string>
+#include <vector>
 
 namespace fribo {
 
@@ -39,9 +41,17 @@ class TErgebnisSpeicher {
 public:
     virtual ~TErgebnisSpeicher() = default;
     // Zeile: the stored line of Datensatz, stamped at the end of the competition, carriage
-    // return included. Dateipfad: the ranking file.
+    // return included. Dateipfad: the ranking file. The competition's tasks go into the task
+    // record with it, under the same stamp, kept and saved together with the line.
     virtual void SpeichereErfolg(const TDatensatz& Datensatz, const std::string& Zeile,
                                  const std::string& Dateipfad) = 0;
+    // Keeps and saves an exercise's tasks into the task record beside the ranking file
+    // Ranglistenpfad, without any ranking line (a practice of "Fehler üben"); Uebung.Zeitpunkt
+    // in the ranking line's stamp format. Nothing happens without tasks. A failure is shown as
+    // a result's is, and the tasks wait in the outbox for the next retry.
+    virtual void SpeichereAufgaben(const TUebungsangaben& Uebung,
+                                   const std::vector<TAufgabenEintrag>& Aufgaben,
+                                   const std::string& Ranglistenpfad) = 0;
 };
 
 // Everything a report builder and its ranking list take from outside.

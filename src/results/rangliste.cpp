@@ -37,9 +37,11 @@ std::string RanglisteFehlt(const std::string& Dateipfad) {
 
 TAusgangsregeln Ranglistenregeln(const std::string& Dezimaltrenner) {
     TAusgangsregeln Regeln;
+    Regeln.Name = RANGLISTENEINTRAG;
     Regeln.Art = &Ranglistenart();
     Regeln.IstGueltig = [Dezimaltrenner](std::string_view Zeile) {
         return Zeile.find(ENDEMARKE) == std::string_view::npos &&
+               Zeile.find(ZEILENENDE) == std::string_view::npos &&
                LiesZeile(Zeile, Dezimaltrenner).Vollstaendig();
     };
     Regeln.Enthaelt = EnthaeltZeile;

@@ -29,6 +29,9 @@ TDatensatz DatensatzAus(const TGespeicherteZeile& Zeile);
 // Whether Inhalt holds Zeile (carriage return included) as one whole line.
 bool EnthaeltZeile(std::string_view Inhalt, std::string_view Zeile);
 
+// The kind of a ranking line in the outbox (TAusgangsregeln::Name).
+inline constexpr const char* RANGLISTENEINTRAG = "Rangliste";
+
 // The outbox's rules for ranking lines: a kept line must be complete (Dezimaltrenner: the
 // user's, for reading its rate), and goes into the ranking file by the merge of FuegeEin.
 TAusgangsregeln Ranglistenregeln(const std::string& Dezimaltrenner);

@@ -12,9 +12,10 @@
 
 namespace fribo {
 
-TFormRechentrainer::TFormRechentrainer(TErgebnisUmgebung Umgebung, QWidget* Eltern)
+TFormRechentrainer::TFormRechentrainer(TErgebnisUmgebung Umgebung, TStoppuhr Stoppuhr,
+                                       QWidget* Eltern)
     : QWidget(Eltern), ui(std::make_unique<Ui::TFormRechentrainer>()),
-      Rechentrainer(*this, Zufall, std::move(Umgebung)) {
+      Rechentrainer(*this, Zufall, std::move(Umgebung), std::move(Stoppuhr)) {
     ui->setupUi(this);
 
     setFont(Schrift(QStringLiteral("Tahoma"), 12));
@@ -63,6 +64,13 @@ void TFormRechentrainer::InitTraining(const std::string& Name, int Level, int Da
                                       int Gesamtdauer, bool Kommazahlen) {
     Rechentrainer.InitTraining(Name, Level, DauerProAufgabe, Modus, Trainingsart, Gesamtdauer,
                                Kommazahlen);
+}
+
+bool TFormRechentrainer::InitFehleruebung(const std::string& Name, int Level, int DauerProAufgabe,
+                                          const std::string& Trainingsart, int Gesamtdauer,
+                                          const std::vector<TUebungsaufgabe>& Kasten) {
+    return Rechentrainer.InitFehleruebung(Name, Level, DauerProAufgabe, Trainingsart, Gesamtdauer,
+                                          Kasten);
 }
 
 QLabel* TFormRechentrainer::LabelVon(TLabel Label) const {

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QTimer;
@@ -24,14 +25,23 @@ namespace fribo {
 class TFormRechentrainer : public QWidget, public TRechentrainerFenster {
     Q_OBJECT
 public:
-    // The display in Umgebung must outlive the window.
-    explicit TFormRechentrainer(TErgebnisUmgebung Umgebung, QWidget* Eltern = nullptr);
+    // The display in Umgebung must outlive the window. Stoppuhr: the steady time answers are
+    // timed on.
+    explicit TFormRechentrainer(
+        TErgebnisUmgebung Umgebung,
+        TStoppuhr Stoppuhr = [] { return std::chrono::steady_clock::now(); },
+        QWidget* Eltern = nullptr);
     ~TFormRechentrainer() override;
 
     // Hand-over from the setup window; shows the window ready to start.
     void InitTraining(const std::string& Name, int Level, int DauerProAufgabe,
                       const std::string& Modus, const std::string& Trainingsart, int Gesamtdauer,
                       bool Kommazahlen);
+    // Hand-over of "Fehler üben" (TRechentrainer::InitFehleruebung): false, and no window,
+    // when none of the box's tasks can be posed.
+    bool InitFehleruebung(const std::string& Name, int Level, int DauerProAufgabe,
+                          const std::string& Trainingsart, int Gesamtdauer,
+                          const std::vector<TUebungsaufgabe>& Kasten);
     int GibMirStrichMin(int Level) const { return Rechentrainer.GibMirStrichMin(Level); }
     int GibMirStrichMax(int Level) const { return Rechentrainer.GibMirStrichMax(Level); }
     int GibMirPunktMin(int Level) const { return Rechentrainer.GibMirPunktMin(Level); }

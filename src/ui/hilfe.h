@@ -1,5 +1,5 @@
 #pragma once
-// The help window: how the two modes work, the time limits and what is saved.
+// The help window: how the modes work, the time limits and what is saved.
 
 #include <QWidget>
 
@@ -35,6 +35,14 @@ inline constexpr const char* HILFETEXT =
     "Im Wettbewerbsmodus hat man immer zwei Minuten zur Lösung aller Aufgaben Zeit. \r\n"
     "Abgefragt werden stets alle Grundrechenarten. Die Ergebnisse werden gespeichert, \r\n"
     "die 10 besten Rechner werden am Ende angezeit.";
+
+// Below it: the third mode, which came later.
+inline constexpr const char* HILFETEXT_FEHLER_UEBEN =
+    "Im Modus „Fehler üben“ kommen die Aufgaben dran, die man im Wettbewerb oder beim Fehler "
+    "üben falsch, zu spät oder langsamer als in 3 Sekunden gelöst hat. Eine Aufgabe bleibt, bis "
+    "man sie an drei verschiedenen Tagen richtig und schnell gelöst hat; wer keine mehr hat, "
+    "liest „Keine Fehler zum Üben – prima!“. Rechenart und Trainingszeit können eingestellt "
+    "werden. Die Ergebnisse kommen nicht in die Rangliste.";
 
 class TFormHilfe : public QWidget {
     Q_OBJECT

@@ -3,6 +3,7 @@
 // the class folder.
 
 #include "ablage/datei.h"
+#include "results/aufgabenablage.h"
 #include "results/rangliste.h"
 #include "support/regional.h"
 #include "ui/anwendung.h"
@@ -14,12 +15,18 @@ int main(int argc, char** argv) {
     fribo::TFriboAnwendung Anwendung(argc, argv);
     // The regional number and date formats, read once from the process's locale.
     const fribo::TRegionaleEinstellungen Regional = fribo::TRegionaleEinstellungen::AusLocale();
-    // The class folder and the outbox; it outlives the windows and what runs beside them.
-    fribo::TKlassenablage Ablage(fribo::Ausgangsordner().toStdString(),
-                                 fribo::Ranglistenregeln(Regional.Dezimaltrenner));
+    // The class folder and the outbox, for results and their tasks; it outlives the windows
+    // and what runs beside them.
+    fribo::TKlassenablage Ablage(
+        fribo::Ausgangsordner().toStdString(),
+        {fribo::Ranglistenregeln(Regional.Dezimaltrenner), fribo::Aufgabenregeln()});
     int Status = 0;
     {
         fribo::TProgramm Programm(Regional, Ablage);
+        // A competition's tasks are still in its engine when its result is saved.
+        Programm.Speicherdienst.SetzeAufgabenquelle([&Programm] {
+            return Programm.FormRechentrainer.GibMirRechentrainer().GibMirAufgaben();
+        });
         // Results an earlier version kept in the local application data move over once (on
         // Windows; elsewhere both folders are the same and nothing happens).
         if (fribo::AlterAusgangsordner() != fribo::Ausgangsordner())

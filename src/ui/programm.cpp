@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace fribo {
 
 namespace {
@@ -18,12 +20,13 @@ std::string Ranglistenpfad() {
 }
 
 TErgebnisUmgebung Umgebung(TErgebnisAnzeige& Anzeige, TErgebnisSpeicher& Speicher,
-                           const TRegionaleEinstellungen& Regional) {
+                           const TRegionaleEinstellungen& Regional, TUhr Uhr) {
     TErgebnisUmgebung Ergebnis;
     Ergebnis.Anzeige = &Anzeige;
     Ergebnis.Speicher = &Speicher;
     Ergebnis.Regional = Regional;
     Ergebnis.Dateipfad = Ranglistenpfad();
+    Ergebnis.Uhr = std::move(Uhr);
     return Ergebnis;
 }
 
@@ -37,9 +40,11 @@ QString AlterAusgangsordner() {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
-TProgramm::TProgramm(const TRegionaleEinstellungen& Regional, TKlassenablage& Ablage)
+TProgramm::TProgramm(const TRegionaleEinstellungen& Regional, TKlassenablage& Ablage, TUhr Uhr,
+                     TStoppuhr Stoppuhr)
     : Speicherdienst(Ablage, Anzeige),
-      FormRechentrainer(Umgebung(Anzeige, Speicherdienst, Regional)) {
+      FormRechentrainer(Umgebung(Anzeige, Speicherdienst, Regional, std::move(Uhr)),
+                        std::move(Stoppuhr)) {
     FormSetup.Verbinde(FormInfo, FormHilfe, FormRechentrainer);
     QObject::connect(&Speicherdienst, &TSpeicherdienst::WartendeGeaendert, &FormSetup,
                      &TFormSetup::ZeigeWartende);

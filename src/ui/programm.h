@@ -26,8 +26,12 @@ QString AlterAusgangsordner();
 
 class TProgramm {
 public:
-    // Ablage: the class folder with the outbox, made in main; must outlive the program.
-    TProgramm(const TRegionaleEinstellungen& Regional, TKlassenablage& Ablage);
+    // Ablage: the class folder with the outbox, made in main; must outlive the program. Uhr:
+    // the local time that stamps results and that "Fehler üben" takes its box at; Stoppuhr:
+    // the steady time answers are timed on.
+    TProgramm(
+        const TRegionaleEinstellungen& Regional, TKlassenablage& Ablage, TUhr Uhr = JetztLokal,
+        TStoppuhr Stoppuhr = [] { return std::chrono::steady_clock::now(); });
 
     // Shows the setup window, the main window, and tries the outbox at once.
     void Starte();

@@ -1,5 +1,7 @@
 #include "ui/setup.h"
 
+#include "engine/fehlerkasten.h"
+#include "engine/rechentrainer.h"
 #include "results/klassenvorgaben.h"
 #include "support/regional.h"
 #include "ui/fensterplatz.h"
@@ -10,10 +12,13 @@
 #include "ui/labeltext.h"
 #include "ui_setup.h"
 #include "widgets/abgesichert.h"
+#include "widgets/anwendung.h"
+#include "widgets/nebenarbeit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QShortcut>
 #include <QStyle>
 
@@ -215,8 +220,58 @@ void TFormSetup::Button1Click() {
     else // ComboBox2 is list-only, so an entry is always selected.
         Gesamtdauer =
             LiesGanzzahl(ui->ComboBox2->itemText(ui->ComboBox2->currentIndex()).toStdString()) * 60;
+    // A box still being read for an earlier start is not used any more.
+    ++Startnummer;
+    if (Modus == MODUS_FEHLER_UEBEN) {
+        StarteFehleruebung(SpielerName, Level, ZeitProAufgabe);
+        return;
+    }
     FormRechentrainer->InitTraining(SpielerName, Level, ZeitProAufgabe, Modus, Trainingsart,
                                     Gesamtdauer, ui->CheckBox1->isChecked());
+}
+
+// The record lies beside the ranking file the results go to, and the box is taken at the time
+// of the clock that stamps them. Start stays open meanwhile: a read that hangs on a share that
+// went away must not keep the pupil from a training.
+void TFormSetup::StarteFehleruebung(const std::string& SpielerName, int Level, int ZeitProAufgabe) {
+    const TErgebnisUmgebung& Umgebung = FormRechentrainer->GibMirRechentrainer().GibMirUmgebung();
+    Nebenbei(
+        this,
+        [Pfad = Umgebung.Dateipfad, Name = SpielerName, Art = Trainingsart, Jetzt = Umgebung.Uhr(),
+         Regional = Umgebung.Regional] {
+            return LiesFehlerkasten(Pfad, Name, Art, Jetzt, Regional);
+        },
+        [this, Nr = Startnummer, SpielerName, Level, ZeitProAufgabe, Art = Trainingsart,
+         Dauer = Gesamtdauer](const TFehlerkasten& Kasten) {
+            if (Nr == Startnummer) {
+                // What could be read is practised all the same; a box that may only look empty
+                // because of a file that did not read is not praised.
+                if (!Kasten.Meldungen.empty()) {
+                    QStringList Meldungen;
+                    for (const std::string& Meldung : Kasten.Meldungen)
+                        Meldungen << QString::fromStdString(Meldung);
+                    TAnwendung::MeldeFehler(Meldungen.join(QLatin1Char('\n')));
+                }
+                if (!FormRechentrainer->InitFehleruebung(SpielerName, Level, ZeitProAufgabe, Art,
+                                                         Dauer, Kasten.Aufgaben) &&
+                    Kasten.Meldungen.empty())
+                    ZeigeHinweis(QString::fromUtf8(KEINE_FEHLER_ZUM_UEBEN));
+            }
+            emit FehlerkastenGelesen();
+        },
+        [this, Nr = Startnummer](const std::exception_ptr& Fehler) {
+            if (Nr == Startnummer)
+                TAnwendung::MeldeFehler(MeldungVon(Fehler));
+            emit FehlerkastenGelesen();
+        });
+}
+
+void TFormSetup::ZeigeHinweis(const QString& Text) {
+    auto* Box = new QMessageBox(QMessageBox::Information, QString::fromUtf8(MODUS_FEHLER_UEBEN),
+                                Text, QMessageBox::Ok, this);
+    Box->setAttribute(Qt::WA_DeleteOnClose);
+    Box->setWindowModality(Qt::WindowModal);
+    Box->open();
 }
 
 void TFormSetup::Button2Click() {
@@ -236,6 +291,8 @@ void TFormSetup::ListBox1Click() {
     const bool Training = Modus != "Wettbewerb";
     ui->ComboBox2->setEnabled(Training && !IstGesperrt(ui->ComboBox2));
     ui->ListBox2->setEnabled(Training && !IstGesperrt(ui->ListBox2));
+    // "Fehler üben" poses the box's tasks as they were shown: decimals do not apply.
+    ui->CheckBox1->setEnabled(Modus != MODUS_FEHLER_UEBEN && !IstGesperrt(ui->CheckBox1));
 }
 
 void TFormSetup::ScrollBar1Change() {

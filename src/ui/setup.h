@@ -50,7 +50,10 @@ public:
     static std::string NormiereName(const std::string& SpielerName);
 
 public slots:
-    void Button1Click(); // Start; throws TUngueltigeZahl for a time that is no whole number
+    // Start; throws TUngueltigeZahl for a time that is no whole number. "Fehler üben" first
+    // reads the pupil's box beside the window, then opens the exercise window, or says that
+    // there is nothing to practise; a later start meanwhile drops that box.
+    void Button1Click();
     void Button2Click(); // Schließen: ends the program
     void Button3Click(); // Information
     void Button4Click(); // Hilfe
@@ -65,6 +68,9 @@ public slots:
 signals:
     // "Anzeigen…" beside the line: the list of waiting results is asked for.
     void WartendeAnzeigen();
+    // The box read for a start of "Fehler üben" came back: it opened the exercise window or
+    // said why not, or it was dropped because another start came meanwhile.
+    void FehlerkastenGelesen();
 
 protected:
     void closeEvent(QCloseEvent* Ereignis) override;
@@ -81,10 +87,15 @@ private:
     std::vector<QWidget*> Gesperrt;
     bool IstGesperrt(const QWidget* Control) const;
 
+    void StarteFehleruebung(const std::string& SpielerName, int Level, int ZeitProAufgabe);
+    // A message that is no error, in a box above this window that does not wait.
+    void ZeigeHinweis(const QString& Text);
+
     // The choices of the last start (Modus also of the last mode change).
     std::string Modus;
     std::string Trainingsart;
     int Gesamtdauer = 0;
+    unsigned Startnummer = 0; // starts so far; a box read is used only for the latest
 };
 
 } // namespace fribo

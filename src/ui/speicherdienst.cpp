@@ -1,5 +1,6 @@
 #include "ui/speicherdienst.h"
 
+#include "results/aufgabenablage.h"
 #include "results/rangliste.h"
 #include "results/ranglistendatei.h"
 #include "widgets/anwendung.h"
@@ -84,19 +85,51 @@ void TSpeicherdienst::Beauftrage(std::function<TAntwort()> Auftrag, bool Lokal) 
         Lokal ? Ausgangsarbeit() : Speicherarbeit());
 }
 
-void TSpeicherdienst::SpeichereErfolg(const TDatensatz&, const std::string& Zeile,
+void TSpeicherdienst::SetzeAufgabenquelle(std::function<std::vector<TAufgabenEintrag>()> Quelle) {
+    Aufgabenquelle = std::move(Quelle);
+}
+
+void TSpeicherdienst::SpeichereErfolg(const TDatensatz& Datensatz, const std::string& Zeile,
                                       const std::string& Dateipfad) {
+    std::vector<TNeuerEintrag> Neue{{RANGLISTENEINTRAG, Zeile, {}}};
+    if (Aufgabenquelle) {
+        // Under the stamp of the ranking line, so that the two belong together.
+        const std::vector<TAufgabenEintrag> Aufgaben = Aufgabenquelle();
+        const TUebungsangaben Uebung{
+            Datensatz.Teilnehmer, std::string(LiesStempelDerRanglistenzeile(Zeile)),
+            Datensatz.Stufe, Datensatz.DauerProRechnung, Datensatz.Kommazahlen};
+        if (!Aufgaben.empty())
+            Neue.push_back(AufgabenEintrag(Uebung, Aufgaben, Dateipfad, NameDiesesRechners(),
+                                           HeutigesDatum()));
+    }
+    BehalteUndSpeichere(std::move(Neue), Dateipfad);
+}
+
+void TSpeicherdienst::SpeichereAufgaben(const TUebungsangaben& Uebung,
+                                        const std::vector<TAufgabenEintrag>& Aufgaben,
+                                        const std::string& Ranglistenpfad) {
+    if (Aufgaben.empty())
+        return;
+    BehalteUndSpeichere(
+        {AufgabenEintrag(Uebung, Aufgaben, Ranglistenpfad, NameDiesesRechners(), HeutigesDatum())},
+        Ranglistenpfad);
+}
+
+void TSpeicherdienst::BehalteUndSpeichere(std::vector<TNeuerEintrag> Neue,
+                                          const std::string& Dateipfad) {
     // First into the outbox, on a worker that never waits for a ranking file; the save
-    // follows once the result is kept there.
+    // follows once the entries are kept there.
     ++OffeneAuftraege;
     Nebenbei(
         this,
-        [Ausgang = Klassenablage.Ausgang(), Zeile, Dateipfad, Ablage = Klassenablage]() mutable {
-            return Ausgang.Behalte(Zeile, Dateipfad, Ablage.Startdateisystem());
+        [Ausgang = Klassenablage.Ausgang(), Neue = std::move(Neue), Dateipfad,
+         Ablage = Klassenablage]() mutable {
+            return Ausgang.Behalte(Neue, Dateipfad, Ablage.Startdateisystem());
         },
         [this](const TBehaltenes& Behalten) {
             --OffeneAuftraege;
-            if (Behalten.Behalten)
+            if (Behalten.Behalten && !Behalten.Eintraege.empty() &&
+                Behalten.Eintraege.front().Art == RANGLISTENEINTRAG)
                 SetzeWartend(Wartend + 1);
             Speichere(Behalten);
         },
@@ -110,10 +143,19 @@ void TSpeicherdienst::SpeichereErfolg(const TDatensatz&, const std::string& Zeil
 void TSpeicherdienst::Speichere(const TBehaltenes& Behalten) {
     Beauftrage([Ausgang = Klassenablage.Ausgang(), Behalten]() mutable -> TAntwort {
         const TAblageergebnis Ergebnis = Ausgang.SpeichereBehaltenes(Behalten);
+        const bool MitErgebnis =
+            !Behalten.Eintraege.empty() && Behalten.Eintraege.front().Art == RANGLISTENEINTRAG;
+        const bool ErgebnisDrin =
+            MitErgebnis && !Ergebnis.Eingetragen.empty() && Ergebnis.Eingetragen.front();
+        bool AufgabenOffen = false;
+        for (std::size_t i = 0; i < Behalten.Eintraege.size() && i < Ergebnis.Eingetragen.size();
+             ++i)
+            AufgabenOffen = AufgabenOffen || (Behalten.Eintraege[i].Art == AUFGABENEINTRAG &&
+                                              !Ergebnis.Eingetragen[i]);
         // The ranking window's text is read here too: the file may sit on a slow drive.
         std::string Siegeranzeige;
         std::string Lesefehler;
-        if (Ergebnis.Gespeichert) {
+        if (ErgebnisDrin) {
             try {
                 bool Vorhanden = false;
                 Siegeranzeige = TRangliste::FormatiereSieger(
@@ -122,11 +164,25 @@ void TSpeicherdienst::Speichere(const TBehaltenes& Behalten) {
                 Lesefehler = Fehler.what();
             }
         }
-        return [Ergebnis, Siegeranzeige, Lesefehler](TSpeicherdienst& Dienst) {
+        // What is said of tasks that did not go in; empty when they did.
+        const std::string Aufgabenmeldung =
+            AufgabenOffen
+                ? MeldungMitSatz(Ergebnis.Grund, Behalten.Behalten
+                                                     ? AUFGABEN_NOCH_NICHT_GESPEICHERT
+                                                     : "Die Aufgaben wurden nicht gespeichert.")
+                : std::string();
+        return [Ergebnis, MitErgebnis, ErgebnisDrin, Aufgabenmeldung, Siegeranzeige,
+                Lesefehler](TSpeicherdienst& Dienst) {
             Dienst.SetzeWartend(Ergebnis.Wartend);
-            if (!Ergebnis.Gespeichert) {
+            if (MitErgebnis && !ErgebnisDrin) {
                 // No ranking window for a result that was not saved.
                 Dienst.Melde(Ergebnis.Meldung(), Ergebnis.Behalten);
+                return;
+            }
+            if (!Aufgabenmeldung.empty())
+                Dienst.Melde(Aufgabenmeldung);
+            if (!MitErgebnis) {
+                Dienst.MeldeHinweis(Ergebnis.Hinweis);
                 return;
             }
             if (!Lesefehler.empty()) {

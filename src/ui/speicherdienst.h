@@ -36,8 +36,17 @@ public:
     // kept result is later written only while its folder is on that kind of drive.
     void MerkeRangliste(const std::string& Dateipfad);
 
+    // Keeps the result's line and the tasks that Aufgabenquelle gives in one write of the
+    // outbox, then saves both.
     void SpeichereErfolg(const TDatensatz& Datensatz, const std::string& Zeile,
                          const std::string& Dateipfad) override;
+    void SpeichereAufgaben(const TUebungsangaben& Uebung,
+                           const std::vector<TAufgabenEintrag>& Aufgaben,
+                           const std::string& Ranglistenpfad) override;
+
+    // Where a competition's tasks come from when its result is saved: the exercise window's
+    // engine, which still holds them then. Without it a result is saved without its tasks.
+    void SetzeAufgabenquelle(std::function<std::vector<TAufgabenEintrag>()> Quelle);
 
     // A retry round of the outbox, unless one is under way already.
     void TrageNach();
@@ -79,7 +88,10 @@ private:
     // answer it returns on the window's thread (widgets/nebenarbeit.h); what it throws is
     // shown as a message.
     void Beauftrage(std::function<TAntwort()> Auftrag, bool Lokal = false);
-    // Saves a result that the outbox keeps (or could not keep) into its ranking file.
+    // Keeps Neue in the outbox on its own worker, then saves them (Speichere).
+    void BehalteUndSpeichere(std::vector<TNeuerEintrag> Neue, const std::string& Dateipfad);
+    // Saves what the outbox keeps (or could not keep) into its files: a result, with the
+    // tasks kept with it, shows the ranking; tasks alone show only a failure.
     void Speichere(const TBehaltenes& Behalten);
     void SetzeWartend(int Anzahl);
     // UeberBehaltenes: the message is about a result kept in the outbox; once nothing waits
@@ -98,6 +110,7 @@ private:
     };
     QList<TMeldung> Meldungen;
     std::function<bool()> UebungLaeuft;
+    std::function<std::vector<TAufgabenEintrag>()> Aufgabenquelle;
     int Wartend = 0;
     int OffeneAuftraege = 0;
     bool NachtragAngefragt = false;

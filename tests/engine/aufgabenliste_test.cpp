@@ -3,6 +3,9 @@
 
 #include "testumgebung.h"
 
+#include "gemeinsam/dateien.h"
+#include "results/aufgabenordner.h"
+
 namespace fribo::test {
 namespace {
 
@@ -11,6 +14,9 @@ using namespace std::chrono_literals;
 class Aufgabenliste : public TRechentrainerTest {
 protected:
     void Warte(std::chrono::milliseconds Dauer) { Stoppuhrzeit += Dauer; }
+    // A practice's tasks go into the record beside an existing ranking file.
+    static constexpr const char* RANGLISTE = "Zorro;1;1;10;50;14.12.2024 11:13:05\r\x01";
+    void LegeRanglisteAn() { testhilfen::SchreibeDatei(Verzeichnis / "sieger.txt", RANGLISTE); }
 };
 
 TEST_F(Aufgabenliste, KeepsEveryJudgedTaskAsShownWithVerdictAndTime) {
@@ -97,6 +103,7 @@ TEST_F(Aufgabenliste, PracticePosesTheBoxUntilEachTaskWasAnsweredRightAndQuick) 
     const std::vector<TUebungsaufgabe> Kasten = {Kastenaufgabe("7", "*", "8"),
                                                  Kastenaufgabe("54", ":", "9"),
                                                  Kastenaufgabe("44,2", "-", "37,3")};
+    LegeRanglisteAn();
     ASSERT_TRUE(Trainer.InitFehleruebung("Lena", 1, 10, "Alle", 300, Kasten));
     EXPECT_TRUE(Fenster.Sichtbar);
     EXPECT_EQ(Fenster.Titel, "Fribo-Fehler üben Alle Stufe 1");
@@ -119,11 +126,23 @@ TEST_F(Aufgabenliste, PracticePosesTheBoxUntilEachTaskWasAnsweredRightAndQuick) 
     EXPECT_FALSE(Trainer.UebungLaeuft());
     EXPECT_EQ(Anzeige.Berichte.size(), 1u);
     EXPECT_TRUE(Anzeige.Ranglisten.empty());
-    EXPECT_FALSE(std::filesystem::exists(Verzeichnis / "sieger.txt"));
+    EXPECT_EQ(testhilfen::LiesDatei(Verzeichnis / "sieger.txt"), RANGLISTE);
     ASSERT_EQ(Trainer.GibMirAufgaben().size(), 5u);
     EXPECT_EQ(Trainer.GibMirAufgaben()[1],
               (TAufgabenEintrag{":", "54", "9", "7", TUrteil::Falsch, 1000}));
     EXPECT_EQ(Trainer.GibMirTraining().AnzahlKorrekt, 4);
+    // Every answer is in the record, stamped by the clock as a ranking line.
+    const TGelesenesProtokoll Protokoll =
+        LiesAufgabenprotokoll(LiesKlassenprotokoll((Verzeichnis / "sieger.txt").string()).Inhalt);
+    ASSERT_EQ(Protokoll.Zeilen.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(Protokoll.Zeilen[i].Aufgabe, Trainer.GibMirAufgaben()[i]);
+        EXPECT_EQ(Protokoll.Zeilen[i].Uebung,
+                  (TUebungsangaben{"Lena",
+                                   FormatiereZeitstempel(testhilfen::FesteZeit(),
+                                                         TRegionaleEinstellungen::Deutsch()),
+                                   1, 10, false}));
+    }
 }
 
 TEST_F(Aufgabenliste, PracticeWithNothingToPoseShowsNoWindow) {
@@ -154,6 +173,7 @@ TEST_F(Aufgabenliste, MissesOfACompetitionArePractisedUntilTheBoxIsEmpty) {
         return ErmittleFehlerbox(Protokoll, "Lena", LiesZeitpunkt(Jetzt, Formate), "Alle", Formate);
     };
 
+    LegeRanglisteAn();
     Uebergib("Wettbewerb", "Grundrechenarten", 1, 30, 300, false, "Lena");
     for (const auto& [U, V] :
          {std::pair{5, 6}, std::pair{7, 4}, std::pair{0, 0}, std::pair{1, 1}}) {

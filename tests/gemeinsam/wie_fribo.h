@@ -4,6 +4,7 @@
 
 #include "ablage/ausgang.h"
 #include "results/anzeige.h"
+#include "results/aufgabenablage.h"
 #include "results/rangliste.h"
 #include "results/ranglistendatei.h"
 #include "support/fehler.h"
@@ -89,7 +90,7 @@ public:
     explicit TAusgangsspeicher(TErgebnisAnzeige* Anzeige = nullptr,
                                const std::string& Dezimaltrenner = ",", bool Werfen = false)
         : Anzeige(Anzeige), Werfen(Werfen),
-          Ausgang(Ordner.Ausgang(), Ranglistenregeln(Dezimaltrenner)) {}
+          Ausgang(Ordner.Ausgang(), {Ranglistenregeln(Dezimaltrenner), Aufgabenregeln()}) {}
 
     void SpeichereErfolg(const TDatensatz&, const std::string& Zeile,
                          const std::string& Dateipfad) override {
@@ -104,6 +105,26 @@ public:
         if (Anzeige)
             Anzeige->ZeigeRangliste(TRangliste::FormatiereSieger(
                 LiesRanglistendatei(Dateipfad, Vorhanden, ANZAHL_ANGEZEIGTE)));
+    }
+
+    // Into the record beside Ranglistenpfad, through the same outbox; a failure's message is
+    // recorded as a result's is.
+    void SpeichereAufgaben(const TUebungsangaben& Uebung,
+                           const std::vector<TAufgabenEintrag>& Aufgaben,
+                           const std::string& Ranglistenpfad) override {
+        if (Aufgaben.empty())
+            return;
+        const TAblageergebnis Ergebnis = Ausgang.SpeichereBehaltenes(
+            Ausgang.Behalte({AufgabenEintrag(Uebung, Aufgaben, Ranglistenpfad, NameDiesesRechners(),
+                                             HeutigesDatum())},
+                            Ranglistenpfad));
+        if (!Ergebnis.Gespeichert) {
+            const std::string Meldung =
+                MeldungMitSatz(Ergebnis.Grund, AUFGABEN_NOCH_NICHT_GESPEICHERT);
+            if (Werfen)
+                throw TDateiFehler(Meldung);
+            Meldungen.push_back(Meldung);
+        }
     }
 
     std::vector<std::string> Meldungen; // of the saves that failed, oldest first

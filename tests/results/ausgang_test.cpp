@@ -6,6 +6,8 @@
 #include "ablage/sperrdatei.h"
 #include "gemeinsam/kindprozess.h"
 #include "gemeinsam/schreibschutz.h"
+#include "results/aufgabenablage.h"
+#include "results/aufgabenordner.h"
 #include "results/rangliste.h"
 #include "testhilfen.h"
 
@@ -24,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -700,6 +703,210 @@ TEST(Ausgang, UebernahmeAusAltemOrdner) {
     EXPECT_EQ(Stand.Nachgetragen, 3);
     EXPECT_EQ(Stand.Wartend, 0);
     EXPECT_EQ(LiesDatei(Pfad), Erster + Zweiter + Neuer + '\x01');
+}
+
+// ---- An exercise's tasks, kept with its result or alone ----
+
+// The outbox of Fribo: results and blocks of task lines.
+struct TAufgabenumgebung {
+    TTestVerzeichnis Verzeichnis;
+    TKlassenablage Ablage{Ordner(), {Ranglistenregeln(DEUTSCH.Dezimaltrenner), Aufgabenregeln()}};
+    std::string Ordner() const { return (Verzeichnis.Pfad() / "ausgang").string(); }
+    TAusgang Ausgang() const { return Ablage.Ausgang(); }
+    fs::path Klasse() const { return Verzeichnis.Pfad() / "klasse"; }
+    std::string Rangliste() const { return (Klasse() / "sieger.txt").string(); }
+    std::string Protokoll() const { return AufgabendateiFuer(Rangliste(), "PC07", "2024-12-14"); }
+    TNeuerEintrag Aufgaben(const std::string& Name, int Sekunde) const {
+        return AufgabenEintrag(Uebung(Name, Sekunde), AUFGABEN, Rangliste(), "PC07", "2024-12-14");
+    }
+    static TUebungsangaben Uebung(const std::string& Name, int Sekunde) {
+        return {Name, "14.12.2024 11:13:0" + std::to_string(Sekunde), 3, 10, false};
+    }
+    static std::string Block(const std::string& Name, int Sekunde) {
+        return FormatiereAufgaben(Uebung(Name, Sekunde), AUFGABEN);
+    }
+    static inline const std::vector<TAufgabenEintrag> AUFGABEN = {
+        {"*", "7", "8", "54", TUrteil::Falsch, 2400},
+        {":", "54", "9", "6", TUrteil::Richtig, 8100},
+        {"+", "3", "4", "", TUrteil::ZeitAus, 10000}};
+};
+
+// A result and its tasks are kept in one write and saved together: the line into the ranking
+// file, the block after the column names into this computer's file of the day; the next
+// exercise's block is appended below it. A block that is in the file already (a save that went
+// through before the program died) counts as saved and is not written again.
+TEST(Aufgabenablage, BlockKommtMitDemErgebnisGenauEinmal) {
+    TAufgabenumgebung Umgebung;
+    fs::create_directory(Umgebung.Klasse());
+    SchreibeDatei(Umgebung.Rangliste(), AlteRangliste());
+    const TDatensatz Lena = Ergebnis("Lena", 3, 1, 300, 33.33);
+    TBehaltenes Behalten = Umgebung.Ausgang().Behalte(
+        {{RANGLISTENEINTRAG, Zeile(Lena, 1), {}}, Umgebung.Aufgaben("Lena", 1)},
+        Umgebung.Rangliste());
+    ASSERT_TRUE(Behalten.Behalten) << Behalten.Hinweis;
+    ASSERT_EQ(Behalten.Eintraege.size(), 2u);
+    // Kept, not saved yet: one waiting result, its tasks not counted as a result.
+    EXPECT_EQ(Umgebung.Ausgang().Liste().size(), 1u);
+    EXPECT_FALSE(fs::exists(Umgebung.Klasse() / AUFGABENORDNER));
+
+    TAblageergebnis Ergebnis = Umgebung.Ausgang().SpeichereBehaltenes(Behalten);
+    EXPECT_TRUE(Ergebnis.Gespeichert) << Ergebnis.Grund;
+    EXPECT_EQ(Ergebnis.Eingetragen, (std::vector<bool>{true, true}));
+    EXPECT_EQ(Ergebnis.Wartend, 0);
+    EXPECT_EQ(Ergebnis.WartendSonst, 0);
+    EXPECT_EQ(LiesDatei(Umgebung.Rangliste()), Eingefuegt(AlteRangliste(), Lena, Zeile(Lena, 1)));
+    const std::string Erster =
+        std::string(AUFGABEN_KOPFZEILE) + TAufgabenumgebung::Block("Lena", 1);
+    EXPECT_EQ(LiesDatei(Umgebung.Protokoll()), Erster);
+
+    // Only the tasks, as "Fehler üben" keeps them: appended, the column names once.
+    Ergebnis = Umgebung.Ausgang().SpeichereBehaltenes(
+        Umgebung.Ausgang().Behalte({Umgebung.Aufgaben("Lena", 2)}, Umgebung.Rangliste()));
+    EXPECT_TRUE(Ergebnis.Gespeichert) << Ergebnis.Grund;
+    const std::string Beide = Erster + TAufgabenumgebung::Block("Lena", 2);
+    EXPECT_EQ(LiesDatei(Umgebung.Protokoll()), Beide);
+
+    // Kept, and in the file already when the retry comes.
+    Behalten = Umgebung.Ausgang().Behalte({Umgebung.Aufgaben("Tom", 3)}, Umgebung.Rangliste());
+    ASSERT_TRUE(Behalten.Behalten);
+    SchreibeDatei(Umgebung.Protokoll(), Beide + TAufgabenumgebung::Block("Tom", 3));
+    Umgebung.Ablage.Ausgang().SpeichereBehaltenes(Behalten);
+    const TAblageergebnis Stand = Umgebung.Ausgang().TrageNach();
+    EXPECT_EQ(Stand.WartendSonst, 0);
+    EXPECT_EQ(LiesDatei(Umgebung.Protokoll()), Beide + TAufgabenumgebung::Block("Tom", 3));
+}
+
+// A kept block makes its file, and the folder "aufgaben", only while the ranking file exists
+// on the drive the program started on: nothing at all is written into a bare mount folder or
+// a folder whose ranking file is gone. Once the ranking file is back, one retry brings the
+// block in once; a result kept with it is let go together with it.
+TEST(Aufgabenablage, BlockWartetAufSeineRangliste) {
+    struct TFall {
+        const char* Name;
+        bool RanglisteDa;
+        const char* Dateisystem; // nullptr: the folder's own
+    };
+    for (const TFall& Fall :
+         {TFall{"ranking file missing", false, nullptr}, TFall{"other file system", true, "ff"}}) {
+        SCOPED_TRACE(Fall.Name);
+        TAufgabenumgebung Umgebung;
+        fs::create_directory(Umgebung.Klasse());
+        if (Fall.RanglisteDa)
+            SchreibeDatei(Umgebung.Rangliste(), "\x01");
+        const std::string Dateisystem =
+            Fall.Dateisystem ? Fall.Dateisystem : DateisystemVon(Umgebung.Rangliste());
+        const TAblageergebnis Ergebnis =
+            Umgebung.Ausgang().SpeichereBehaltenes(Umgebung.Ausgang().Behalte(
+                {Umgebung.Aufgaben("Lena", 1)}, Umgebung.Rangliste(), Dateisystem));
+        EXPECT_FALSE(Ergebnis.Gespeichert);
+        EXPECT_TRUE(Ergebnis.Behalten);
+        EXPECT_EQ(Ergebnis.Wartend, 0);
+        EXPECT_EQ(Ergebnis.WartendSonst, 1);
+        EXPECT_NE(Ergebnis.Grund.find("sieger.txt"), std::string::npos) << Ergebnis.Grund;
+        EXPECT_EQ(Umgebung.Ausgang().TrageNach().WartendSonst, 1);
+        EXPECT_EQ(Eintraege(Umgebung.Klasse()), Fall.RanglisteDa
+                                                    ? std::vector<std::string>{"sieger.txt"}
+                                                    : std::vector<std::string>{});
+    }
+
+    TAufgabenumgebung Umgebung;
+    const TDatensatz Lena = Ergebnis("Lena", 3, 1, 300, 33.33);
+    const std::string Ranglistenpfad = Umgebung.Rangliste();
+    // A result saved with its tasks while the class folder was away, and tasks saved alone.
+    const TBehaltenes MitErgebnis = Umgebung.Ausgang().Behalte(
+        {{RANGLISTENEINTRAG, Zeile(Lena, 1), {}}, Umgebung.Aufgaben("Lena", 1)}, Ranglistenpfad);
+    TAblageergebnis Stand = Umgebung.Ausgang().SpeichereBehaltenes(MitErgebnis);
+    EXPECT_EQ(Stand.Eingetragen, (std::vector<bool>{false, false}));
+    EXPECT_EQ(Stand.Wartend, 1);
+    EXPECT_EQ(Stand.WartendSonst, 1);
+    Stand = Umgebung.Ausgang().SpeichereBehaltenes(
+        Umgebung.Ausgang().Behalte({Umgebung.Aufgaben("Lena", 2)}, Ranglistenpfad));
+    EXPECT_EQ(Stand.WartendSonst, 2);
+    // Made by the teacher meanwhile; the result is let go, and its tasks with it.
+    fs::create_directory(Umgebung.Klasse());
+    SchreibeDatei(Ranglistenpfad, "\x01");
+    Umgebung.Ausgang().LassLos(MitErgebnis.Eintraege.front().Kennung);
+    Stand = Umgebung.Ausgang().TrageNach();
+    EXPECT_EQ(Stand.Wartend, 0);
+    EXPECT_EQ(Stand.WartendSonst, 0);
+    EXPECT_EQ(LiesDatei(Umgebung.Protokoll()),
+              std::string(AUFGABEN_KOPFZEILE) + TAufgabenumgebung::Block("Lena", 2));
+    EXPECT_EQ(LiesDatei(Ranglistenpfad), "\x01");
+}
+
+// The folder and the file get the ranking file's permission bits whatever the umask (the
+// folder with the right to enter it where it may be read); a file or a FIFO named "aufgaben"
+// is never written into: the block waits, with a message naming the folder, and goes in once
+// the folder is one.
+TEST(Aufgabenablage, OrdnerMitDenRechtenDerRangliste) {
+    struct TFall {
+        const char* Name;
+        unsigned Rechte;
+        unsigned Ordnerrechte;
+    };
+    const mode_t Maske = ::umask(077);
+    for (const TFall& Fall : {TFall{"class", 0664, 0775}, TFall{"teacher only", 0640, 0750}}) {
+        SCOPED_TRACE(Fall.Name);
+        TAufgabenumgebung Umgebung;
+        fs::create_directory(Umgebung.Klasse());
+        SchreibeDatei(Umgebung.Rangliste(), "\x01");
+        fs::permissions(Umgebung.Rangliste(), static_cast<fs::perms>(Fall.Rechte));
+        const TAblageergebnis Ergebnis = Umgebung.Ausgang().SpeichereBehaltenes(
+            Umgebung.Ausgang().Behalte({Umgebung.Aufgaben("Lena", 1)}, Umgebung.Rangliste()));
+        EXPECT_TRUE(Ergebnis.Gespeichert) << Ergebnis.Grund;
+        EXPECT_EQ(
+            static_cast<unsigned>(fs::status(Umgebung.Klasse() / AUFGABENORDNER).permissions()),
+            Fall.Ordnerrechte);
+        EXPECT_EQ(static_cast<unsigned>(fs::status(Umgebung.Protokoll()).permissions()),
+                  Fall.Rechte);
+    }
+    ::umask(Maske);
+
+    for (const char* Ding : {"file", "fifo"}) {
+        SCOPED_TRACE(Ding);
+        TAufgabenumgebung Umgebung;
+        fs::create_directory(Umgebung.Klasse());
+        SchreibeDatei(Umgebung.Rangliste(), "\x01");
+        const fs::path Ordner = Umgebung.Klasse() / AUFGABENORDNER;
+        if (std::string(Ding) == "file")
+            SchreibeDatei(Ordner, "kein Ordner");
+        else
+            ASSERT_EQ(::mkfifo(Ordner.c_str(), 0666), 0);
+        const TAblageergebnis Ergebnis = Umgebung.Ausgang().SpeichereBehaltenes(
+            Umgebung.Ausgang().Behalte({Umgebung.Aufgaben("Lena", 1)}, Umgebung.Rangliste()));
+        EXPECT_TRUE(Ergebnis.Behalten);
+        EXPECT_NE(Ergebnis.Grund.find("/aufgaben\""), std::string::npos) << Ergebnis.Grund;
+        fs::remove(Ordner);
+        EXPECT_EQ(Umgebung.Ausgang().TrageNach().WartendSonst, 0);
+        EXPECT_EQ(LiesDatei(Umgebung.Protokoll()),
+                  std::string(AUFGABEN_KOPFZEILE) + TAufgabenumgebung::Block("Lena", 1));
+    }
+}
+
+// A kept block is saved only as a whole block of task lines as they are written; anything
+// else is no block (an outbox edited by hand or torn is set aside, never merged).
+TEST(Aufgabenablage, NurGanzeBloeckeSindGueltig) {
+    const TAusgangsregeln Regeln = Aufgabenregeln();
+    const std::string Block = TAufgabenumgebung::Block("Lena", 1);
+    const std::string Ohne = Block.substr(0, Block.size() - 1); // as the outbox keeps it
+    struct TFall {
+        const char* Name;
+        std::string Text;
+        bool Gueltig;
+    };
+    const TFall Faelle[] = {
+        {"whole block", Ohne, true},
+        {"one line", Ohne.substr(0, Ohne.find('\n')), true},
+        {"empty", "", false},
+        {"last line torn", Ohne.substr(0, Ohne.size() - 5), false},
+        {"column names in it", std::string(AUFGABEN_KOPFZEILE) + Ohne, false},
+        {"a damaged line in it", "1;Lena;kaputt\r\n" + Ohne, false},
+        {"a ranking line", "Lena;3;1;300;33,33;14.12.2024 11:13:01\r", false},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Name);
+        EXPECT_EQ(Regeln.IstGueltig(Fall.Text), Fall.Gueltig);
+    }
 }
 
 } // namespace

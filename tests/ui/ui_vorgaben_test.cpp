@@ -256,9 +256,12 @@ private slots:
     void WerteDesFensters() {
         auto* Modi = Control<QListWidget>(Setup(), "ListBox1");
         auto* Arten = Control<QListWidget>(Setup(), "ListBox2");
-        QCOMPARE(Modi->count(), int(VORGABE_MODI.size()));
+        // and "Fehler üben", which the settings do not set.
+        QCOMPARE(Modi->count(), int(VORGABE_MODI.size()) + 1);
         for (const char* Modus : VORGABE_MODI)
             QCOMPARE(Modi->findItems(QLatin1String(Modus), Qt::MatchExactly).size(), 1);
+        QCOMPARE(Modi->findItems(QString::fromUtf8(MODUS_FEHLER_UEBEN), Qt::MatchExactly).size(),
+                 1);
         QCOMPARE(Arten->count(), int(VORGABE_ARTEN.size()));
         for (const char* Art : VORGABE_ARTEN)
             QCOMPARE(Arten->findItems(QLatin1String(Art), Qt::MatchExactly).size(), 1);
