@@ -6,6 +6,7 @@
 //                                 the teacher's housekeeping of the file, no window
 
 #include "ablage/datei.h"
+#include "evaluation/aufgaben/aufgabenanbindung.h"
 #include "evaluation/auswertungsanwendung.h"
 #include "evaluation/formauswertung.h"
 #include "evaluation/fortschrittsanbindung.h"
@@ -50,7 +51,10 @@ int main(int argc, char** argv) {
     int Status = 0;
     {
         TFormAuswertung Fenster(Regional);
-        new TFortschrittsanbindung(Fenster);                        // owned by the window
+        auto* Fortschritt = new TFortschrittsanbindung(Fenster);    // owned by the window
+        auto* Aufgaben = new TAufgabenanbindung(Fenster, Regional); // owned by the window
+        Fortschritt->SetzeUebungsquelle(
+            [Aufgaben](const QString& Name) { return Aufgaben->UebtNoch(Name); });
         auto* Tafel = new TTafelanbindung(Fenster, Regional);       // owned by the window
         new TPflege(Fenster, Regional, StandardSicherungsordner()); // owned by the window
         if (Aufruf.Initialen)
