@@ -8,6 +8,9 @@
 #include <QAction>
 #include <QDir>
 #include <QLocale>
+#include <QThread>
+
+#include <algorithm>
 
 #include <ctime>
 
@@ -90,12 +93,22 @@ void TAufgabenanbindung::Lies() {
             const std::string Ranglistenpfad = Pfad.toStdString();
             // The folder's state before its files are read: a save meanwhile is read again.
             LiesKennung(AufgabenordnerVon(Ranglistenpfad), Lesung.Kennung);
-            TKlassenprotokoll Protokoll = LiesKlassenprotokoll(Ranglistenpfad);
-            Lesung.Dateien = Protokoll.Dateien;
-            for (const std::string& Meldung : Protokoll.Meldungen)
+            // Every file of the record through the storage layer, counted side by side.
+            TDateizaehlung Zaehlung = TAufgabenstatistik::ZaehleDateien(
+                AufgabendateienVon(Ranglistenpfad),
+                [](const std::string& Datei) -> std::optional<std::string> {
+                    bool Vorhanden = false;
+                    std::string Inhalt = LiesDatei(Datei, Aufgabenart(), Vorhanden);
+                    if (!Vorhanden)
+                        return std::nullopt;
+                    return Inhalt;
+                },
+                TDatumsformate(Regional), std::max(1, QThread::idealThreadCount()));
+            Lesung.Dateien = Zaehlung.Dateien;
+            for (const std::string& Meldung : Zaehlung.Meldungen)
                 Lesung.Meldungen << QString::fromStdString(Meldung);
-            Lesung.Statistik = std::make_shared<const TAufgabenstatistik>(
-                TAufgabenstatistik::Zaehle(Protokoll.Inhalt, TDatumsformate(Regional)));
+            Lesung.Statistik =
+                std::make_shared<const TAufgabenstatistik>(std::move(Zaehlung.Statistik));
             return Lesung;
         },
         [this](const TLesung& Lesung) { NimmLesung(Lesung); },

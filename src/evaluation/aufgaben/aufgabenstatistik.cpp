@@ -1,8 +1,12 @@
 #include "evaluation/aufgaben/aufgabenstatistik.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <iterator>
 #include <map>
+#include <new>
+#include <thread>
 
 namespace fribo {
 
@@ -53,22 +57,33 @@ std::int64_t TagDerSekunden(std::int64_t Sekunden) {
     return Tag;
 }
 
-TAufgabenstatistik TAufgabenstatistik::Zaehle(std::string_view Inhalt,
-                                              const TDatumsformate& Formate) {
-    TAufgabenstatistik S;
+// One file's count, with its own numbers for pupils, tasks and exercises.
+struct TAufgabenstatistik::TTeil {
     struct TRoh {
         std::uint32_t Aufgabe;
         TAntwort Antwort;
     };
-    std::vector<TRoh> Roh;
-    Roh.reserve(Inhalt.size() / 64);
+    std::vector<std::string> Namen;
+    std::unordered_map<std::string, int> Namensindex;
+    std::vector<TAufgabenschluessel> Schluessel;
+    std::unordered_map<std::string, int> Aufgabenindex;
+    std::vector<std::string> Stempeltexte;
+    std::vector<TUebung> Uebungen;
+    std::vector<TRoh> Roh; // in record order
+    std::size_t Beschaedigt = 0;
+};
+
+TAufgabenstatistik::TTeil TAufgabenstatistik::ZaehleTeil(std::string_view Inhalt,
+                                                         const TDatumsformate& Formate) {
+    TTeil T;
+    T.Roh.reserve(Inhalt.size() / 64);
     // The lines of one exercise stand together: its name, stamp and level are looked up once.
     bool HatUebung = false;
     std::string Name;
     std::string Stempel;
     int Stufe = 0;
     std::string Schluessel;
-    S.BeschaedigteZeilen = FuerJedeAufgabe(Inhalt, [&](const TAufgabenAnsicht& Zeile) {
+    T.Beschaedigt = FuerJedeAufgabe(Inhalt, [&](const TAufgabenAnsicht& Zeile) {
         if (!HatUebung || Zeile.Stufe != Stufe || Zeile.Zeitpunkt != Stempel ||
             Zeile.Name != Name) {
             HatUebung = true;
@@ -76,49 +91,151 @@ TAufgabenstatistik TAufgabenstatistik::Zaehle(std::string_view Inhalt,
             Name = Zeile.Name;
             Stempel = Zeile.Zeitpunkt;
             const auto [Eintrag, Neu] =
-                S.Schuelerindex.try_emplace(Name, static_cast<int>(S.Schuelernamen.size()));
+                T.Namensindex.try_emplace(Name, static_cast<int>(T.Namen.size()));
             if (Neu)
-                S.Schuelernamen.push_back(Name);
+                T.Namen.push_back(Name);
             TUebung Uebung;
             Uebung.Schueler = static_cast<std::uint32_t>(Eintrag->second);
             Uebung.Stufe = Stufe;
             const std::int64_t Moment = LiesZeitpunkt(Stempel, Formate);
             if (Moment != KEIN_ZEITPUNKT)
                 Uebung.Tag = TagDerSekunden(Moment);
-            if (S.Stempeltexte.empty() || S.Stempeltexte.back() != Stempel)
-                S.Stempeltexte.push_back(Stempel);
-            Uebung.Stempel = static_cast<std::uint32_t>(S.Stempeltexte.size() - 1);
-            S.Uebungen.push_back(Uebung);
+            if (T.Stempeltexte.empty() || T.Stempeltexte.back() != Stempel)
+                T.Stempeltexte.push_back(Stempel);
+            Uebung.Stempel = static_cast<std::uint32_t>(T.Stempeltexte.size() - 1);
+            T.Uebungen.push_back(Uebung);
         }
         Schluessel.assign(Zeile.Operator);
         Schluessel += '\n';
         Schluessel += Zeile.Zahl1;
         Schluessel += '\n';
         Schluessel += Zeile.Zahl2;
-        auto Gefunden = S.Aufgabenindex.find(Schluessel);
-        if (Gefunden == S.Aufgabenindex.end()) {
+        auto Gefunden = T.Aufgabenindex.find(Schluessel);
+        if (Gefunden == T.Aufgabenindex.end()) {
             Gefunden =
-                S.Aufgabenindex.emplace(Schluessel, static_cast<int>(S.Schluessel.size())).first;
-            S.Schluessel.push_back(
+                T.Aufgabenindex.emplace(Schluessel, static_cast<int>(T.Schluessel.size())).first;
+            T.Schluessel.push_back(
                 {std::string(Zeile.Operator), std::string(Zeile.Zahl1), std::string(Zeile.Zahl2)});
         }
         const auto Ms = static_cast<std::uint32_t>(std::min(Zeile.Millisekunden, GROESSTE_MS));
         const std::uint32_t Falsch = Zeile.Urteil == TUrteil::Richtig ? 0 : 1;
-        Roh.push_back({static_cast<std::uint32_t>(Gefunden->second),
-                       {static_cast<std::uint32_t>(S.Uebungen.size() - 1), (Ms << 1) | Falsch}});
+        T.Roh.push_back({static_cast<std::uint32_t>(Gefunden->second),
+                         {static_cast<std::uint32_t>(T.Uebungen.size() - 1), (Ms << 1) | Falsch}});
     });
+    return T;
+}
+
+TAufgabenstatistik TAufgabenstatistik::Fuege(std::vector<TTeil>& Teile) {
+    TAufgabenstatistik S;
+    // The parts' numbers in the whole, parts in order.
+    std::vector<std::vector<std::uint32_t>> Aufgabennummer(Teile.size());
+    std::vector<std::uint32_t> ErsteUebung(Teile.size());
+    for (std::size_t i = 0; i < Teile.size(); ++i) {
+        TTeil& T = Teile[i];
+        S.BeschaedigteZeilen += T.Beschaedigt;
+        std::vector<std::uint32_t> Schuelernummer;
+        Schuelernummer.reserve(T.Namen.size());
+        for (std::string& Name : T.Namen) {
+            const auto [Eintrag, Neu] =
+                S.Schuelerindex.try_emplace(Name, static_cast<int>(S.Schuelernamen.size()));
+            if (Neu)
+                S.Schuelernamen.push_back(std::move(Name));
+            Schuelernummer.push_back(static_cast<std::uint32_t>(Eintrag->second));
+        }
+        Aufgabennummer[i].reserve(T.Schluessel.size());
+        for (const TAufgabenschluessel& Aufgabe : T.Schluessel) {
+            const auto [Eintrag, Neu] = S.Aufgabenindex.try_emplace(
+                Aufgabe.Operator + '\n' + Aufgabe.Zahl1 + '\n' + Aufgabe.Zahl2,
+                static_cast<int>(S.Schluessel.size()));
+            if (Neu)
+                S.Schluessel.push_back(Aufgabe);
+            Aufgabennummer[i].push_back(static_cast<std::uint32_t>(Eintrag->second));
+        }
+        ErsteUebung[i] = static_cast<std::uint32_t>(S.Uebungen.size());
+        const auto ErsterStempel = static_cast<std::uint32_t>(S.Stempeltexte.size());
+        for (TUebung Uebung : T.Uebungen) {
+            Uebung.Schueler = Schuelernummer[Uebung.Schueler];
+            Uebung.Stempel += ErsterStempel;
+            S.Uebungen.push_back(Uebung);
+        }
+        for (std::string& Stempel : T.Stempeltexte)
+            S.Stempeltexte.push_back(std::move(Stempel));
+    }
 
     // Grouped by task, in record order within each task (a counting sort, which is stable).
     S.Beginn.assign(S.Schluessel.size() + 1, 0);
-    for (const TRoh& Eintrag : Roh)
-        ++S.Beginn[Eintrag.Aufgabe + 1];
+    std::size_t Alle = 0;
+    for (std::size_t i = 0; i < Teile.size(); ++i) {
+        for (const TTeil::TRoh& Eintrag : Teile[i].Roh)
+            ++S.Beginn[Aufgabennummer[i][Eintrag.Aufgabe] + 1];
+        Alle += Teile[i].Roh.size();
+    }
     for (std::size_t t = 1; t < S.Beginn.size(); ++t)
         S.Beginn[t] += S.Beginn[t - 1];
     std::vector<std::size_t> Stelle(S.Beginn.begin(), S.Beginn.end() - 1);
-    S.Antworten.resize(Roh.size());
-    for (const TRoh& Eintrag : Roh)
-        S.Antworten[Stelle[Eintrag.Aufgabe]++] = Eintrag.Antwort;
+    S.Antworten.resize(Alle);
+    for (std::size_t i = 0; i < Teile.size(); ++i) {
+        for (const TTeil::TRoh& Eintrag : Teile[i].Roh) {
+            TAntwort Antwort = Eintrag.Antwort;
+            Antwort.Uebung += ErsteUebung[i];
+            S.Antworten[Stelle[Aufgabennummer[i][Eintrag.Aufgabe]]++] = Antwort;
+        }
+        Teile[i].Roh = {}; // given back as soon as it is copied
+    }
     return S;
+}
+
+TAufgabenstatistik TAufgabenstatistik::Zaehle(std::string_view Inhalt,
+                                              const TDatumsformate& Formate) {
+    std::vector<TTeil> Teile;
+    Teile.push_back(ZaehleTeil(Inhalt, Formate));
+    return Fuege(Teile);
+}
+
+TDateizaehlung TAufgabenstatistik::ZaehleDateien(const std::vector<std::string>& Pfade,
+                                                 const TLeser& Lies, const TDatumsformate& Formate,
+                                                 unsigned Faeden) {
+    struct TDatei {
+        bool Gelesen = false;
+        std::string Meldung;
+        std::exception_ptr Speicher; // std::bad_alloc, thrown on in this thread
+    };
+    std::vector<TTeil> Teile(Pfade.size());
+    std::vector<TDatei> Dateien(Pfade.size());
+    std::atomic<std::size_t> Naechste{0};
+    const auto Arbeite = [&] {
+        for (std::size_t i = Naechste++; i < Pfade.size(); i = Naechste++) {
+            try {
+                const std::optional<std::string> Inhalt = Lies(Pfade[i]);
+                if (!Inhalt)
+                    continue;
+                Teile[i] = ZaehleTeil(*Inhalt, Formate);
+                Dateien[i].Gelesen = true;
+            } catch (const std::bad_alloc&) {
+                Dateien[i].Speicher = std::current_exception();
+            } catch (const std::exception& Fehler) {
+                Dateien[i].Meldung = Fehler.what();
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> Helfer;
+        const std::size_t Anzahl = std::min<std::size_t>(std::max(Faeden, 1u), Pfade.size());
+        for (std::size_t i = 1; i < Anzahl; ++i)
+            Helfer.emplace_back(Arbeite);
+        Arbeite();
+    } // the helpers are joined here
+    TDateizaehlung Ergebnis;
+    for (const TDatei& Datei : Dateien) {
+        if (Datei.Speicher)
+            std::rethrow_exception(Datei.Speicher);
+        if (Datei.Gelesen)
+            ++Ergebnis.Dateien;
+        if (!Datei.Meldung.empty())
+            Ergebnis.Meldungen.push_back(Datei.Meldung);
+    }
+    Ergebnis.Statistik = Fuege(Teile);
+    return Ergebnis;
 }
 
 int TAufgabenstatistik::FindeSchueler(std::string_view Name) const {

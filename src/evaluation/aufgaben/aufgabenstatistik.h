@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -64,12 +65,24 @@ std::string SchreibeAufgabe(const TAufgabenschluessel& Aufgabe);
 // A day number (days since 1970-01-01) of local wall-clock seconds.
 std::int64_t TagDerSekunden(std::int64_t Sekunden);
 
+struct TDateizaehlung;
+
 class TAufgabenstatistik {
 public:
     TAufgabenstatistik() = default;
     // Reads Inhalt (a record's content, any number of files joined) once. Formate: how the
     // stamps read (the regional settings of the ranking file).
     static TAufgabenstatistik Zaehle(std::string_view Inhalt, const TDatumsformate& Formate);
+
+    // Reads a file's content; nothing when there is no such file. Throws what the file's
+    // reading throws (its message names the file).
+    using TLeser = std::function<std::optional<std::string>(const std::string& Pfad)>;
+    // The record of the files Pfade, in this order, as Zaehle would count their contents
+    // joined. Up to Faeden files are read and counted at once: over millions of lines one
+    // processor would keep the teacher waiting for seconds. A file that cannot be read is left
+    // out with its message; std::bad_alloc is thrown on.
+    static TDateizaehlung ZaehleDateien(const std::vector<std::string>& Pfade, const TLeser& Lies,
+                                        const TDatumsformate& Formate, unsigned Faeden);
 
     // The pupils in the order they first appear.
     const std::vector<std::string>& Namen() const { return Schuelernamen; }
@@ -95,6 +108,10 @@ public:
                                            const TDatumsformate& Formate) const;
 
 private:
+    struct TTeil;
+    static TTeil ZaehleTeil(std::string_view Inhalt, const TDatumsformate& Formate);
+    static TAufgabenstatistik Fuege(std::vector<TTeil>& Teile);
+
     struct TUebung {
         std::uint32_t Schueler = 0;
         int Stufe = 0;
@@ -120,6 +137,12 @@ private:
     std::vector<std::size_t> Beginn;
     std::vector<TAntwort> Antworten;
     std::size_t BeschaedigteZeilen = 0;
+};
+
+struct TDateizaehlung {
+    TAufgabenstatistik Statistik;
+    std::size_t Dateien = 0;            // files read
+    std::vector<std::string> Meldungen; // one German message per file that could not be read
 };
 
 // The tasks of one operator that were missed most often and those answered most slowly.

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <stdexcept>
+
 using namespace fribo;
 using namespace fribo::testhilfen;
 
@@ -151,4 +155,57 @@ TEST(Aufgabenstatistik, BoxOfAPupilIsTheBoxReadFromTheText) {
     std::sort(Lenas.begin(), Lenas.end());
     EXPECT_EQ(Lenas, (std::vector<std::string>{"56 : 8", "9 \u00B7 6"}));
     EXPECT_TRUE(S.Fehlerbox(-1, Jetzt, Deutsch()).empty());
+}
+
+TEST(Aufgabenstatistik, FilesCountedSideBySideAsTheirJoinedContent) {
+    // The fixture's exercises spread over three files; one more file cannot be read, one has
+    // gone meanwhile.
+    const std::string Ganz = KlassenprotokollFuerTests();
+    const std::size_t Schnitt1 = Ganz.find("1;Tom;");
+    const std::size_t Schnitt2 = Ganz.find("1;Lena;03.12.2026");
+    const std::map<std::string, std::string> Dateien = {
+        {"a.csv", Ganz.substr(0, Schnitt1)},
+        {"b.csv", std::string(AUFGABEN_KOPFZEILE) + Ganz.substr(Schnitt1, Schnitt2 - Schnitt1)},
+        {"d.csv", Ganz.substr(Schnitt2)},
+    };
+    const std::vector<std::string> Pfade = {"a.csv", "b.csv", "c.csv", "d.csv", "e.csv"};
+    const auto Lies = [&](const std::string& Pfad) -> std::optional<std::string> {
+        if (Pfad == "c.csv")
+            throw std::runtime_error("Das Aufgabenprotokoll \"c.csv\" lässt sich nicht lesen.");
+        const auto Gefunden = Dateien.find(Pfad);
+        if (Gefunden == Dateien.end())
+            return std::nullopt;
+        return Gefunden->second;
+    };
+    const TAufgabenstatistik Erwartet = TAufgabenstatistik::Zaehle(Ganz, Deutsch());
+    const std::int64_t Jetzt = Dezembertag(4) * 86400;
+    for (const unsigned Faeden : {1u, 4u}) {
+        SCOPED_TRACE(Faeden);
+        const TDateizaehlung Z = TAufgabenstatistik::ZaehleDateien(Pfade, Lies, Deutsch(), Faeden);
+        EXPECT_EQ(Z.Dateien, 3u);
+        EXPECT_EQ(Z.Meldungen, (std::vector<std::string>{
+                                   "Das Aufgabenprotokoll \"c.csv\" lässt sich nicht lesen."}));
+        const TAufgabenstatistik& S = Z.Statistik;
+        EXPECT_EQ(S.Namen(), Erwartet.Namen());
+        EXPECT_EQ(S.Zeilen(), Erwartet.Zeilen());
+        EXPECT_EQ(S.Beschaedigt(), Erwartet.Beschaedigt());
+        for (const int Schueler : {-1, 0, 1}) {
+            TAufgabenfilter Filter;
+            Filter.Schueler = Schueler;
+            const std::vector<TAufgabenwert> Werte = S.Werte(Filter);
+            const std::vector<TAufgabenwert> Soll = Erwartet.Werte(Filter);
+            for (std::size_t t = 0; t < Erwartet.Aufgaben().size(); ++t) {
+                const TAufgabenschluessel& A = Erwartet.Aufgaben()[t];
+                const int Dort = S.FindeAufgabe(A.Operator, A.Zahl1, A.Zahl2);
+                ASSERT_GE(Dort, 0);
+                EXPECT_EQ(Werte[static_cast<std::size_t>(Dort)].Antworten, Soll[t].Antworten);
+                EXPECT_EQ(Werte[static_cast<std::size_t>(Dort)].Falsch, Soll[t].Falsch);
+                EXPECT_EQ(Werte[static_cast<std::size_t>(Dort)].MedianMs, Soll[t].MedianMs);
+            }
+            if (Schueler >= 0) {
+                EXPECT_EQ(S.Fehlerbox(Schueler, Jetzt, Deutsch()),
+                          Erwartet.Fehlerbox(Schueler, Jetzt, Deutsch()));
+            }
+        }
+    }
 }
