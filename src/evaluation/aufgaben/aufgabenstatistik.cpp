@@ -57,6 +57,25 @@ std::int64_t TagDerSekunden(std::int64_t Sekunden) {
     return Tag;
 }
 
+namespace {
+
+// Runs Arbeit(i) for every i below Anzahl, on up to Faeden threads at once (this one among
+// them); returns when all are done.
+template <class TArbeit> void Nebeneinander(std::size_t Anzahl, unsigned Faeden, TArbeit Arbeit) {
+    std::atomic<std::size_t> Naechste{0};
+    const auto Arbeite = [&] {
+        for (std::size_t i = Naechste++; i < Anzahl; i = Naechste++)
+            Arbeit(i);
+    };
+    std::vector<std::jthread> Helfer;
+    const std::size_t Helfende = std::min<std::size_t>(std::max(Faeden, 1u), Anzahl);
+    for (std::size_t i = 1; i < Helfende; ++i)
+        Helfer.emplace_back(Arbeite);
+    Arbeite();
+} // the helpers are joined as they go
+
+} // namespace
+
 // One file's count, with its own numbers for pupils, tasks and exercises.
 struct TAufgabenstatistik::TTeil {
     struct TRoh {
@@ -69,7 +88,8 @@ struct TAufgabenstatistik::TTeil {
     std::unordered_map<std::string, int> Aufgabenindex;
     std::vector<std::string> Stempeltexte;
     std::vector<TUebung> Uebungen;
-    std::vector<TRoh> Roh; // in record order
+    std::vector<TRoh> Roh;             // in record order
+    std::vector<std::uint32_t> Anzahl; // answers per task
     std::size_t Beschaedigt = 0;
 };
 
@@ -116,7 +136,9 @@ TAufgabenstatistik::TTeil TAufgabenstatistik::ZaehleTeil(std::string_view Inhalt
                 T.Aufgabenindex.emplace(Schluessel, static_cast<int>(T.Schluessel.size())).first;
             T.Schluessel.push_back(
                 {std::string(Zeile.Operator), std::string(Zeile.Zahl1), std::string(Zeile.Zahl2)});
+            T.Anzahl.push_back(0);
         }
+        ++T.Anzahl[static_cast<std::size_t>(Gefunden->second)];
         const auto Ms = static_cast<std::uint32_t>(std::min(Zeile.Millisekunden, GROESSTE_MS));
         const std::uint32_t Falsch = Zeile.Urteil == TUrteil::Richtig ? 0 : 1;
         T.Roh.push_back({static_cast<std::uint32_t>(Gefunden->second),
@@ -125,7 +147,7 @@ TAufgabenstatistik::TTeil TAufgabenstatistik::ZaehleTeil(std::string_view Inhalt
     return T;
 }
 
-TAufgabenstatistik TAufgabenstatistik::Fuege(std::vector<TTeil>& Teile) {
+TAufgabenstatistik TAufgabenstatistik::Fuege(std::vector<TTeil>& Teile, unsigned Faeden) {
     TAufgabenstatistik S;
     // The parts' numbers in the whole, parts in order.
     std::vector<std::vector<std::uint32_t>> Aufgabennummer(Teile.size());
@@ -162,26 +184,33 @@ TAufgabenstatistik TAufgabenstatistik::Fuege(std::vector<TTeil>& Teile) {
             S.Stempeltexte.push_back(std::move(Stempel));
     }
 
-    // Grouped by task, in record order within each task (a counting sort, which is stable).
+    // Grouped by task, in record order within each task: a counting sort, which is stable.
+    // Each part's answers of a task go to their own slots after the earlier parts', so the
+    // parts are put in place side by side.
     S.Beginn.assign(S.Schluessel.size() + 1, 0);
-    std::size_t Alle = 0;
-    for (std::size_t i = 0; i < Teile.size(); ++i) {
-        for (const TTeil::TRoh& Eintrag : Teile[i].Roh)
-            ++S.Beginn[Aufgabennummer[i][Eintrag.Aufgabe] + 1];
-        Alle += Teile[i].Roh.size();
-    }
+    for (std::size_t i = 0; i < Teile.size(); ++i)
+        for (std::size_t l = 0; l < Teile[i].Anzahl.size(); ++l)
+            S.Beginn[Aufgabennummer[i][l] + 1] += Teile[i].Anzahl[l];
     for (std::size_t t = 1; t < S.Beginn.size(); ++t)
         S.Beginn[t] += S.Beginn[t - 1];
     std::vector<std::size_t> Stelle(S.Beginn.begin(), S.Beginn.end() - 1);
-    S.Antworten.resize(Alle);
-    for (std::size_t i = 0; i < Teile.size(); ++i) {
+    std::vector<std::vector<std::size_t>> Anfang(Teile.size());
+    for (std::size_t i = 0; i < Teile.size(); ++i)
+        for (std::size_t l = 0; l < Teile[i].Anzahl.size(); ++l) {
+            std::size_t& Frei = Stelle[Aufgabennummer[i][l]];
+            Anfang[i].push_back(Frei);
+            Frei += Teile[i].Anzahl[l];
+        }
+    S.Antworten.resize(S.Beginn.back());
+    Nebeneinander(Teile.size(), Faeden, [&](std::size_t i) {
+        std::vector<std::size_t>& Frei = Anfang[i];
         for (const TTeil::TRoh& Eintrag : Teile[i].Roh) {
             TAntwort Antwort = Eintrag.Antwort;
             Antwort.Uebung += ErsteUebung[i];
-            S.Antworten[Stelle[Aufgabennummer[i][Eintrag.Aufgabe]]++] = Antwort;
+            S.Antworten[Frei[Eintrag.Aufgabe]++] = Antwort;
         }
-        Teile[i].Roh = {}; // given back as soon as it is copied
-    }
+        Teile[i].Roh = {}; // given back as soon as it is in place
+    });
     return S;
 }
 
@@ -189,7 +218,7 @@ TAufgabenstatistik TAufgabenstatistik::Zaehle(std::string_view Inhalt,
                                               const TDatumsformate& Formate) {
     std::vector<TTeil> Teile;
     Teile.push_back(ZaehleTeil(Inhalt, Formate));
-    return Fuege(Teile);
+    return Fuege(Teile, 1);
 }
 
 TDateizaehlung TAufgabenstatistik::ZaehleDateien(const std::vector<std::string>& Pfade,
@@ -202,29 +231,19 @@ TDateizaehlung TAufgabenstatistik::ZaehleDateien(const std::vector<std::string>&
     };
     std::vector<TTeil> Teile(Pfade.size());
     std::vector<TDatei> Dateien(Pfade.size());
-    std::atomic<std::size_t> Naechste{0};
-    const auto Arbeite = [&] {
-        for (std::size_t i = Naechste++; i < Pfade.size(); i = Naechste++) {
-            try {
-                const std::optional<std::string> Inhalt = Lies(Pfade[i]);
-                if (!Inhalt)
-                    continue;
-                Teile[i] = ZaehleTeil(*Inhalt, Formate);
-                Dateien[i].Gelesen = true;
-            } catch (const std::bad_alloc&) {
-                Dateien[i].Speicher = std::current_exception();
-            } catch (const std::exception& Fehler) {
-                Dateien[i].Meldung = Fehler.what();
-            }
+    Nebeneinander(Pfade.size(), Faeden, [&](std::size_t i) {
+        try {
+            const std::optional<std::string> Inhalt = Lies(Pfade[i]);
+            if (!Inhalt)
+                return;
+            Teile[i] = ZaehleTeil(*Inhalt, Formate);
+            Dateien[i].Gelesen = true;
+        } catch (const std::bad_alloc&) {
+            Dateien[i].Speicher = std::current_exception();
+        } catch (const std::exception& Fehler) {
+            Dateien[i].Meldung = Fehler.what();
         }
-    };
-    {
-        std::vector<std::jthread> Helfer;
-        const std::size_t Anzahl = std::min<std::size_t>(std::max(Faeden, 1u), Pfade.size());
-        for (std::size_t i = 1; i < Anzahl; ++i)
-            Helfer.emplace_back(Arbeite);
-        Arbeite();
-    } // the helpers are joined here
+    });
     TDateizaehlung Ergebnis;
     for (const TDatei& Datei : Dateien) {
         if (Datei.Speicher)
@@ -234,7 +253,7 @@ TDateizaehlung TAufgabenstatistik::ZaehleDateien(const std::vector<std::string>&
         if (!Datei.Meldung.empty())
             Ergebnis.Meldungen.push_back(Datei.Meldung);
     }
-    Ergebnis.Statistik = Fuege(Teile);
+    Ergebnis.Statistik = Fuege(Teile, Faeden);
     return Ergebnis;
 }
 

@@ -110,7 +110,7 @@ public:
 private:
     struct TTeil;
     static TTeil ZaehleTeil(std::string_view Inhalt, const TDatumsformate& Formate);
-    static TAufgabenstatistik Fuege(std::vector<TTeil>& Teile);
+    static TAufgabenstatistik Fuege(std::vector<TTeil>& Teile, unsigned Faeden);
 
     struct TUebung {
         std::uint32_t Schueler = 0;
