@@ -49,8 +49,15 @@ TFormAufgaben& TAufgabenanbindung::Ansicht() {
         Form = std::make_unique<TFormAufgaben>(Uhr, &Fenster);
         if (Gezaehlt)
             Form->SetzeStatistik(Gezaehlt, Standtext());
+        BenenneAnsicht();
     }
     return *Form;
+}
+
+void TAufgabenanbindung::BenenneAnsicht() {
+    Form->setWindowTitle(
+        Datei.isEmpty() ? QStringLiteral("Aufgaben")
+                        : QStringLiteral("Aufgaben – %1").arg(QDir::toNativeSeparators(Datei)));
 }
 
 void TAufgabenanbindung::Zeige() {
@@ -68,8 +75,10 @@ void TAufgabenanbindung::NimmLadung() {
     Gezaehlt.reset();
     Dateien = 0;
     Meldungen.clear();
-    if (Form)
+    if (Form) {
         Form->SetzeStatistik(nullptr, QStringLiteral("Das Aufgabenprotokoll wird gelesen …"));
+        BenenneAnsicht();
+    }
     Waechter.Beobachte(Datei.isEmpty()
                            ? QString()
                            : QString::fromStdString(AufgabenordnerVon(Datei.toStdString())));

@@ -62,6 +62,7 @@ private:
     void Lies();
     void NimmLesung(const TLesung& Lesung);
     QString Standtext() const;
+    void BenenneAnsicht(); // the view's title names the ranking file
 
     TFormAuswertung& Fenster;
     TRegionaleEinstellungen Regional;

@@ -90,17 +90,18 @@ TFormAufgaben::TFormAufgaben(TUhr NeueUhr, QWidget* Eltern)
         Tabelle->setMinimumHeight(EINMALEINS_GROESSE * (3 * fontMetrics().height() + 6));
     }
     ui->Legende->setText(
-        Legendeneintrag(TBewertung::Sicher,
-                        QStringLiteral("höchstens 10 % nicht richtig und Median bis 3 s")) +
-        QStringLiteral(" &nbsp; ") +
-        Legendeneintrag(TBewertung::Unsicher, QStringLiteral("dazwischen")) +
-        QStringLiteral(" &nbsp; ") +
-        Legendeneintrag(TBewertung::Ueben,
-                        QStringLiteral("mehr als 30 % nicht richtig oder Median über 6 s")) +
-        QStringLiteral(" &nbsp; ") +
-        Legendeneintrag(TBewertung::Keine, QStringLiteral("im Zeitraum nicht gestellt")) +
-        QStringLiteral("<br>Jede Zelle: die Aufgabe, der Anteil der Antworten, die falsch, "
-                       "unlesbar oder zu spät waren, und der Median der Antwortzeit."));
+        QStringLiteral(
+            "<table cellspacing=\"0\" cellpadding=\"2\"><tr><td>%1</td><td>&nbsp; %2</td>"
+            "</tr><tr><td>%3</td><td>&nbsp; %4</td></tr></table>"
+            "Jede Zelle: die Aufgabe, der Anteil der Antworten, die falsch, unlesbar "
+            "oder zu spät waren, und der Median der Antwortzeit.")
+            .arg(
+                Legendeneintrag(TBewertung::Sicher,
+                                QStringLiteral("höchstens 10 % nicht richtig, Median bis 3 s")),
+                Legendeneintrag(TBewertung::Unsicher, QStringLiteral("dazwischen")),
+                Legendeneintrag(TBewertung::Ueben,
+                                QStringLiteral("mehr als 30 % nicht richtig oder Median über 6 s")),
+                Legendeneintrag(TBewertung::Keine, QStringLiteral("im Zeitraum nicht gestellt"))));
     ui->BaumSchwierige->header()->setStretchLastSection(true);
     ui->BaumSchwierige->setColumnWidth(
         0, fontMetrics().horizontalAdvance(QStringLiteral("Am häufigsten nicht richtig")) + 60);
