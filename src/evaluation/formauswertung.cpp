@@ -464,6 +464,8 @@ QString TFormAuswertung::Hilfeabschnitt() const {
     const QWidget* Aktiv = QApplication::activeWindow();
     if (Aktiv && Aktiv->objectName() == QLatin1String("FormTafel"))
         return QString::fromLatin1(HILFE_TAFEL);
+    if (Aktiv && Aktiv->objectName() == QLatin1String("FormAufgaben"))
+        return QString::fromLatin1(HILFE_AUFGABEN);
     const QWidget* Fokus = focusWidget();
     if (Aktiv != this || !Fokus)
         return {};

@@ -13,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -102,6 +103,9 @@ private slots:
         QVERIFY(OeffneAnsicht());
         TFormAufgaben& Ansicht = Aufgaben->Ansicht();
         QVERIFY(Ansicht.isVisible());
+        // F1 in the view opens the help at its part.
+        QApplication::setActiveWindow(&Ansicht);
+        QTRY_COMPARE(Fenster->Hilfeabschnitt(), QStringLiteral("aufgaben"));
         const TEinmaleinsmodell& Mal = Ansicht.Mal();
         // The class over every day: 7 · 8 missed twice in five answers, 2 · 3 always right.
         QCOMPARE(Zelle(Mal, 7, 8), TBewertung::Ueben);
