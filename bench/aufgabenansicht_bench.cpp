@@ -200,9 +200,16 @@ int MissFenster(int argc, char** argv, const QString& Ordner) {
                     Gezeigt == 0 ? -1.0 : (Gezeigt - Anfang) / 1e6, Schluessel, Pause / 1e6);
     };
     const auto Immer = [] { return true; };
+    qint64 Gelesen = 0; // when the count of the record was there, before the view counted it
+    QObject::connect(Aufgaben, &TAufgabenanbindung::Gelesen, [&] {
+        if (Gelesen == 0)
+            Gelesen = Uhr.nsecsElapsed();
+    });
+    const qint64 Geoeffnet = Uhr.nsecsElapsed();
     Miss(
         "zeigen", [&] { Fenster.Oeffne(QDir(Ordner).filePath(QStringLiteral("sieger.txt"))); },
         [&] { return Aufgaben->Statistik() != nullptr; });
+    std::printf(" gelesen_ms=%.1f", Gelesen == 0 ? -1.0 : (Gelesen - Geoeffnet) / 1e6);
     const auto Statistik = Aufgaben->Statistik();
     std::printf(" zeilen=%zu schueler=%zu beschaedigt=%zu",
                 Statistik ? Statistik->Zeilen() : std::size_t{0},

@@ -74,6 +74,43 @@ template <class TArbeit> void Nebeneinander(std::size_t Anzahl, unsigned Faeden,
     Arbeite();
 } // the helpers are joined as they go
 
+// Nearly every task has an operator and two whole operands below 100 (the multiplication
+// table, and the levels 1 and 2). Such a task is found in a table of all of them without
+// building and hashing its text, which took a tenth of the count's time; the table is
+// one per thread and told apart per file by a number, so it is never cleared.
+constexpr int KLEIN = 100;
+
+int KleineZahl(std::string_view Text) {
+    if (Text.empty() || Text.size() > 2 || Text[0] < '0' || Text[0] > '9')
+        return -1;
+    if (Text.size() == 1)
+        return Text[0] - '0';
+    if (Text[1] < '0' || Text[1] > '9' || Text[0] == '0')
+        return -1;
+    return (Text[0] - '0') * 10 + (Text[1] - '0');
+}
+
+// The place of a task in the table, or -1 when it does not fit.
+int KleinePlatz(std::string_view Operator, std::string_view Zahl1, std::string_view Zahl2) {
+    if (Operator.size() != 1)
+        return -1;
+    const std::size_t Zeichen = std::string_view("+-*:").find(Operator[0]);
+    if (Zeichen == std::string_view::npos)
+        return -1;
+    const int a = KleineZahl(Zahl1);
+    const int b = KleineZahl(Zahl2);
+    if (a < 0 || b < 0)
+        return -1;
+    return (static_cast<int>(Zeichen) * KLEIN + a) * KLEIN + b;
+}
+
+struct TKleinEintrag {
+    std::uint64_t Datei = 0; // whose entry it is; 0: nobody's
+    int Aufgabe = 0;
+};
+
+std::atomic<std::uint64_t> LetzteDatei{0};
+
 } // namespace
 
 // One file's count, with its own numbers for pupils, tasks and exercises.
@@ -103,6 +140,8 @@ TAufgabenstatistik::TTeil TAufgabenstatistik::ZaehleTeil(std::string_view Inhalt
     std::string Stempel;
     int Stufe = 0;
     std::string Schluessel;
+    thread_local std::vector<TKleinEintrag> Klein(4 * KLEIN * KLEIN);
+    const std::uint64_t Datei = ++LetzteDatei;
     T.Beschaedigt = FuerJedeAufgabe(Inhalt, [&](const TAufgabenAnsicht& Zeile) {
         if (!HatUebung || Zeile.Stufe != Stufe || Zeile.Zeitpunkt != Stempel ||
             Zeile.Name != Name) {
@@ -125,23 +164,33 @@ TAufgabenstatistik::TTeil TAufgabenstatistik::ZaehleTeil(std::string_view Inhalt
             Uebung.Stempel = static_cast<std::uint32_t>(T.Stempeltexte.size() - 1);
             T.Uebungen.push_back(Uebung);
         }
-        Schluessel.assign(Zeile.Operator);
-        Schluessel += '\n';
-        Schluessel += Zeile.Zahl1;
-        Schluessel += '\n';
-        Schluessel += Zeile.Zahl2;
-        auto Gefunden = T.Aufgabenindex.find(Schluessel);
-        if (Gefunden == T.Aufgabenindex.end()) {
-            Gefunden =
-                T.Aufgabenindex.emplace(Schluessel, static_cast<int>(T.Schluessel.size())).first;
-            T.Schluessel.push_back(
-                {std::string(Zeile.Operator), std::string(Zeile.Zahl1), std::string(Zeile.Zahl2)});
-            T.Anzahl.push_back(0);
+        int Aufgabe = -1;
+        const int Platz = KleinePlatz(Zeile.Operator, Zeile.Zahl1, Zeile.Zahl2);
+        if (Platz >= 0 && Klein[static_cast<std::size_t>(Platz)].Datei == Datei) {
+            Aufgabe = Klein[static_cast<std::size_t>(Platz)].Aufgabe;
+        } else {
+            Schluessel.assign(Zeile.Operator);
+            Schluessel += '\n';
+            Schluessel += Zeile.Zahl1;
+            Schluessel += '\n';
+            Schluessel += Zeile.Zahl2;
+            auto Gefunden = T.Aufgabenindex.find(Schluessel);
+            if (Gefunden == T.Aufgabenindex.end()) {
+                Gefunden =
+                    T.Aufgabenindex.emplace(Schluessel, static_cast<int>(T.Schluessel.size()))
+                        .first;
+                T.Schluessel.push_back({std::string(Zeile.Operator), std::string(Zeile.Zahl1),
+                                        std::string(Zeile.Zahl2)});
+                T.Anzahl.push_back(0);
+            }
+            Aufgabe = Gefunden->second;
+            if (Platz >= 0)
+                Klein[static_cast<std::size_t>(Platz)] = {Datei, Aufgabe};
         }
-        ++T.Anzahl[static_cast<std::size_t>(Gefunden->second)];
+        ++T.Anzahl[static_cast<std::size_t>(Aufgabe)];
         const auto Ms = static_cast<std::uint32_t>(std::min(Zeile.Millisekunden, GROESSTE_MS));
         const std::uint32_t Falsch = Zeile.Urteil == TUrteil::Richtig ? 0 : 1;
-        T.Roh.push_back({static_cast<std::uint32_t>(Gefunden->second),
+        T.Roh.push_back({static_cast<std::uint32_t>(Aufgabe),
                          {static_cast<std::uint32_t>(T.Uebungen.size() - 1), (Ms << 1) | Falsch}});
     });
     return T;

@@ -43,7 +43,7 @@ constexpr std::int64_t O = TAufgabenfilter::OFFEN_OBEN;
 
 TEST(Aufgabenstatistik, CountsEachCellUnderPupilPeriodAndLevel) {
     const TAufgabenstatistik S = TAufgabenstatistik::Zaehle(KlassenprotokollFuerTests(), Deutsch());
-    EXPECT_EQ(S.Zeilen(), 10u);
+    EXPECT_EQ(S.Zeilen(), 14u);
     EXPECT_EQ(S.Beschaedigt(), 1u);
     EXPECT_EQ(S.Namen(), (std::vector<std::string>{"Lena", "Tom"}));
 
@@ -63,6 +63,10 @@ TEST(Aufgabenstatistik, CountsEachCellUnderPupilPeriodAndLevel) {
         {"a day without answers", nullptr, Dezembertag(2), Dezembertag(2), 0, "*", "2", "3", 0, 0,
          -1},
         {"another operator", "Tom", U, O, 0, "+", "12", "5", 1, 0, 1500},
+        {"an operand above 99", "Tom", U, O, 0, "+", "120", "35", 1, 0, 2500},
+        {"decimals", nullptr, U, O, 1, "-", "4,5", "1,2", 1, 0, 1800},
+        {"the operands the other way round", nullptr, U, O, 0, "*", "8", "7", 1, 0, 1100},
+        {"the same operands, another operator", nullptr, U, O, 0, "+", "7", "8", 1, 0, 1300},
     };
     for (const TZellfall& Fall : Faelle) {
         SCOPED_TRACE(Fall.Beschreibung);
@@ -79,7 +83,7 @@ TEST(Aufgabenstatistik, CountsEachCellUnderPupilPeriodAndLevel) {
         EXPECT_EQ(Wert.Falsch, Fall.Falsch);
         EXPECT_EQ(Wert.MedianMs, Fall.MedianMs);
     }
-    EXPECT_EQ(S.FindeAufgabe("*", "8", "7"), -1);
+    EXPECT_EQ(S.FindeAufgabe("*", "9", "9"), -1);
 }
 
 TEST(Aufgabenstatistik, BandsOfTheGrid) {
@@ -103,10 +107,11 @@ TEST(Aufgabenstatistik, HardTasksOfEachOperatorWithWhoMissedThem) {
     const TAufgabenstatistik S = TAufgabenstatistik::Zaehle(KlassenprotokollFuerTests(), Deutsch());
     TAufgabenfilter Klasse;
     const auto Liste = ErmittleSchwierige(S, S.Werte(Klasse), Klasse, 10);
-    ASSERT_EQ(Liste.size(), 2u);
+    ASSERT_EQ(Liste.size(), 3u);
     EXPECT_EQ(Liste[0].Operator, "+");
     EXPECT_TRUE(Liste[0].Falsch.empty());
-    const TSchwierigeAufgaben& Mal = Liste[1];
+    EXPECT_EQ(Liste[1].Operator, "-");
+    const TSchwierigeAufgaben& Mal = Liste[2];
     EXPECT_EQ(Mal.Operator, "*");
     ASSERT_EQ(Mal.Falsch.size(), 2u);
     EXPECT_EQ(SchreibeAufgabe(S.Aufgaben()[Mal.Falsch[0].Aufgabe]), "7 \u00B7 8");

@@ -1,6 +1,7 @@
 #pragma once
 // A small class record for the task view's tests: Lena misses 7 · 8 and 9 · 6 on 01.12.2026
-// and answers both right and quickly on 03.12.2026; Tom answers right, once at level 2; one
+// and answers both right and quickly on 03.12.2026; Tom answers right, once at level 2, also
+// tasks with an operand above 99 and with decimals; one
 // damaged line and one line whose stamp does not read.
 
 #include "results/aufgabenprotokoll.h"
@@ -38,7 +39,9 @@ inline std::string KlassenprotokollFuerTests() {
     Text += "1;Lena;01.12.2026 10:00:00;eins;10;nein;*;7;8;56;richtig;900\r\n"; // damaged
     Text += Uebung("Tom", "01.12.2026 11:00:00", 1,
                    {Aufgabe("*", "7", "8", R, 1000), Aufgabe("*", "2", "3", R, 1500),
-                    Aufgabe("+", "12", "5", R, 1500)});
+                    Aufgabe("+", "12", "5", R, 1500), Aufgabe("+", "120", "35", R, 2500),
+                    Aufgabe("-", "4,5", "1,2", R, 1800), Aufgabe("*", "8", "7", R, 1100),
+                    Aufgabe("+", "7", "8", R, 1300)});
     Text += Uebung("Lena", "03.12.2026 10:00:00", 1,
                    {Aufgabe("*", "7", "8", R, 2800), Aufgabe("*", "9", "6", R, 2000)});
     Text += Uebung("Tom", "03.12.2026 12:00:00", 2, {Aufgabe("*", "7", "8", R, 1200)});
