@@ -346,24 +346,30 @@ std::vector<unsigned char> TAufgabenstatistik::Maske(const TAufgabenfilter& Filt
     return Ja;
 }
 
-std::vector<TAufgabenwert> TAufgabenstatistik::Werte(const TAufgabenfilter& Filter) const {
+std::vector<TAufgabenwert> TAufgabenstatistik::Werte(const TAufgabenfilter& Filter,
+                                                     unsigned Faeden) const {
     const std::vector<unsigned char> Ja = Maske(Filter);
     std::vector<TAufgabenwert> Ergebnis(Schluessel.size());
-    std::vector<std::uint32_t> Zeiten;
-    for (std::size_t t = 0; t < Schluessel.size(); ++t) {
-        Zeiten.clear();
-        TAufgabenwert& Wert = Ergebnis[t];
-        for (std::size_t i = Beginn[t]; i < Beginn[t + 1]; ++i) {
-            const TAntwort& Antwort = Antworten[i];
-            if (!Ja[Antwort.Uebung])
-                continue;
-            Wert.Falsch += Antwort.MsUndFalsch & 1;
-            Zeiten.push_back(Antwort.MsUndFalsch >> 1);
+    // Blocks of tasks side by side; a task's median needs only its own answers.
+    constexpr std::size_t BLOCK = 4;
+    Nebeneinander((Schluessel.size() + BLOCK - 1) / BLOCK, Faeden, [&](std::size_t Block) {
+        std::vector<std::uint32_t> Zeiten;
+        const std::size_t Ende = std::min(Schluessel.size(), (Block + 1) * BLOCK);
+        for (std::size_t t = Block * BLOCK; t < Ende; ++t) {
+            Zeiten.clear();
+            TAufgabenwert& Wert = Ergebnis[t];
+            for (std::size_t i = Beginn[t]; i < Beginn[t + 1]; ++i) {
+                const TAntwort& Antwort = Antworten[i];
+                if (!Ja[Antwort.Uebung])
+                    continue;
+                Wert.Falsch += Antwort.MsUndFalsch & 1;
+                Zeiten.push_back(Antwort.MsUndFalsch >> 1);
+            }
+            Wert.Antworten = static_cast<std::uint32_t>(Zeiten.size());
+            if (!Zeiten.empty())
+                Wert.MedianMs = Median(Zeiten);
         }
-        Wert.Antworten = static_cast<std::uint32_t>(Zeiten.size());
-        if (!Zeiten.empty())
-            Wert.MedianMs = Median(Zeiten);
-    }
+    });
     return Ergebnis;
 }
 

@@ -96,8 +96,8 @@ public:
     // Levels that occur, ascending.
     std::vector<int> Stufen() const;
 
-    // Every task's values under Filter, indexed as Aufgaben().
-    std::vector<TAufgabenwert> Werte(const TAufgabenfilter& Filter) const;
+    // Every task's values under Filter, indexed as Aufgaben(); on up to Faeden threads.
+    std::vector<TAufgabenwert> Werte(const TAufgabenfilter& Filter, unsigned Faeden = 1) const;
     // Who did not answer task Aufgabe right under Filter: pupil (index into Namen()) and how
     // often, most often first, then by first appearance.
     std::vector<std::pair<int, std::uint32_t>> Verfehlt(int Aufgabe,

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QScreen>
+#include <QThread>
 
 #include <algorithm>
 #include <numeric>
@@ -187,7 +188,8 @@ void TFormAufgaben::Rechne() {
             Ergebnis.Nummer = Nummer;
             Ergebnis.Statistik = Statistik;
             Ergebnis.Filter = Gefiltert;
-            Ergebnis.Werte = Statistik->Werte(Gefiltert);
+            Ergebnis.Werte = Statistik->Werte(
+                Gefiltert, static_cast<unsigned>(std::max(1, QThread::idealThreadCount())));
             Ergebnis.Schwierige =
                 ErmittleSchwierige(*Statistik, Ergebnis.Werte, Gefiltert, LISTENLAENGE);
             return Ergebnis;

@@ -163,6 +163,7 @@ TEST(Aufgabenstatistik, BoxOfAPupilIsTheBoxReadFromTheText) {
 }
 
 TEST(Aufgabenstatistik, FilesCountedSideBySideAsTheirJoinedContent) {
+    // Counted and looked at on one thread and on several.
     // The fixture's exercises spread over three files; one more file cannot be read, one has
     // gone meanwhile.
     const std::string Ganz = KlassenprotokollFuerTests();
@@ -197,7 +198,7 @@ TEST(Aufgabenstatistik, FilesCountedSideBySideAsTheirJoinedContent) {
         for (const int Schueler : {-1, 0, 1}) {
             TAufgabenfilter Filter;
             Filter.Schueler = Schueler;
-            const std::vector<TAufgabenwert> Werte = S.Werte(Filter);
+            const std::vector<TAufgabenwert> Werte = S.Werte(Filter, Faeden);
             const std::vector<TAufgabenwert> Soll = Erwartet.Werte(Filter);
             for (std::size_t t = 0; t < Erwartet.Aufgaben().size(); ++t) {
                 const TAufgabenschluessel& A = Erwartet.Aufgaben()[t];
