@@ -21,6 +21,8 @@
 #     practice box over 10^6 lines (figures only);
 #   - fribo_urkunden_bench: the certificates of a class of 30 (1,140 results) as a PDF of 30
 #     pages, in the process and as `fribo-auswertung --urkunden`, each at most 2 s;
+#   - bench/aufgabenansicht.sh: the task view over 10^7 task lines: shown within 1 s, each
+#     change of pupil, period and level within 300 ms, no pause of the event loop above 100 ms;
 #   - bench/netz.sh: fribo-auswertung on an sshfs mount: a save behind the mount to the new
 #     row, and the idle check's processor time with 10^6 results.
 # Exits with 1 when a target is missed. A full run takes about 9 minutes on 2 cores.
@@ -115,6 +117,10 @@ echo "== fribo_schueler_bench (the pupil overview of 10^6 results: at most 300 m
 echo
 echo "== startup.sh (start-up under Xvfb) =="
 "$here/bench/startup.sh" "$build" || verfehlt=$((verfehlt + 1))
+
+echo
+echo "== aufgabenansicht.sh (the task view over 10^7 task lines, offscreen) =="
+"$here/bench/aufgabenansicht.sh" "$build" || verfehlt=$((verfehlt + 1))
 
 echo
 echo "== netz.sh (fribo-auswertung on an sshfs mount) =="

@@ -492,6 +492,8 @@ QString TFormAuswertung::Hilfeabschnitt() const {
     // So is the pupil overview.
     if (Aktiv && Aktiv->objectName() == QLatin1String("FormSchueler"))
         return QString::fromLatin1(HILFE_SCHUELER);
+    if (Aktiv && Aktiv->objectName() == QLatin1String("FormAufgaben"))
+        return QString::fromLatin1(HILFE_AUFGABEN);
     const QWidget* Fokus = focusWidget();
     if (Aktiv != this || !Fokus)
         return {};

@@ -20,6 +20,7 @@ inline constexpr const char* HILFE_VERLAUF = "verlauf";
 inline constexpr const char* HILFE_TAFEL = "tafel";
 inline constexpr const char* HILFE_URKUNDEN = "urkunden";
 inline constexpr const char* HILFE_SCHUELER = "schueler";
+inline constexpr const char* HILFE_AUFGABEN = "aufgaben";
 inline constexpr const char* HILFE_AENDERUNGEN = "aenderungen";
 inline constexpr const char* HILFE_BEGRIFFE = "begriffe";
 

@@ -55,11 +55,16 @@ void TFortschrittsanbindung::Zeichne() {
 }
 
 void TFortschrittsanbindung::SpeichereAlsPdf(const QString& Pfad) const {
-    SchreibePdf(Pfad, Name, Fenster.Modell().ErgebnisseVon(Name), QDate::currentDate());
+    SchreibePdf(Pfad, Name, Fenster.Modell().ErgebnisseVon(Name), QDate::currentDate(), UebtNoch());
+}
+
+std::optional<QStringList> TFortschrittsanbindung::UebtNoch() const {
+    return Uebungsquelle ? Uebungsquelle(Name) : std::nullopt;
 }
 
 void TFortschrittsanbindung::Drucke(QPrinter& Drucker) const {
-    fribo::Drucke(Drucker, Name, Fenster.Modell().ErgebnisseVon(Name), QDate::currentDate());
+    fribo::Drucke(Drucker, Name, Fenster.Modell().ErgebnisseVon(Name), QDate::currentDate(),
+                  UebtNoch());
 }
 
 void TFortschrittsanbindung::SpeichereAlsPdfMitDialog() {

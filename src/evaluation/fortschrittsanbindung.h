@@ -4,6 +4,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
 
 class QAction;
 class QPrinter;
@@ -24,6 +28,11 @@ public:
     QAction& PdfAktion() const { return *AlsPdf; }
     QAction& DruckAktion() const { return *Druck; }
 
+    // Where the page's list "Das übt NAME noch" comes from (the task record's count); without
+    // one, or when it gives nothing, the page has no such list.
+    using TUebungsquelle = std::function<std::optional<QStringList>(const QString& Name)>;
+    void SetzeUebungsquelle(TUebungsquelle Neu) { Uebungsquelle = std::move(Neu); }
+
     // The chosen pupil's page as PDF at Pfad. Throws TDateiFehler when it cannot be written.
     void SpeichereAlsPdf(const QString& Pfad) const;
     // The chosen pupil's page on a printer already set up.
@@ -40,6 +49,8 @@ private:
     QAction* AlsPdf;
     QAction* Druck;
     QString Name;
+    TUebungsquelle Uebungsquelle;
+    std::optional<QStringList> UebtNoch() const;
 };
 
 } // namespace fribo

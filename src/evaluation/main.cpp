@@ -8,6 +8,7 @@
 //                                 the class's certificates as a PDF, no window
 
 #include "ablage/datei.h"
+#include "evaluation/aufgaben/aufgabenanbindung.h"
 #include "evaluation/auswertungsanwendung.h"
 #include "evaluation/formauswertung.h"
 #include "evaluation/fortschrittsanbindung.h"
@@ -68,7 +69,10 @@ int main(int argc, char** argv) {
     int Status = 0;
     {
         TFormAuswertung Fenster(Regional);
-        new TFortschrittsanbindung(Fenster);                  // owned by the window
+        auto* Fortschritt = new TFortschrittsanbindung(Fenster);    // owned by the window
+        auto* Aufgaben = new TAufgabenanbindung(Fenster, Regional); // owned by the window
+        Fortschritt->SetzeUebungsquelle(
+            [Aufgaben](const QString& Name) { return Aufgaben->UebtNoch(Name); });
         new TUrkundenanbindung(Fenster);                      // owned by the window
         auto* Tafel = new TTafelanbindung(Fenster, Regional); // owned by the window
         // The housekeeping, and the pupil overview that deletes and merges through it; both

@@ -120,8 +120,9 @@ QFont Schrift(double Punkte, bool Fett = false, bool Kursiv = false) {
 class TSeitenzeichner {
 public:
     TSeitenzeichner(QPagedPaintDevice& Geraet, const QString& Name,
-                    const TSchuelerErgebnisse& Ergebnisse, const QDate& Druckdatum)
-        : Geraet(Geraet), Name(Gekuerzt(Name, HOECHSTENS_NAMENSZEICHEN)),
+                    const TSchuelerErgebnisse& Ergebnisse, const QDate& Druckdatum,
+                    const std::optional<QStringList>& Uebt)
+        : Geraet(Geraet), Uebt(Uebt), Name(Gekuerzt(Name, HOECHSTENS_NAMENSZEICHEN)),
           Titel(QStringLiteral("Fribo – Ergebnisse von %1").arg(this->Name)),
           DruckdatumText(Druckdatum.toString(QStringLiteral("dd.MM.yyyy"))),
           Daten(BerechneFortschritt(Ergebnisse)),
@@ -187,9 +188,23 @@ private:
         Y += Text(Schrift(10), QStringLiteral("Ausgedruckt am %1").arg(DruckdatumText),
                   QColor(0x505050));
         Y += Mm(6);
+        // The tasks of the pupil's box "Fehler üben", when the class keeps a task record.
+        const auto Uebungsliste = [&] {
+            if (!Uebt)
+                return;
+            Y += Text(Schrift(12, true), QStringLiteral("Das übt %1 noch").arg(Name), Qt::black) +
+                 Mm(1.5);
+            Y += Text(Schrift(10),
+                      Uebt->isEmpty() ? QStringLiteral("Nichts: Alle gestellten Aufgaben sitzen.")
+                                      : Uebt->join(QStringLiteral(",   ")),
+                      Qt::black);
+            Y += Mm(6);
+        };
         if (Zeilen.empty()) {
             Y += Text(Schrift(13),
                       QStringLiteral("Von %1 ist kein Ergebnis gespeichert.").arg(Name), Qt::black);
+            Y += Mm(6);
+            Uebungsliste();
             return Y;
         }
 
@@ -236,6 +251,7 @@ private:
             Y += Zeile + Mm(0.8);
         }
         Y += Mm(6);
+        Uebungsliste();
         Y += Text(Schrift(12, true), QStringLiteral("Alle Ergebnisse, neueste zuerst"), Qt::black) +
              Mm(1.5);
         return Y;
@@ -356,6 +372,7 @@ private:
     }
 
     QPagedPaintDevice& Geraet;
+    const std::optional<QStringList>& Uebt;
     QPainter Maler;
     const QString Name;
     const QString Titel;
@@ -371,12 +388,13 @@ private:
 } // namespace
 
 int ZeichneErgebnisseiten(QPagedPaintDevice& Geraet, const QString& Name,
-                          const TSchuelerErgebnisse& Ergebnisse, const QDate& Druckdatum) {
-    return TSeitenzeichner(Geraet, Name, Ergebnisse, Druckdatum).Zeichne();
+                          const TSchuelerErgebnisse& Ergebnisse, const QDate& Druckdatum,
+                          const std::optional<QStringList>& Uebt) {
+    return TSeitenzeichner(Geraet, Name, Ergebnisse, Druckdatum, Uebt).Zeichne();
 }
 
 void SchreibePdf(const QString& Pfad, const QString& Name, const TSchuelerErgebnisse& Ergebnisse,
-                 const QDate& Druckdatum) {
+                 const QDate& Druckdatum, const std::optional<QStringList>& Uebt) {
     QSaveFile Datei(Pfad);
     const auto Fehler = [&Pfad, &Datei] {
         QString Grund = Datei.errorString();
@@ -396,16 +414,16 @@ void SchreibePdf(const QString& Pfad, const QString& Name, const TSchuelerErgebn
         Schreiber.setResolution(300);
         Schreiber.setTitle(QStringLiteral("Fribo – Ergebnisse von %1").arg(Name));
         Schreiber.setCreator(QStringLiteral("Fribo Auswertung"));
-        ZeichneErgebnisseiten(Schreiber, Name, Ergebnisse, Druckdatum);
+        ZeichneErgebnisseiten(Schreiber, Name, Ergebnisse, Druckdatum, Uebt);
     }
     if (!Datei.commit())
         throw Fehler();
 }
 
 void Drucke(QPrinter& Drucker, const QString& Name, const TSchuelerErgebnisse& Ergebnisse,
-            const QDate& Druckdatum) {
+            const QDate& Druckdatum, const std::optional<QStringList>& Uebt) {
     Drucker.setDocName(QStringLiteral("Fribo – Ergebnisse von %1").arg(Name));
-    ZeichneErgebnisseiten(Drucker, Name, Ergebnisse, Druckdatum);
+    ZeichneErgebnisseiten(Drucker, Name, Ergebnisse, Druckdatum, Uebt);
 }
 
 } // namespace fribo
