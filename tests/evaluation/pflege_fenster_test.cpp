@@ -209,7 +209,8 @@ private slots:
         QCOMPARE(LiesDatei(Datei().toStdString()), DATEI);
     }
 
-    // A change refused (a damaged line in the file) gives its message and changes nothing.
+    // A change refused (a rename in a file with a damaged line) gives its message and changes
+    // nothing.
     void AbgelehnteAenderungMeldetSich() {
         SchreibeDatei(Datei().toStdString(),
                       A + "Zorro;1;1;abc;50;14.12.2024 11:13:05\r" + B + '\x01');
@@ -217,7 +218,10 @@ private slots:
         Fenster->LadeNeu();
         QVERIFY(Geladen.wait(20000));
         Waehle(2);
-        QVERIFY(Warte([&] { Pflege->LoescheGewaehlte(); }));
+        Pflege->FrageNeuenNamen = [](const TNamensanzahl&, const std::vector<TNamensanzahl>&) {
+            return std::optional<QString>(QStringLiteral("Paul"));
+        };
+        QVERIFY(Warte([&] { Pflege->BenenneGewaehltenUm(); }));
         QCOMPARE(Meldungen.size(), 1);
         QVERIFY2(Meldungen[0].contains(QStringLiteral("Zeile 2")) &&
                      Meldungen[0].contains(QStringLiteral("nicht gemacht")),
@@ -226,6 +230,66 @@ private slots:
                  A + "Zorro;1;1;abc;50;14.12.2024 11:13:05\r" + B + '\x01');
         QVERIFY(!Pflege->AktionRueckgaengig->isEnabled());
         QVERIFY(!QFileInfo::exists(Pflege->Sicherungsordner()));
+    }
+
+    // The damaged row, chosen in the table as any row, goes with Delete: exactly that line.
+    // The question quotes it once; the pupils' lines stay byte for byte, and there is nothing
+    // to take back but the backup keeps it.
+    void BeschaedigteZeileLoeschen() {
+        const std::string Z = "Hacker;1;1;abc;50;14.12.2024 11:13:05";
+        SchreibeDatei(Datei().toStdString(), A + Z + "\r" + B + '\x01');
+        QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
+        Fenster->LadeNeu();
+        QVERIFY(Geladen.wait(20000));
+        QCOMPARE(Tabelle()->model()->index(1, 0).data(TRanglistenModell::BESCHAEDIGT_ROLLE), true);
+        Waehle(1);
+        Tabelle()->setFocus();
+        QVERIFY(Warte([&] { QTest::keyClick(Tabelle(), Qt::Key_Delete); }));
+        QCOMPARE(Fragen.size(), 1);
+        const QString Zitat = QStringLiteral("\"%1\"").arg(QString::fromStdString(Z));
+        QCOMPARE(Fragen[0].count(QString::fromStdString(Z)), 1);
+        QVERIFY2(Fragen[0].contains(
+                     QStringLiteral("Die beschädigte Zeile %1 wird gelöscht.").arg(Zitat)),
+                 qPrintable(Fragen[0]));
+        QCOMPARE(LiesDatei(Datei().toStdString()), A + B + '\x01');
+        QVERIFY2(Meldungen.isEmpty(), qPrintable(Meldungen.join('\n')));
+        QVERIFY(!Pflege->AktionRueckgaengig->isEnabled());
+        const QStringList Sicherungen = QDir(Pflege->Sicherungsordner()).entryList(QDir::Files);
+        QCOMPARE(Sicherungen.size(), 1);
+        QVERIFY(LiesDatei(QDir(Pflege->Sicherungsordner()).filePath(Sicherungen[0]).toStdString())
+                    .find(Z + "\n") != std::string::npos);
+    }
+
+    // "Schuljahr abschließen…" and Ctrl+Z: the file and its task record come back from the
+    // archive while the new year is empty; after a pupil's save the undo is refused with a
+    // message and changes nothing.
+    void SchuljahrRueckgaengig() {
+        const QString Aufgaben = Ordner->filePath(QStringLiteral("aufgaben"));
+        QVERIFY(QDir().mkpath(Aufgaben));
+        SchreibeDatei((Aufgaben + QStringLiteral("/PC1-2024-12-14.csv")).toStdString(), "x\r\n");
+        QVERIFY(Warte([&] { Pflege->AktionSchuljahr->trigger(); }));
+        QCOMPARE(LiesDatei(Datei().toStdString()), std::string("\x01"));
+        QVERIFY(!QFileInfo::exists(Aufgaben));
+        QVERIFY(Pflege->AktionRueckgaengig->isEnabled());
+        QVERIFY(Warte([&] { QTest::keyClick(Tabelle(), Qt::Key_Z, Qt::ControlModifier); }));
+        QVERIFY2(Meldungen.isEmpty(), qPrintable(Meldungen.join('\n')));
+        QCOMPARE(LiesDatei(Datei().toStdString()), DATEI);
+        QCOMPARE(LiesDatei((Aufgaben + QStringLiteral("/PC1-2024-12-14.csv")).toStdString()),
+                 std::string("x\r\n"));
+        QCOMPARE(QDir(Ordner->path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("sieger.txt")});
+        QCOMPARE(Tabelle()->model()->rowCount(), 3);
+
+        QVERIFY(Warte([&] { Pflege->AktionSchuljahr->trigger(); }));
+        const std::string Neu = "Tim;2;5;300;40;14.09.2025 11:17:05\r\x01";
+        SchreibeDatei(Datei().toStdString(), Neu);
+        QVERIFY(Warte([&] { Pflege->AktionRueckgaengig->trigger(); }));
+        QCOMPARE(Meldungen.size(), 1);
+        QVERIFY2(Meldungen[0].contains(QStringLiteral("nicht mehr zurücknehmen")) &&
+                     Meldungen[0].contains(QStringLiteral("schon ein Ergebnis")),
+                 qPrintable(Meldungen[0]));
+        QCOMPARE(LiesDatei(Datei().toStdString()), Neu);
+        QCOMPARE(QDir(Ordner->path()).entryList(QDir::Files).size(), 2); // the archive stays
     }
 
     // The file became something else after it was shown (a pupil put a program in its place):
