@@ -23,6 +23,9 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace fribo {
 
@@ -250,7 +253,7 @@ void TFormAuswertung::NimmErgebnis(const TLadeergebnis& Ergebnis) {
     } else {
         Ladefehler.clear();
         Gelesen = QTime::currentTime();
-        const TMerkzeile Auswahl = MerkeAuswahl();
+        const TMerkauswahl Auswahl = MerkeAuswahl();
         Ergebnisse.SetzeDaten(Ergebnis.Daten);
         StelleAuswahlWiederHer(Auswahl);
     }
@@ -258,42 +261,83 @@ void TFormAuswertung::NimmErgebnis(const TLadeergebnis& Ergebnis) {
     emit Geladen();
 }
 
-TFormAuswertung::TMerkzeile TFormAuswertung::MerkeAuswahl() const {
-    TMerkzeile Zeile;
-    const int Gewaehlt = ErsteGewaehlteZeile(ui->Tabelle->selectionModel());
-    if (Gewaehlt < 0 || !Ergebnisse.Daten())
-        return Zeile;
-    const std::size_t Quelle = Ergebnisse.Quellzeile(Gewaehlt);
-    const TRanglistendaten& Daten = *Ergebnisse.Daten();
-    Zeile.Gueltig = true;
-    Zeile.Text = std::string(Daten.Text(Quelle));
-    Zeile.Nummer = Daten.Zeile(Quelle).Nummer;
-    return Zeile;
+TFormAuswertung::TMerkauswahl TFormAuswertung::MerkeAuswahl() const {
+    TMerkauswahl Auswahl;
+    const QItemSelectionModel* Modell = ui->Tabelle->selectionModel();
+    if (!Modell->hasSelection() || !Ergebnisse.Daten())
+        return Auswahl;
+    Auswahl.Daten = Ergebnisse.GeteilteDaten();
+    const TRanglistendaten& Daten = *Auswahl.Daten;
+    // From the ranges, row by row: no list of model indexes, even for a million rows.
+    for (const QItemSelectionRange& Bereich : Modell->selection())
+        for (int Zeile = Bereich.top(); Zeile <= Bereich.bottom(); ++Zeile) {
+            const std::size_t Quelle = Ergebnisse.Quellzeile(Zeile);
+            Auswahl.Zeilen.push_back({Daten.Text(Quelle), Daten.Zeile(Quelle).Nummer});
+        }
+    return Auswahl;
 }
 
-void TFormAuswertung::StelleAuswahlWiederHer(const TMerkzeile& Zeile) {
-    if (!Zeile.Gueltig || !Ergebnisse.Daten())
+void TFormAuswertung::StelleAuswahlWiederHer(const TMerkauswahl& Auswahl) {
+    if (Auswahl.Zeilen.empty() || !Ergebnisse.Daten())
         return;
-    // The same line, at its old number if it has several copies; new results above it move
-    // it down.
+    // The same lines, each copy of a line at its old number first; new results above them
+    // move them down. Lines no longer there drop out of the selection.
     const TRanglistendaten& Daten = *Ergebnisse.Daten();
-    std::int64_t Gefunden = -1;
+    struct TGesucht {
+        std::vector<std::int32_t> Nummern; // still to be found
+        std::vector<std::size_t> Andere;   // rows of the line at another number
+    };
+    std::unordered_map<std::string_view, TGesucht> Gesucht;
+    for (const TMerkzeile& Zeile : Auswahl.Zeilen)
+        Gesucht[Zeile.Text].Nummern.push_back(Zeile.Nummer);
+    std::vector<std::size_t> Gefunden;
+    std::optional<std::size_t> Erste;
     for (std::size_t i = 0; i < Daten.AnzahlZeilen(); ++i) {
-        if (Daten.Zeile(i).Laenge != Zeile.Text.size() || Daten.Text(i) != Zeile.Text)
+        const auto Eintrag = Gesucht.find(Daten.Text(i));
+        if (Eintrag == Gesucht.end())
             continue;
-        if (Gefunden < 0 || Daten.Zeile(i).Nummer == Zeile.Nummer)
-            Gefunden = static_cast<std::int64_t>(i);
-        if (Daten.Zeile(i).Nummer == Zeile.Nummer)
-            break;
+        std::vector<std::int32_t>& Nummern = Eintrag->second.Nummern;
+        const auto Nummer = std::find(Nummern.begin(), Nummern.end(), Daten.Zeile(i).Nummer);
+        if (Nummer == Nummern.end()) {
+            Eintrag->second.Andere.push_back(i);
+            continue;
+        }
+        if (Eintrag->first == Auswahl.Zeilen.front().Text &&
+            *Nummer == Auswahl.Zeilen.front().Nummer)
+            Erste = i;
+        Nummern.erase(Nummer);
+        Gefunden.push_back(i);
     }
-    if (Gefunden < 0)
+    for (const auto& [Text, Eintrag] : Gesucht)
+        for (std::size_t k = 0; k < Eintrag.Nummern.size() && k < Eintrag.Andere.size(); ++k) {
+            if (!Erste && Text == Auswahl.Zeilen.front().Text)
+                Erste = Eintrag.Andere[k];
+            Gefunden.push_back(Eintrag.Andere[k]);
+        }
+    std::vector<int> Tabellenzeilen;
+    Tabellenzeilen.reserve(Gefunden.size());
+    for (const std::size_t Quelle : Gefunden)
+        if (const int Zeile = Ergebnisse.Tabellenzeile(Quelle); Zeile >= 0)
+            Tabellenzeilen.push_back(Zeile);
+    if (Tabellenzeilen.empty())
         return;
-    const int Tabellenzeile = Ergebnisse.Tabellenzeile(static_cast<std::size_t>(Gefunden));
-    if (Tabellenzeile < 0)
-        return;
-    const QModelIndex Index = Ergebnisse.index(Tabellenzeile, 0);
-    ui->Tabelle->selectionModel()->setCurrentIndex(Index, QItemSelectionModel::ClearAndSelect |
-                                                              QItemSelectionModel::Rows);
+    std::sort(Tabellenzeilen.begin(), Tabellenzeilen.end());
+    // Neighbouring rows as one range: a selection of every row stays one range.
+    QItemSelection Neu;
+    const int Letzte = Ergebnisse.columnCount() - 1;
+    for (std::size_t k = 0; k < Tabellenzeilen.size();) {
+        std::size_t Ende = k + 1;
+        while (Ende < Tabellenzeilen.size() && Tabellenzeilen[Ende] == Tabellenzeilen[Ende - 1] + 1)
+            ++Ende;
+        Neu.append(QItemSelectionRange(Ergebnisse.index(Tabellenzeilen[k], 0),
+                                       Ergebnisse.index(Tabellenzeilen[Ende - 1], Letzte)));
+        k = Ende;
+    }
+    const int Aktuell = Erste ? Ergebnisse.Tabellenzeile(*Erste) : -1;
+    const QModelIndex Index = Ergebnisse.index(Aktuell >= 0 ? Aktuell : Tabellenzeilen.front(), 0);
+    QItemSelectionModel* Modell = ui->Tabelle->selectionModel();
+    Modell->setCurrentIndex(Index, QItemSelectionModel::NoUpdate);
+    Modell->select(Neu, QItemSelectionModel::ClearAndSelect);
     ui->Tabelle->scrollTo(Index);
 }
 

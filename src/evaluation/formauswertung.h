@@ -13,9 +13,11 @@
 #include <QTime>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QLabel;
@@ -122,14 +124,18 @@ private:
     void AktualisiereStatus();
     void PruefeSchueler();
     void SetzeNamensfilter();
-    // The line of the current row, to find it again after a reload.
+    // The lines of the selected rows, to find them again after a reload: views into the data
+    // read before, which the remembered selection keeps alive.
     struct TMerkzeile {
-        bool Gueltig = false;
-        std::string Text;
-        int Nummer = 0;
+        std::string_view Text;
+        std::int32_t Nummer = 0;
     };
-    TMerkzeile MerkeAuswahl() const;
-    void StelleAuswahlWiederHer(const TMerkzeile& Zeile);
+    struct TMerkauswahl {
+        std::shared_ptr<const TRanglistendaten> Daten;
+        std::vector<TMerkzeile> Zeilen; // the first is the one the selection began with
+    };
+    TMerkauswahl MerkeAuswahl() const;
+    void StelleAuswahlWiederHer(const TMerkauswahl& Auswahl);
 
     std::unique_ptr<::Ui::TFormAuswertung> ui;
     TRegionaleEinstellungen Regional;

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -159,6 +160,36 @@ private slots:
         QCOMPARE(Tabelle()->model()->rowCount(), 5);
         QVERIFY(!Pflege->AktionRueckgaengig->isEnabled()); // all three were one step
         QVERIFY2(Meldungen.isEmpty(), qPrintable(Meldungen.join('\n')));
+    }
+
+    // A reload (another computer saved) keeps every selected row selected at its new place, so
+    // a Delete right after it takes all of them; a row whose line has gone drops out.
+    void AuswahlBleibtNachDemNachladen() {
+        const std::string D = "Tim;2;5;300;40;14.12.2024 11:17:05\r";
+        const std::string E = "Popo;1;2;50;20;14.12.2024 11:18:05\r";
+        SchreibeDatei(Datei().toStdString(), A + C + D + B + E + '\x01');
+        QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
+        Fenster->LadeNeu();
+        QVERIFY(Geladen.wait(20000));
+        Klicke(1);
+        Klicke(2, Qt::ControlModifier);
+        Klicke(4, Qt::ControlModifier);
+        QCOMPARE(Tabelle()->selectionModel()->selectedRows().size(), 3);
+
+        const std::string Neu = "Zoe;5;25;1500;100;14.12.2024 12:00:00\r";
+        SchreibeDatei(Datei().toStdString(), Neu + A + C + B + E + '\x01'); // Tim's line gone
+        Fenster->LadeNeu();
+        QVERIFY(Geladen.wait(20000));
+        QModelIndexList Gewaehlt = Tabelle()->selectionModel()->selectedRows(1);
+        std::sort(Gewaehlt.begin(), Gewaehlt.end());
+        QStringList Namen;
+        for (const QModelIndex& Index : Gewaehlt)
+            Namen << QStringLiteral("%1 %2").arg(Index.row()).arg(Index.data().toString());
+        QCOMPARE(Namen, (QStringList{QStringLiteral("2 Lena M."), QStringLiteral("4 Popo")}));
+        QCOMPARE(Tabelle()->selectionModel()->currentIndex().row(), 2);
+
+        QVERIFY(Warte([&] { QTest::keyClick(Tabelle(), Qt::Key_Delete); }));
+        QCOMPARE(LiesDatei(Datei().toStdString()), Neu + A + B + '\x01');
     }
 
     // Many pupils at once: the question names the first eight and counts the rest.
