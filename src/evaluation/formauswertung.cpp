@@ -267,77 +267,117 @@ TFormAuswertung::TMerkauswahl TFormAuswertung::MerkeAuswahl() const {
     if (!Modell->hasSelection() || !Ergebnisse.Daten())
         return Auswahl;
     Auswahl.Daten = Ergebnisse.GeteilteDaten();
-    const TRanglistendaten& Daten = *Auswahl.Daten;
     // From the ranges, row by row: no list of model indexes, even for a million rows.
     for (const QItemSelectionRange& Bereich : Modell->selection())
-        for (int Zeile = Bereich.top(); Zeile <= Bereich.bottom(); ++Zeile) {
-            const std::size_t Quelle = Ergebnisse.Quellzeile(Zeile);
-            Auswahl.Zeilen.push_back({Daten.Text(Quelle), Daten.Zeile(Quelle).Nummer});
-        }
+        for (int Zeile = Bereich.top(); Zeile <= Bereich.bottom(); ++Zeile)
+            Auswahl.Quellen.push_back(static_cast<std::uint32_t>(Ergebnisse.Quellzeile(Zeile)));
     return Auswahl;
 }
 
 void TFormAuswertung::StelleAuswahlWiederHer(const TMerkauswahl& Auswahl) {
-    if (Auswahl.Zeilen.empty() || !Ergebnisse.Daten())
+    if (Auswahl.Quellen.empty() || !Ergebnisse.Daten())
         return;
-    // The same lines, each copy of a line at its old number first; new results above them
-    // move them down. Lines no longer there drop out of the selection.
-    const TRanglistendaten& Daten = *Ergebnisse.Daten();
+    const TRanglistendaten& Alt = *Auswahl.Daten;
+    const TRanglistendaten& Neu = *Ergebnisse.Daten();
+    const std::size_t n = Alt.AnzahlZeilen();
+    const std::size_t m = Neu.AnzahlZeilen();
+    std::vector<bool> AltGewaehlt(n, false);
+    for (const std::uint32_t Quelle : Auswahl.Quellen)
+        AltGewaehlt[Quelle] = true;
+    // A save changes the file in one place: the lines before and after it are row for row the
+    // same and keep their selection as they are.
+    std::size_t Vorn = 0;
+    while (Vorn < n && Vorn < m && Alt.Text(Vorn) == Neu.Text(Vorn))
+        ++Vorn;
+    std::size_t Hinten = 0;
+    while (Hinten < n - Vorn && Hinten < m - Vorn &&
+           Alt.Text(n - 1 - Hinten) == Neu.Text(m - 1 - Hinten))
+        ++Hinten;
+    std::vector<bool> Gefunden(m, false);
+    std::optional<std::size_t> Erste; // the row the selection began with, now
+    const auto Entspricht = [&](std::size_t Quelle) -> std::optional<std::size_t> {
+        if (Quelle < Vorn)
+            return Quelle;
+        if (Quelle >= n - Hinten)
+            return Quelle - (n - Hinten) + (m - Hinten);
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < Vorn; ++i)
+        Gefunden[i] = AltGewaehlt[i];
+    for (std::size_t h = 0; h < Hinten; ++h)
+        Gefunden[m - 1 - h] = AltGewaehlt[n - 1 - h];
+    Erste = Entspricht(Auswahl.Quellen.front());
+
+    // In between, the same lines by their text; of a line the file holds several times, the
+    // copy at its old number (new results above it move it down, so rather the first copy
+    // then). Lines no longer there drop out of the selection.
     struct TGesucht {
-        std::vector<std::int32_t> Nummern; // still to be found
-        std::vector<std::size_t> Andere;   // rows of the line at another number
+        std::int32_t Nummer = 0;    // of the first copy selected
+        std::uint32_t Anzahl = 0;   // copies selected
+        std::uint32_t Genommen = 0; // copies taken (Anzahl above 1)
+        std::int64_t Kandidat = -1; // the row taken (Anzahl 1)
+        bool Genau = false;         // Kandidat is at the old number
     };
     std::unordered_map<std::string_view, TGesucht> Gesucht;
-    for (const TMerkzeile& Zeile : Auswahl.Zeilen)
-        Gesucht[Zeile.Text].Nummern.push_back(Zeile.Nummer);
-    std::vector<std::size_t> Gefunden;
-    std::optional<std::size_t> Erste;
-    for (std::size_t i = 0; i < Daten.AnzahlZeilen(); ++i) {
-        const auto Eintrag = Gesucht.find(Daten.Text(i));
+    for (std::size_t i = Vorn; i < n - Hinten; ++i) {
+        if (!AltGewaehlt[i])
+            continue;
+        TGesucht& Eintrag = Gesucht[Alt.Text(i)];
+        if (Eintrag.Anzahl++ == 0)
+            Eintrag.Nummer = Alt.Zeile(i).Nummer;
+    }
+    for (std::size_t i = Vorn; !Gesucht.empty() && i < m - Hinten; ++i) {
+        const auto Eintrag = Gesucht.find(Neu.Text(i));
         if (Eintrag == Gesucht.end())
             continue;
-        std::vector<std::int32_t>& Nummern = Eintrag->second.Nummern;
-        const auto Nummer = std::find(Nummern.begin(), Nummern.end(), Daten.Zeile(i).Nummer);
-        if (Nummer == Nummern.end()) {
-            Eintrag->second.Andere.push_back(i);
-            continue;
+        TGesucht& G = Eintrag->second;
+        if (G.Anzahl > 1) {
+            if (G.Genommen < G.Anzahl) {
+                ++G.Genommen;
+                Gefunden[i] = true;
+            }
+        } else if (!G.Genau) {
+            G.Genau = Neu.Zeile(i).Nummer == G.Nummer;
+            if (G.Kandidat < 0 || G.Genau)
+                G.Kandidat = static_cast<std::int64_t>(i);
         }
-        if (Eintrag->first == Auswahl.Zeilen.front().Text &&
-            *Nummer == Auswahl.Zeilen.front().Nummer)
-            Erste = i;
-        Nummern.erase(Nummer);
-        Gefunden.push_back(i);
     }
-    for (const auto& [Text, Eintrag] : Gesucht)
-        for (std::size_t k = 0; k < Eintrag.Nummern.size() && k < Eintrag.Andere.size(); ++k) {
-            if (!Erste && Text == Auswahl.Zeilen.front().Text)
-                Erste = Eintrag.Andere[k];
-            Gefunden.push_back(Eintrag.Andere[k]);
-        }
+    for (const auto& Eintrag : Gesucht)
+        if (Eintrag.second.Kandidat >= 0)
+            Gefunden[static_cast<std::size_t>(Eintrag.second.Kandidat)] = true;
+    if (!Erste) {
+        const auto Eintrag = Gesucht.find(Alt.Text(Auswahl.Quellen.front()));
+        if (Eintrag != Gesucht.end() && Eintrag->second.Kandidat >= 0)
+            Erste = static_cast<std::size_t>(Eintrag->second.Kandidat);
+    }
+
     std::vector<int> Tabellenzeilen;
-    Tabellenzeilen.reserve(Gefunden.size());
-    for (const std::size_t Quelle : Gefunden)
-        if (const int Zeile = Ergebnisse.Tabellenzeile(Quelle); Zeile >= 0)
-            Tabellenzeilen.push_back(Zeile);
+    Tabellenzeilen.reserve(Auswahl.Quellen.size());
+    for (std::size_t Quelle = 0; Quelle < m; ++Quelle)
+        if (Gefunden[Quelle])
+            if (const int Zeile = Ergebnisse.Tabellenzeile(Quelle); Zeile >= 0)
+                Tabellenzeilen.push_back(Zeile);
     if (Tabellenzeilen.empty())
         return;
-    std::sort(Tabellenzeilen.begin(), Tabellenzeilen.end());
+    if (!std::is_sorted(Tabellenzeilen.begin(), Tabellenzeilen.end()))
+        std::sort(Tabellenzeilen.begin(), Tabellenzeilen.end());
     // Neighbouring rows as one range: a selection of every row stays one range.
-    QItemSelection Neu;
+    QItemSelection Auswahlbereiche;
     const int Letzte = Ergebnisse.columnCount() - 1;
     for (std::size_t k = 0; k < Tabellenzeilen.size();) {
         std::size_t Ende = k + 1;
         while (Ende < Tabellenzeilen.size() && Tabellenzeilen[Ende] == Tabellenzeilen[Ende - 1] + 1)
             ++Ende;
-        Neu.append(QItemSelectionRange(Ergebnisse.index(Tabellenzeilen[k], 0),
-                                       Ergebnisse.index(Tabellenzeilen[Ende - 1], Letzte)));
+        Auswahlbereiche.append(
+            QItemSelectionRange(Ergebnisse.index(Tabellenzeilen[k], 0),
+                                Ergebnisse.index(Tabellenzeilen[Ende - 1], Letzte)));
         k = Ende;
     }
-    const int Aktuell = Erste ? Ergebnisse.Tabellenzeile(*Erste) : -1;
+    const int Aktuell = Erste && Gefunden[*Erste] ? Ergebnisse.Tabellenzeile(*Erste) : -1;
     const QModelIndex Index = Ergebnisse.index(Aktuell >= 0 ? Aktuell : Tabellenzeilen.front(), 0);
     QItemSelectionModel* Modell = ui->Tabelle->selectionModel();
     Modell->setCurrentIndex(Index, QItemSelectionModel::NoUpdate);
-    Modell->select(Neu, QItemSelectionModel::ClearAndSelect);
+    Modell->select(Auswahlbereiche, QItemSelectionModel::ClearAndSelect);
     ui->Tabelle->scrollTo(Index);
 }
 

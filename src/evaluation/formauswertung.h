@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 class QLabel;
@@ -124,15 +123,11 @@ private:
     void AktualisiereStatus();
     void PruefeSchueler();
     void SetzeNamensfilter();
-    // The lines of the selected rows, to find them again after a reload: views into the data
-    // read before, which the remembered selection keeps alive.
-    struct TMerkzeile {
-        std::string_view Text;
-        std::int32_t Nummer = 0;
-    };
+    // The selected rows, to find their lines again after a reload: rows of the data read
+    // before, which the remembered selection keeps alive.
     struct TMerkauswahl {
         std::shared_ptr<const TRanglistendaten> Daten;
-        std::vector<TMerkzeile> Zeilen; // the first is the one the selection began with
+        std::vector<std::uint32_t> Quellen; // the first is the row the selection began with
     };
     TMerkauswahl MerkeAuswahl() const;
     void StelleAuswahlWiederHer(const TMerkauswahl& Auswahl);

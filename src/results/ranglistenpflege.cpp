@@ -515,14 +515,13 @@ void AendereAufgaben(const std::string& Dateipfad, const TSicherung& Sicherung,
 std::vector<std::string> Verschwunden(const std::vector<std::string>& Entfernt,
                                       const std::vector<std::string>& Datei,
                                       const std::string& Dezimaltrenner) {
-    std::unordered_set<std::string> Namen;
+    const auto NameIn = [](std::string_view Zeile) { return Zeile.substr(0, Zeile.find(';')); };
+    std::unordered_set<std::string_view> Namen;
     for (const std::string& Zeile : Entfernt)
         if (Lesbar(Zeile, Dezimaltrenner))
-            Namen.insert(Name(Zeile));
-    if (Namen.empty())
-        return {};
-    for (const std::string& Zeile : Datei)
-        Namen.erase(Name(Zeile));
+            Namen.insert(NameIn(Zeile));
+    for (std::size_t i = 0; i < Datei.size() && !Namen.empty(); ++i)
+        Namen.erase(NameIn(Datei[i]));
     return {Namen.begin(), Namen.end()};
 }
 
