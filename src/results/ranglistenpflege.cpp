@@ -400,6 +400,13 @@ bool Lesbar(std::string_view Zeile, const std::string& Dezimaltrenner) {
     return LiesZeile(OhneZeilenende(Zeile), Dezimaltrenner).Vollstaendig();
 }
 
+// Whether Pfad is a folder itself, not a link to one.
+bool EchterOrdner(const std::string& Pfad) {
+    std::error_code Fehler;
+    return std::filesystem::symlink_status(PfadAusUtf8(Pfad), Fehler).type() ==
+           std::filesystem::file_type::directory;
+}
+
 // The change of one record file's content; Anzahl 0: nothing to change.
 using TAufgabenschritt = std::function<TProtokollaenderung(std::string_view Inhalt)>;
 
@@ -420,6 +427,16 @@ void AendereAufgaben(const std::string& Dateipfad, const TSicherung& Sicherung,
         Ergebnis.Aufgabenfehler.push_back("Die Aufgaben in " + InAnfuehrung(Datei) +
                                           " wurden nicht geändert: " + Grund);
     };
+    // A pupil may put a link to another folder in the record's place: nothing is written
+    // through it, so nothing outside the class folder changes.
+    const std::string Ordner = AufgabenordnerVon(Dateipfad);
+    if (!EchterOrdner(Ordner)) {
+        if (NameBelegt(Ordner))
+            Ergebnis.Aufgabenfehler.push_back("Das Aufgabenprotokoll " + InAnfuehrung(Ordner) +
+                                              " wurde nicht geändert: Es ist kein Ordner, "
+                                              "sondern eine Verknüpfung oder eine Datei.");
+        return;
+    }
     std::vector<TKandidat> Kandidaten;
     for (const std::string& Datei : AufgabendateienVon(Dateipfad)) {
         try {
@@ -677,6 +694,9 @@ std::vector<std::string> NimmAufgabenZurueck(const std::vector<TAufgabenaenderun
         const std::string Nicht =
             "Die Aufgaben in " + InAnfuehrung(Aenderung.Datei) + " wurden nicht zurückgenommen: ";
         try {
+            if (!EchterOrdner(Utf8AusPfad(PfadAusUtf8(Aenderung.Datei).parent_path())))
+                throw TDateiFehler(Nicht + "Ihr Ordner ist kein Ordner mehr, sondern eine "
+                                           "Verknüpfung oder eine Datei.");
             ErsetzeDateiGesperrt(
                 Aenderung.Datei, Aufgabenart(),
                 [&](std::string_view Inhalt, bool Vorhanden) {

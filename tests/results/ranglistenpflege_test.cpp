@@ -813,4 +813,30 @@ TEST(Ranglistenpflege, AufgabenBleibenOderWerdenGenannt) {
     EXPECT_EQ(LiesDatei(Datei), "ersetzt");
 }
 
+// A link in the record's place (to a folder of the teacher's with a record file of the same
+// pupil): the delete of the pupil goes through in the ranking file, the file behind the link
+// stays byte for byte, and the message names the link.
+TEST(Ranglistenpflege, AufgabenNieDurchEineVerknuepfung) {
+    TTestVerzeichnis Verzeichnis;
+    const fs::path Klasse = Verzeichnis.Pfad() / "klasse";
+    const fs::path Privat = Verzeichnis.Pfad() / "privat";
+    fs::create_directory(Klasse);
+    fs::create_directory(Privat);
+    TUebungsangaben Uebung{"Popo", "14.12.2024 11:14:05", 1, 10, false};
+    const std::string Fremd =
+        std::string(AUFGABEN_KOPFZEILE) +
+        FormatiereAufgaben(Uebung, {{"+", "1", "2", "3", TUrteil::Richtig, 700}});
+    SchreibeDatei(Privat / "PC1-2024-12-14.csv", Fremd);
+    fs::create_directory_symlink(Privat, Klasse / "aufgaben");
+    SchreibeDatei(Klasse / "sieger.txt", DATEI);
+    const TPflegeergebnis Ergebnis = LoescheSpieler((Klasse / "sieger.txt").string(), "Popo", ",");
+    EXPECT_EQ(LiesDatei(Klasse / "sieger.txt"), A + C + D + '\x01');
+    EXPECT_EQ(LiesDatei(Privat / "PC1-2024-12-14.csv"), Fremd);
+    EXPECT_EQ(Eintraege(Privat), std::vector<std::string>{"PC1-2024-12-14.csv"});
+    ASSERT_EQ(Ergebnis.Aufgabenfehler.size(), 1u);
+    EXPECT_NE(Ergebnis.Aufgabenfehler[0].find("\"" + (Klasse / "aufgaben").string() + "\""),
+              std::string::npos)
+        << Ergebnis.Aufgabenfehler[0];
+}
+
 } // namespace
