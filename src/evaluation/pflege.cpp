@@ -60,17 +60,27 @@ std::tm Jetzt() {
     return JetztLokal();
 }
 
-// The chosen lines that are damaged, each quoted once, for the question before a delete.
-QString BeschaedigteZeilen(const std::vector<std::string>& Zeilen, const std::string& Dezimal) {
+// The question before a delete of Zeilen: whose results go, each damaged line quoted once, and
+// what "Rückgängig" brings back (not a damaged line: it would stop every pupil's save again).
+QString FrageZumLoeschen(const std::vector<std::string>& Zeilen, const std::string& Dezimal,
+                         const QString& Ordner) {
     QStringList Zitate;
     for (const std::string& Zeile : Zeilen)
         if (!LiesZeile(Zeile, Dezimal).Vollstaendig())
             Zitate << QString::fromStdString(ZitatFuerMeldung(Zeile));
+    QString Frage = QStringLiteral("%1 löschen: %2?")
+                        .arg(Ergebnisse(static_cast<int>(Zeilen.size())), Namensliste(Zeilen));
+    if (!Zitate.isEmpty())
+        Frage +=
+            (Zitate.size() == 1 ? QStringLiteral("\n\nDie beschädigte Zeile %1 wird gelöscht.")
+                                : QStringLiteral("\n\nDie beschädigten Zeilen %1 werden gelöscht."))
+                .arg(Zitate.join(QStringLiteral(", ")));
+    Frage += QStringLiteral("\n\nDie Zeilen werden auch in „%1“ gesichert").arg(Ordner);
     if (Zitate.isEmpty())
-        return {};
-    return (Zitate.size() == 1 ? QStringLiteral("\n\nDie beschädigte Zeile %1 wird gelöscht.")
-                               : QStringLiteral("\n\nDie beschädigten Zeilen %1 werden gelöscht."))
-        .arg(Zitate.join(QStringLiteral(", ")));
+        return Frage + QStringLiteral("; „Rückgängig“ holt sie zurück.");
+    if (Zitate.size() == static_cast<qsizetype>(Zeilen.size()))
+        return Frage + QStringLiteral(".");
+    return Frage + QStringLiteral("; „Rückgängig“ holt die lesbaren zurück.");
 }
 
 } // namespace
@@ -218,10 +228,7 @@ void TPflege::LoescheGewaehlte() {
     if (Zeilen.empty() || Arbeit)
         return;
     const std::string Datei = Fenster.Dateipfad().toStdString();
-    if (!Bestaetige(QStringLiteral("%1 löschen: %2?%4\n\nDie Zeilen werden auch in „%3“ "
-                                   "gesichert; „Rückgängig“ holt sie zurück.")
-                        .arg(Ergebnisse(static_cast<int>(Zeilen.size())), Namensliste(Zeilen),
-                             Ordner, BeschaedigteZeilen(Zeilen, Regional.Dezimaltrenner))))
+    if (!Bestaetige(FrageZumLoeschen(Zeilen, Regional.Dezimaltrenner, Ordner)))
         return;
     const QString Beschreibung =
         QStringLiteral("%1 löschen").arg(Ergebnisse(static_cast<int>(Zeilen.size())));

@@ -279,8 +279,10 @@ private slots:
         QCOMPARE(Fragen.size(), 1);
         const QString Zitat = QStringLiteral("\"%1\"").arg(QString::fromStdString(Z));
         QCOMPARE(Fragen[0].count(QString::fromStdString(Z)), 1);
+        // Nothing of it comes back with "Rückgängig", so the question does not promise it.
         QVERIFY2(Fragen[0].contains(
-                     QStringLiteral("Die beschädigte Zeile %1 wird gelöscht.").arg(Zitat)),
+                     QStringLiteral("Die beschädigte Zeile %1 wird gelöscht.").arg(Zitat)) &&
+                     !Fragen[0].contains(QStringLiteral("Rückgängig")),
                  qPrintable(Fragen[0]));
         QCOMPARE(LiesDatei(Datei().toStdString()), A + B + '\x01');
         QVERIFY2(Meldungen.isEmpty(), qPrintable(Meldungen.join('\n')));
