@@ -62,8 +62,9 @@ std::tm Jetzt() {
 
 // The question before a delete of Zeilen: whose results go, each damaged line quoted once, and
 // what "Rückgängig" brings back (not a damaged line: it would stop every pupil's save again).
+// Weg: the pupils left without any result afterwards; their task lines go too.
 QString FrageZumLoeschen(const std::vector<std::string>& Zeilen, const std::string& Dezimal,
-                         const QString& Ordner) {
+                         const QString& Ordner, const QStringList& Weg) {
     QStringList Zitate;
     for (const std::string& Zeile : Zeilen)
         if (!LiesZeile(Zeile, Dezimal).Vollstaendig())
@@ -75,6 +76,15 @@ QString FrageZumLoeschen(const std::vector<std::string>& Zeilen, const std::stri
             (Zitate.size() == 1 ? QStringLiteral("\n\nDie beschädigte Zeile %1 wird gelöscht.")
                                 : QStringLiteral("\n\nDie beschädigten Zeilen %1 werden gelöscht."))
                 .arg(Zitate.join(QStringLiteral(", ")));
+    if (!Weg.isEmpty()) {
+        QStringList Genannt = Weg.mid(0, static_cast<qsizetype>(GENANNTE_SCHUELER));
+        QString Namen = Genannt.join(QStringLiteral(", "));
+        if (Weg.size() > Genannt.size())
+            Namen += QStringLiteral(" und %1 weitere").arg(Weg.size() - Genannt.size());
+        Frage += QStringLiteral("\n\nOhne Ergebnis bleiben danach: %1. Ihre Aufgaben im "
+                                "Aufgabenprotokoll werden mit gelöscht.")
+                     .arg(Namen);
+    }
     Frage += QStringLiteral("\n\nDie Zeilen werden auch in „%1“ gesichert").arg(Ordner);
     if (Zitate.isEmpty())
         return Frage + QStringLiteral("; „Rückgängig“ holt sie zurück.");
@@ -228,7 +238,17 @@ void TPflege::LoescheGewaehlte() {
     if (Zeilen.empty() || Arbeit)
         return;
     const std::string Datei = Fenster.Dateipfad().toStdString();
-    if (!Bestaetige(FrageZumLoeschen(Zeilen, Regional.Dezimaltrenner, Ordner)))
+    // The pupils whose every result is chosen (damaged lines do not count, as for the record).
+    std::map<QString, int> Gewaehlt;
+    for (const std::string& Zeile : Zeilen)
+        if (LiesZeile(Zeile, Regional.Dezimaltrenner).Vollstaendig())
+            ++Gewaehlt[Name(Zeile)];
+    QStringList Weg;
+    for (const TNamensanzahl& Schueler : Fenster.Namen())
+        if (const auto Eintrag = Gewaehlt.find(Schueler.Name);
+            Eintrag != Gewaehlt.end() && Eintrag->second >= Schueler.Anzahl)
+            Weg << Schueler.Name;
+    if (!Bestaetige(FrageZumLoeschen(Zeilen, Regional.Dezimaltrenner, Ordner, Weg)))
         return;
     const QString Beschreibung =
         QStringLiteral("%1 löschen").arg(Ergebnisse(static_cast<int>(Zeilen.size())));

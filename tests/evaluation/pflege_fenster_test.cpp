@@ -7,6 +7,7 @@
 #include "evaluation/pflege.h"
 #include "gemeinsam/dateien.h"
 #include "gemeinsam/testanwendung.h"
+#include "results/aufgabenprotokoll.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,7 +103,17 @@ private slots:
         Ordner.reset();
     }
 
+    // Popo's only result goes with Delete, and with it his task lines; Ctrl+Z brings both back
+    // byte for byte.
     void LoeschenUndRueckgaengig() {
+        const QString Protokoll = Ordner->filePath(QStringLiteral("aufgaben/PC1-2024-12-14.csv"));
+        QVERIFY(QDir().mkpath(QFileInfo(Protokoll).path()));
+        const std::string Kopf(AUFGABEN_KOPFZEILE);
+        const std::string Lena = FormatiereAufgaben({"Lena", "14.12.2024 11:13:05", 4, 10, false},
+                                                    {{"*", "7", "8", "56", TUrteil::Richtig, 900}});
+        const std::string Popo = FormatiereAufgaben({"Popo", "14.12.2024 11:14:05", 1, 10, false},
+                                                    {{"+", "1", "1", "3", TUrteil::Falsch, 700}});
+        SchreibeDatei(Protokoll.toStdString(), Kopf + Lena + Popo);
         QVERIFY(!Pflege->AktionLoeschen->isEnabled());
         Waehle(2);
         QVERIFY(Pflege->AktionLoeschen->isEnabled());
@@ -110,9 +121,11 @@ private slots:
         Tabelle()->setFocus();
         QVERIFY(Warte([&] { QTest::keyClick(Tabelle(), Qt::Key_Delete); }));
         QCOMPARE(Fragen.size(), 1);
-        QVERIFY2(Fragen[0].startsWith(QStringLiteral("1 Ergebnis löschen: Popo (1)?")),
+        QVERIFY2(Fragen[0].startsWith(QStringLiteral("1 Ergebnis löschen: Popo (1)?")) &&
+                     Fragen[0].contains(QStringLiteral("Ohne Ergebnis bleiben danach: Popo.")),
                  qPrintable(Fragen[0]));
         QCOMPARE(LiesDatei(Datei().toStdString()), A + C + '\x01');
+        QCOMPARE(LiesDatei(Protokoll.toStdString()), Kopf + Lena);
         QCOMPARE(Tabelle()->model()->rowCount(), 2);
         QVERIFY2(Status().startsWith(QStringLiteral("2 Ergebnisse")), qPrintable(Status()));
         QVERIFY(Fenster->statusBar()->currentMessage().contains(QStringLiteral("gelöscht")));
@@ -121,6 +134,7 @@ private slots:
         // Back at its ranked place.
         QVERIFY(Warte([&] { QTest::keyClick(Tabelle(), Qt::Key_Z, Qt::ControlModifier); }));
         QCOMPARE(LiesDatei(Datei().toStdString()), DATEI);
+        QCOMPARE(LiesDatei(Protokoll.toStdString()), Kopf + Lena + Popo);
         QCOMPARE(Tabelle()->model()->rowCount(), 3);
         QVERIFY(!Pflege->AktionRueckgaengig->isEnabled());
         QVERIFY2(Meldungen.isEmpty(), qPrintable(Meldungen.join('\n')));
