@@ -11,12 +11,16 @@
 #     the load, each sort and filter and a reload, with the longest pause of the event loop;
 #   - bench/tafel.sh: the class board with 10^6 results: rebuilding it after a reload, and
 #     the idle board's timers and processor time (offscreen, and the real program under Xvfb);
+#   - fribo_schueler_bench: the pupil overview with 10^6 results, from "Ansicht → Schüler" to
+#     its painted rows (offscreen, median of 9, target <= 300 ms);
 #   - bench/startup.sh: start-up time against a Qt window with one line of text, and memory
 #     against an empty Qt window, under Xvfb.
 #   - fribo_pflege_bench: the teacher's changes and their undos on a sorted file of 10^6
 #     results, each at most 1 s (medians);
 #   - fribo_aufgaben_bench: the task record: one competition's 60 lines, and reading and the
 #     practice box over 10^6 lines (figures only);
+#   - fribo_urkunden_bench: the certificates of a class of 30 (1,140 results) as a PDF of 30
+#     pages, in the process and as `fribo-auswertung --urkunden`, each at most 2 s;
 #   - bench/netz.sh: fribo-auswertung on an sshfs mount: a save behind the mount to the new
 #     row, and the idle check's processor time with 10^6 results.
 # Exits with 1 when a target is missed. A full run takes about 9 minutes on 2 cores.
@@ -100,6 +104,15 @@ echo "== tafel.sh (the class board with 10^6 results: rebuild after a reload, id
 "$here/bench/tafel.sh" "$build" || verfehlt=$((verfehlt + 1))
 
 echo
+echo "== fribo_urkunden_bench (the certificates of a class of 30: at most 2 s) =="
+"$build/bench/fribo_urkunden_bench" --programm "$build/src/evaluation/fribo-auswertung" ||
+  verfehlt=$((verfehlt + 1))
+
+echo
+echo "== fribo_schueler_bench (the pupil overview of 10^6 results: at most 300 ms) =="
+"$build/bench/fribo_schueler_bench" 2>/dev/null || verfehlt=$((verfehlt + 1))
+
+echo
 echo "== startup.sh (start-up under Xvfb) =="
 "$here/bench/startup.sh" "$build" || verfehlt=$((verfehlt + 1))
 
@@ -111,6 +124,6 @@ echo
 if [ "$verfehlt" -eq 0 ]; then
   echo "All targets met."
 else
-  echo "Targets missed in $verfehlt of the 7 parts."
+  echo "Targets missed in $verfehlt of the 8 parts."
   exit 1
 fi

@@ -1,10 +1,13 @@
 #include "evaluation/formauswertung.h"
 
 #include "evaluation/csv.h"
+#include "evaluation/ergebnisangaben.h"
 #include "evaluation/formauswertungshilfe.h"
 #include "evaluation/formvorgaben.h"
+#include "results/aufgabenordner.h"
 #include "ui_formauswertung.h"
 #include "widgets/abgesichert.h"
+#include "widgets/nebenarbeit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,6 +87,8 @@ TFormAuswertung::TFormAuswertung(const TRegionaleEinstellungen& Einstellungen, Q
     Tabelle->setColumnWidth(RICHTIGE, Breite("Richtige"));
     Tabelle->setColumnWidth(ERFOLGSZAHL, Breite("Erfolgszahl"));
     Tabelle->setColumnWidth(QUOTE, Breite("Quote"));
+    Tabelle->setColumnWidth(DATUM, Breite("00.00.0000 00:00:00"));
+    Tabelle->setColumnWidth(TRanglistenModell::SPALTE_SEKUNDEN, Breite("Sekunden"));
 
     ui->ChartBereich->hide();
 
@@ -256,9 +261,27 @@ void TFormAuswertung::NimmErgebnis(const TLadeergebnis& Ergebnis) {
         const TMerkauswahl Auswahl = MerkeAuswahl();
         Ergebnisse.SetzeDaten(Ergebnis.Daten);
         StelleAuswahlWiederHer(Auswahl);
+        LadeErgebnisangaben();
     }
     AktualisiereStatus();
     emit Geladen();
+}
+
+void TFormAuswertung::LadeErgebnisangaben() {
+    std::shared_ptr<const TRanglistendaten> Daten = Ergebnisse.GeteilteDaten();
+    if (!Daten)
+        return;
+    // A record file that cannot be read leaves its results' cells empty; the view of the
+    // tasks names such files.
+    Nebenbei(
+        this,
+        [Daten = std::move(Daten), Datei = Pfad.toStdString()] {
+            const TKlassenprotokoll Protokoll = LiesKlassenprotokoll(Datei);
+            return std::make_shared<const TErgebnisangaben>(Daten, Protokoll.Inhalt);
+        },
+        [this](std::shared_ptr<const TErgebnisangaben> Angaben) {
+            Ergebnisse.SetzeErgebnisangaben(std::move(Angaben));
+        });
 }
 
 TFormAuswertung::TMerkauswahl TFormAuswertung::MerkeAuswahl() const {
@@ -548,6 +571,11 @@ QString TFormAuswertung::Hilfeabschnitt() const {
     const QWidget* Aktiv = QApplication::activeWindow();
     if (Aktiv && Aktiv->objectName() == QLatin1String("FormTafel"))
         return QString::fromLatin1(HILFE_TAFEL);
+    if (Aktiv && Aktiv->objectName() == QLatin1String("TFormUrkunden"))
+        return QString::fromLatin1(HILFE_URKUNDEN);
+    // So is the pupil overview.
+    if (Aktiv && Aktiv->objectName() == QLatin1String("FormSchueler"))
+        return QString::fromLatin1(HILFE_SCHUELER);
     const QWidget* Fokus = focusWidget();
     if (Aktiv != this || !Fokus)
         return {};

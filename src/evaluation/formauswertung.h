@@ -116,6 +116,9 @@ protected:
 private:
     void Lade(bool VomBenutzer);
     void NimmErgebnis(const TLadeergebnis& Ergebnis);
+    // Reads the task record beside the file for the seconds and decimals of the rows shown;
+    // the table has its rows meanwhile and fills the two columns when they come.
+    void LadeErgebnisangaben();
     void PruefeAenderung();
     void ZeigeFortschritt();
     void NimmOrdnung();

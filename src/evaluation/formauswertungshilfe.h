@@ -18,6 +18,8 @@ namespace fribo {
 inline constexpr const char* HILFE_TABELLE = "tabelle";
 inline constexpr const char* HILFE_VERLAUF = "verlauf";
 inline constexpr const char* HILFE_TAFEL = "tafel";
+inline constexpr const char* HILFE_URKUNDEN = "urkunden";
+inline constexpr const char* HILFE_SCHUELER = "schueler";
 inline constexpr const char* HILFE_AENDERUNGEN = "aenderungen";
 inline constexpr const char* HILFE_BEGRIFFE = "begriffe";
 

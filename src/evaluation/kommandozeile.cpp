@@ -57,6 +57,17 @@ bool BrauchtFenster(int argc, char** argv) {
     return true;
 }
 
+bool BrauchtSeiten(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view Argument = argv[i];
+        if (Argument == "--")
+            break;
+        if (Argument == "--urkunden" || Argument.starts_with("--urkunden="))
+            return true;
+    }
+    return false;
+}
+
 void RichteAnwendungEin() {
     QCoreApplication::setApplicationName(QStringLiteral("fribo-auswertung"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FRIBO_VERSION));
@@ -128,6 +139,19 @@ TAufruf LiesAufruf(const QStringList& Argumente) {
     Parser.addOption(Umbenennen);
     Parser.addOption(Schuljahr);
     Parser.addOption(Vorgaben);
+    const QCommandLineOption Urkunden(
+        QStringLiteral("urkunden"),
+        QStringLiteral("Schreibt die Urkunden der Klasse als PDF: fribo-auswertung --urkunden "
+                       "DATEI AUSGABE.pdf [--zeitraum heute|woche|schuljahr] (ohne Angabe das "
+                       "Schuljahr seit dem 1. August). Eine Seite je Schüler: die Plätze 1 bis 3 "
+                       "jeder Stufe, sonst \"hat erfolgreich teilgenommen\"."),
+        QStringLiteral("DATEI"));
+    const QCommandLineOption Zeitraum(
+        QStringLiteral("zeitraum"),
+        QStringLiteral("Mit --urkunden: heute, woche (seit Montag) oder schuljahr."),
+        QStringLiteral("ZEITRAUM"));
+    Parser.addOption(Urkunden);
+    Parser.addOption(Zeitraum);
     Parser.addPositionalArgument(
         QStringLiteral("DATEI"),
         QStringLiteral("Die Rangliste, die geöffnet wird. Ohne Angabe: sieger.txt im aktuellen "
@@ -153,6 +177,22 @@ TAufruf LiesAufruf(const QStringList& Argumente) {
         return Aufruf;
     }
     const QStringList Dateien = Parser.positionalArguments();
+    if (Parser.isSet(Urkunden) || Parser.isSet(Zeitraum)) {
+        if (!Parser.isSet(Urkunden) || Parser.isSet(Loeschen) || Parser.isSet(LoeschenZeile) ||
+            Parser.isSet(Umbenennen) || Parser.isSet(Schuljahr) || Parser.isSet(Vorgaben) ||
+            Parser.isSet(Csv) || Parser.isSet(Tafel) || Dateien.size() != 1) {
+            Melde(stderr, "Aufruf: fribo-auswertung --urkunden DATEI AUSGABE.pdf [--zeitraum "
+                          "heute|woche|schuljahr]");
+            Aufruf.Rueckgabe = ENDE_AUFRUF_FALSCH;
+            return Aufruf;
+        }
+        Aufruf.Art = TAufruf::URKUNDEN;
+        Aufruf.Datei = Parser.value(Urkunden);
+        Aufruf.Ausgabe = Dateien.front();
+        Aufruf.Zeitraum =
+            Parser.isSet(Zeitraum) ? Parser.value(Zeitraum) : QStringLiteral("schuljahr");
+        return Aufruf;
+    }
     if (Parser.isSet(Vorgaben)) {
         if (Parser.isSet(Loeschen) || Parser.isSet(LoeschenZeile) || Parser.isSet(Umbenennen) ||
             Parser.isSet(Schuljahr) || Parser.isSet(Csv) || Parser.isSet(Tafel)) {

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of fribo-auswertung: an optional file to open, --tafel for the class
-// board, and for scripts --csv, the changes and the class's settings (--vorgaben).
+// board, and for scripts --csv, the changes, the class's settings (--vorgaben) and the
+// certificates (--urkunden).
 
 #include "support/regional.h"
 
@@ -27,6 +28,7 @@ struct TAufruf {
         UMBENENNEN,
         SCHULJAHR,
         VORGABEN,
+        URKUNDEN,
         ENDE
     } Art = FENSTER;
     QString Datei;      // FENSTER: empty when none was named; otherwise the file
@@ -35,12 +37,18 @@ struct TAufruf {
     bool Tafel = false; // FENSTER: the class board on the whole screen (--tafel)
     bool Initialen = false;  // FENSTER: the board shows names as initials (--initialen)
     QStringList Zuweisungen; // VORGABEN: "stufe=2" and the like; none: print the settings
+    QString Ausgabe;         // URKUNDEN: the PDF to write
+    QString Zeitraum;        // URKUNDEN: as given after --zeitraum ("schuljahr" without it)
     int Rueckgabe = ENDE_OK; // ENDE: the exit code (help and version shown, or an error)
 };
 
 // True when the arguments ask for nothing but the window: no option at all. --csv, --help and
 // --version run without a display.
 bool BrauchtFenster(int argc, char** argv);
+
+// True when the arguments ask for the certificates (--urkunden): pages need fonts, so a
+// QGuiApplication, but no display.
+bool BrauchtSeiten(int argc, char** argv);
 
 // Application name, version and Qt's own texts in the user's language. Needs the application
 // object.

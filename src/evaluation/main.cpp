@@ -4,6 +4,8 @@
 //   fribo-auswertung --tafel DATEI  the class board on the whole screen, for a projector
 //   fribo-auswertung --loesche NAME DATEI, --umbenennen ALT NEU DATEI, --schuljahr DATEI
 //                                 the teacher's housekeeping of the file, no window
+//   fribo-auswertung --urkunden DATEI AUSGABE.pdf [--zeitraum heute|woche|schuljahr]
+//                                 the class's certificates as a PDF, no window
 
 #include "ablage/datei.h"
 #include "evaluation/auswertungsanwendung.h"
@@ -11,12 +13,16 @@
 #include "evaluation/fortschrittsanbindung.h"
 #include "evaluation/kommandozeile.h"
 #include "evaluation/pflege.h"
+#include "evaluation/schueler/schueleranbindung.h"
 #include "evaluation/tafel/tafelanbindung.h"
+#include "evaluation/urkunden/urkundenanbindung.h"
+#include "evaluation/urkunden/urkundenaufruf.h"
 #include "support/regional.h"
 #include "widgets/nebenarbeit.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <unistd.h>
@@ -26,6 +32,18 @@ int main(int argc, char** argv) {
     using namespace fribo;
     // The regional number and date formats, read once from the process's locale.
     const TRegionaleEinstellungen Regional = TRegionaleEinstellungen::AusLocale();
+    if (BrauchtSeiten(argc, argv)) {
+        // The certificates' pages need fonts, not a display: Qt's minimal platform unless
+        // another is chosen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
+        QGuiApplication Anwendung(argc, argv);
+        RichteAnwendungEin();
+        const TAufruf Aufruf = LiesAufruf(QCoreApplication::arguments());
+        if (Aufruf.Art != TAufruf::URKUNDEN)
+            return Aufruf.Rueckgabe;
+        return SchreibeUrkundenAus(Aufruf, Regional, QDate::currentDate(), stdout, stderr);
+    }
     if (!BrauchtFenster(argc, argv)) {
         // Help, version and --csv need no display.
         QCoreApplication Anwendung(argc, argv);
@@ -51,9 +69,13 @@ int main(int argc, char** argv) {
     int Status = 0;
     {
         TFormAuswertung Fenster(Regional);
-        new TFortschrittsanbindung(Fenster);                        // owned by the window
-        auto* Tafel = new TTafelanbindung(Fenster, Regional);       // owned by the window
-        new TPflege(Fenster, Regional, StandardSicherungsordner()); // owned by the window
+        new TFortschrittsanbindung(Fenster);                  // owned by the window
+        new TUrkundenanbindung(Fenster);                      // owned by the window
+        auto* Tafel = new TTafelanbindung(Fenster, Regional); // owned by the window
+        // The housekeeping, and the pupil overview that deletes and merges through it; both
+        // owned by the window.
+        auto* Pflege = new TPflege(Fenster, Regional, StandardSicherungsordner());
+        new TSchueleranbindung(Fenster, *Pflege);
         if (Aufruf.Initialen)
             Tafel->Tafel().SetzeInitialen(true);
         if (Aufruf.Tafel)

@@ -234,7 +234,10 @@ void TPflege::Fuehreaus(const QString& Was,
 }
 
 void TPflege::LoescheGewaehlte() {
-    const std::vector<std::string> Zeilen = Fenster.GewaehlteZeilen();
+    LoescheErgebnisse(Fenster.GewaehlteZeilen());
+}
+
+void TPflege::LoescheErgebnisse(const std::vector<std::string>& Zeilen) {
     if (Zeilen.empty() || Arbeit)
         return;
     const std::string Datei = Fenster.Dateipfad().toStdString();
@@ -283,8 +286,13 @@ void TPflege::BenenneGewaehltenUm() {
     const std::vector<std::string> Zeilen = Fenster.GewaehlteZeilen();
     if (Zeilen.empty() || !EinSchueler(Zeilen) || Arbeit)
         return;
+    BenenneSchuelerUm(Name(Zeilen.front()));
+}
+
+void TPflege::BenenneSchuelerUm(const QString& AlterName) {
+    if (AlterName.isEmpty() || Arbeit)
+        return;
     const std::vector<TNamensanzahl> Namen = Fenster.Namen();
-    const QString AlterName = Name(Zeilen.front());
     const auto Gefunden = std::find_if(Namen.begin(), Namen.end(),
                                        [&](const TNamensanzahl& E) { return E.Name == AlterName; });
     const TNamensanzahl Alt = Gefunden != Namen.end() ? *Gefunden : TNamensanzahl{AlterName, 0};

@@ -47,6 +47,10 @@ public:
 
     void LoescheGewaehlte();
     void BenenneGewaehltenUm();
+    // The same for lines chosen elsewhere (the pupil overview): Zeilen as the file holds them,
+    // without the carriage return; Name a pupil's exact name.
+    void LoescheErgebnisse(const std::vector<std::string>& Zeilen);
+    void BenenneSchuelerUm(const QString& Name);
     void NimmZurueck();
     void SchliesseSchuljahr();
 

@@ -42,6 +42,7 @@ TRanglistenModell::~TRanglistenModell() = default;
 void TRanglistenModell::SetzeDaten(std::shared_ptr<const TRanglistendaten> Daten) {
     beginResetModel();
     Aktuell = std::move(Daten);
+    Angaben.reset();
     ++Datenstand;
     PruefeNamen();
     Wartet = false;
@@ -50,12 +51,24 @@ void TRanglistenModell::SetzeDaten(std::shared_ptr<const TRanglistendaten> Daten
     emit Geordnet();
 }
 
+void TRanglistenModell::SetzeErgebnisangaben(std::shared_ptr<const TErgebnisangaben> Neu) {
+    if (!Aktuell || !Neu || !Neu->Gehoert(Aktuell.get()))
+        return;
+    Angaben = std::move(Neu);
+    if (Spalte >= ANZAHL_SPALTEN)
+        Ordne();
+    else if (rowCount() > 0)
+        emit dataChanged(index(0, SPALTE_SEKUNDEN), index(rowCount() - 1, SPALTE_KOMMAZAHLEN),
+                         {Qt::DisplayRole});
+    emit ErgebnisangabenGesetzt();
+}
+
 int TRanglistenModell::rowCount(const QModelIndex& Eltern) const {
     return Eltern.isValid() ? 0 : static_cast<int>(Gezeigt.size());
 }
 
 int TRanglistenModell::columnCount(const QModelIndex& Eltern) const {
-    return Eltern.isValid() ? 0 : ANZAHL_SPALTEN;
+    return Eltern.isValid() ? 0 : ANZAHL_TABELLENSPALTEN;
 }
 
 QVariant TRanglistenModell::data(const QModelIndex& Index, int Rolle) const {
@@ -66,6 +79,18 @@ QVariant TRanglistenModell::data(const QModelIndex& Index, int Rolle) const {
     const TErgebniszeile& Zeile = Aktuell->Zeile(i);
     switch (Rolle) {
     case Qt::DisplayRole:
+        if (Spalte_ >= ANZAHL_SPALTEN) {
+            const std::int8_t Wert =
+                Angaben ? Angaben->Wert(Spalte_ == SPALTE_SEKUNDEN ? TErgebnisangaben::SEKUNDEN
+                                                                   : TErgebnisangaben::KOMMAZAHLEN,
+                                        i)
+                        : TErgebnisangaben::UNBEKANNT;
+            if (Wert == TErgebnisangaben::UNBEKANNT)
+                return QString();
+            if (Spalte_ == SPALTE_SEKUNDEN)
+                return QString::number(Wert);
+            return Wert ? QStringLiteral("ja") : QStringLiteral("nein");
+        }
         if (Spalte_ == RANG)
             return QString::number(Zeile.Nummer);
         if (Spalte_ == SPIELER)
@@ -110,9 +135,10 @@ QVariant TRanglistenModell::data(const QModelIndex& Index, int Rolle) const {
 }
 
 QVariant TRanglistenModell::headerData(int Abschnitt, Qt::Orientation Richtung, int Rolle) const {
-    static const char* const Titel[ANZAHL_SPALTEN] = {"Rang",        "Spieler", "Stufe", "Richtige",
-                                                      "Erfolgszahl", "Quote",   "Datum"};
-    if (Richtung != Qt::Horizontal || Abschnitt < 0 || Abschnitt >= ANZAHL_SPALTEN)
+    static const char* const Titel[ANZAHL_TABELLENSPALTEN] = {
+        "Rang",  "Spieler", "Stufe",    "Richtige",   "Erfolgszahl",
+        "Quote", "Datum",   "Sekunden", "Kommazahlen"};
+    if (Richtung != Qt::Horizontal || Abschnitt < 0 || Abschnitt >= ANZAHL_TABELLENSPALTEN)
         return QAbstractTableModel::headerData(Abschnitt, Richtung, Rolle);
     if (Rolle == Qt::DisplayRole)
         return QString::fromUtf8(Titel[Abschnitt]);
@@ -122,13 +148,19 @@ QVariant TRanglistenModell::headerData(int Abschnitt, Qt::Orientation Richtung, 
                                                                           : Qt::DescendingOrder);
     if (Rolle == Qt::ToolTipRole && Abschnitt == RANG)
         return QStringLiteral("Die Nummer der Zeile in der Rangliste");
+    if (Rolle == Qt::ToolTipRole && Abschnitt == SPALTE_SEKUNDEN)
+        return QStringLiteral("Sekunden je Aufgabe, aus dem Aufgabenprotokoll; leer bei "
+                              "Ergebnissen ohne gespeicherte Aufgaben");
+    if (Rolle == Qt::ToolTipRole && Abschnitt == SPALTE_KOMMAZAHLEN)
+        return QStringLiteral("Ob mit Kommazahlen gerechnet wurde, aus dem Aufgabenprotokoll; "
+                              "leer bei Ergebnissen ohne gespeicherte Aufgaben");
     return {};
 }
 
 void TRanglistenModell::sort(int NeueSpalte, Qt::SortOrder NeueFolge) {
     // Called by the view from a click on the header: nothing may unwind into it.
     FuehreAbgesichertAus([&] {
-        Spalte = NeueSpalte >= 0 && NeueSpalte < ANZAHL_SPALTEN ? NeueSpalte : -1;
+        Spalte = NeueSpalte >= 0 && NeueSpalte < ANZAHL_TABELLENSPALTEN ? NeueSpalte : -1;
         Folge = NeueFolge;
         Ordne();
     });
@@ -167,7 +199,7 @@ void TRanglistenModell::Ordne() {
     }
     const bool Absteigend = Folge == Qt::DescendingOrder;
     const auto Gewaehlt = static_cast<TSpalte>(Spalte);
-    if (Spalte >= 0 && !Aktuell->HatReihenfolge(Gewaehlt, Absteigend)) {
+    if (Spalte >= 0 && Spalte < ANZAHL_SPALTEN && !Aktuell->HatReihenfolge(Gewaehlt, Absteigend)) {
         // Sorted beside the window; the table keeps its rows until the order is there. The
         // sort holds its own share of the data, which may be replaced meanwhile.
         Wartet = true;
@@ -225,7 +257,8 @@ void TRanglistenModell::Filtere() {
         return;
     // The data keeps every order it has sorted, file order among them.
     const std::vector<std::uint32_t>& Reihenfolge =
-        Spalte >= 0
+        Spalte >= ANZAHL_SPALTEN ? Zusatzordnung()
+        : Spalte >= 0
             ? Aktuell->Reihenfolge(static_cast<TSpalte>(Spalte), Folge == Qt::DescendingOrder)
             : Aktuell->Reihenfolge(RANG, false);
     if (Stufe == 0 && Namenstext.isEmpty()) {
@@ -254,6 +287,16 @@ void TRanglistenModell::Filtere() {
     }
     Gezeigt = Gefiltert;
     Zaehlung.Ergebnisse = Gefiltert.size();
+}
+
+const std::vector<std::uint32_t>& TRanglistenModell::Zusatzordnung() {
+    if (!Angaben)
+        return Aktuell->Reihenfolge(RANG, false);
+    // A counting sort of small values: a few milliseconds for a million rows.
+    Zusatzreihe = Angaben->Reihenfolge(Spalte == SPALTE_SEKUNDEN ? TErgebnisangaben::SEKUNDEN
+                                                                 : TErgebnisangaben::KOMMAZAHLEN,
+                                       Folge == Qt::DescendingOrder);
+    return Zusatzreihe;
 }
 
 int TRanglistenModell::Tabellenzeile(std::size_t Quelle) const {

@@ -5,6 +5,7 @@
 // once.
 
 #include "evaluation/ergebnis.h"
+#include "evaluation/ergebnisangaben.h"
 #include "evaluation/ranglistendaten.h"
 
 #include <QAbstractTableModel>
@@ -31,6 +32,10 @@ class TRanglistenModell : public QAbstractTableModel {
 public:
     // data() with this role: true for a damaged line.
     static constexpr int BESCHAEDIGT_ROLLE = Qt::UserRole + 1;
+    // After the file's own columns: seconds per task and decimals, from the task record.
+    static constexpr int SPALTE_SEKUNDEN = ANZAHL_SPALTEN;
+    static constexpr int SPALTE_KOMMAZAHLEN = ANZAHL_SPALTEN + 1;
+    static constexpr int ANZAHL_TABELLENSPALTEN = ANZAHL_SPALTEN + 2;
 
     explicit TRanglistenModell(QObject* Eltern = nullptr);
     // Returns at once; a running sort ends by itself, holding its own share of the data.
@@ -44,6 +49,10 @@ public:
     // Counts the calls of SetzeDaten, so that what was worked out from the data can tell
     // whether it is still current.
     std::uint64_t Stand() const { return Datenstand; }
+    // Seconds per task and decimals of the rows, worked out for the current data from the
+    // task record; ignored when made for other data. SetzeDaten drops them.
+    void SetzeErgebnisangaben(std::shared_ptr<const TErgebnisangaben> Neu);
+    const TErgebnisangaben* Ergebnisangaben() const { return Angaben.get(); }
 
     int rowCount(const QModelIndex& Eltern = QModelIndex()) const override;
     int columnCount(const QModelIndex& Eltern = QModelIndex()) const override;
@@ -84,6 +93,8 @@ signals:
     void Geordnet();
     // A sort has started beside the window; Geordnet follows.
     void SortierungBeginnt();
+    // Seconds and decimals for the current data have come (SetzeErgebnisangaben).
+    void ErgebnisangabenGesetzt();
 
 private:
     // Shows the rows of the current data in the chosen order through the filter, keeping the
@@ -97,8 +108,13 @@ private:
     void Filtere();
     void PruefeNamen();
 
+    // The order of the rows by the record's columns (file order while there are no figures).
+    const std::vector<std::uint32_t>& Zusatzordnung();
+
     std::shared_ptr<const TRanglistendaten> Aktuell;
     std::uint64_t Datenstand = 0;
+    std::shared_ptr<const TErgebnisangaben> Angaben;
+    std::vector<std::uint32_t> Zusatzreihe; // rows by SPALTE_SEKUNDEN or _KOMMAZAHLEN
     // Data rows in table order: the data's own order, or Gefiltert.
     std::span<const std::uint32_t> Gezeigt;
     std::vector<std::uint32_t> Gefiltert;

@@ -2,6 +2,7 @@
 // pupil's results for the progress chart.
 
 #include "evaluation/ranglistenmodell.h"
+#include "results/aufgabenprotokoll.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,52 @@ TEST_F(Ranglistenmodell, ADamagedLineIsOneMarkedRowWithWhatItHas) {
     EXPECT_EQ(Text(1, QUOTE), QStringLiteral("85,71"));
     EXPECT_EQ(Text(4, DATUM), QStringLiteral("31.12.2024"));
     EXPECT_FALSE(Modell.index(1, 0).data(Qt::ToolTipRole).isValid());
+}
+
+// Seconds and decimals come from the task record, matched by name and stamp: "lena" is not
+// "Lena", another stamp is another competition, a damaged record line counts for nothing.
+TEST_F(Ranglistenmodell, ShowsSecondsAndDecimalsOfTheResultsTheRecordHas) {
+    const TAufgabenEintrag Aufgabe{"*", "7", "8", "56", TUrteil::Richtig, 1200};
+    std::string Protokoll(AUFGABEN_KOPFZEILE);
+    Protokoll +=
+        FormatiereAufgaben({"Lena", "02.01.2025 08:00:00", 5, 10, false}, {Aufgabe, Aufgabe});
+    Protokoll += FormatiereAufgaben({"Jürgen", "14.12.2024 11:13:05", 4, 5, true}, {Aufgabe});
+    Protokoll += FormatiereAufgaben({"lena", "31.12.2024 00:00:01", 4, 30, true}, {Aufgabe});
+    Protokoll += FormatiereAufgaben({"Tim", "01.01.2020 10:00:00", 3, 12, false}, {Aufgabe});
+    Protokoll += "1;Zoë;31.12.2023 23:59:59;2;zehn;nein;*;2;2;4;richtig;900\r\n";
+    // Figures made for other data are not taken.
+    Modell.SetzeErgebnisangaben(std::make_shared<const TErgebnisangaben>(Lade(KLASSE), Protokoll));
+    EXPECT_EQ(Modell.Ergebnisangaben(), nullptr);
+    Modell.SetzeErgebnisangaben(
+        std::make_shared<const TErgebnisangaben>(Modell.GeteilteDaten(), Protokoll));
+    ASSERT_NE(Modell.Ergebnisangaben(), nullptr);
+    EXPECT_EQ(Modell.Ergebnisangaben()->AnzahlBekannt(), 2u);
+
+    const int S = TRanglistenModell::SPALTE_SEKUNDEN;
+    const int K = TRanglistenModell::SPALTE_KOMMAZAHLEN;
+    EXPECT_EQ(Modell.columnCount(), TRanglistenModell::ANZAHL_TABELLENSPALTEN);
+    EXPECT_EQ(Modell.headerData(S, Qt::Horizontal).toString(), QStringLiteral("Sekunden"));
+    const std::vector<std::pair<QString, QString>> Erwartet = {
+        {"10", "nein"}, {"5", "ja"}, {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}};
+    for (int Zeile = 0; Zeile < 8; ++Zeile) {
+        EXPECT_EQ(Text(Zeile, S), Erwartet[static_cast<std::size_t>(Zeile)].first) << Zeile;
+        EXPECT_EQ(Text(Zeile, K), Erwartet[static_cast<std::size_t>(Zeile)].second) << Zeile;
+    }
+
+    // Sorted like the other columns: unknown first when ascending, ties in file order.
+    Modell.sort(S, Qt::AscendingOrder);
+    EXPECT_EQ(Raenge(), (std::vector<int>{3, 4, 5, 6, 7, 8, 2, 1}));
+    Modell.sort(S, Qt::DescendingOrder);
+    EXPECT_EQ(Raenge(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    Modell.sort(K, Qt::DescendingOrder);
+    EXPECT_EQ(Raenge(), (std::vector<int>{2, 1, 3, 4, 5, 6, 7, 8}));
+    Modell.SetzeStufenfilter(4);
+    EXPECT_EQ(Raenge(), (std::vector<int>{2, 8}));
+
+    // New data drops the figures of the old.
+    Modell.SetzeDaten(Lade(KLASSE));
+    EXPECT_EQ(Modell.Ergebnisangaben(), nullptr);
+    EXPECT_EQ(Text(0, S), QString());
 }
 
 TEST_F(Ranglistenmodell, GivesOnePupilsResultsInFileOrder) {

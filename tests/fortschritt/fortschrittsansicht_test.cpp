@@ -122,8 +122,10 @@ private slots:
         Ansicht->ZeigeSchueler(QStringLiteral("Lena"),
                                testhilfen::Lade({Ergebnis(Zeit(1, 3, 2024), 1, 300, 50.0),
                                                  Ergebnis(Zeit(8, 3, 2024), 3, 500, 60.0)}));
+        // Today is the day of Tim's result: the axis is his alone, not Lena's nor today's.
         Ansicht->ZeigeSchueler(QStringLiteral("Tim"),
-                               testhilfen::Lade({Ergebnis(Zeit(5, 1, 2025), 5, 700, 90.0)}));
+                               testhilfen::Lade({Ergebnis(Zeit(5, 1, 2025), 5, 700, 90.0)}),
+                               QDate(2025, 1, 5));
         QCOMPARE(Ansicht->findChild<TFortschrittsbild*>(QStringLiteral("Diagramm")),
                  Diagrammansicht);
         const TFortschrittsdiagramm& Diagramm = Diagrammansicht->Diagramm();

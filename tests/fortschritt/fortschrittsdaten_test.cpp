@@ -164,6 +164,42 @@ TEST(Fortschritt, WertachseEinesEinzelnenErgebnisses) {
     EXPECT_DOUBLE_EQ(Daten.Quotenachse.Schritt, 20.0);
 }
 
+// With today given, the axis runs to today's noon, so that a long gap after the last result
+// shows; its ticks still fall on noons, and a today before the last result changes nothing.
+TEST(Fortschritt, DatumsachseReichtBisHeute) {
+    struct TFall {
+        const char* Was;
+        QDate Heute;
+        QDate BisHoechstens; // the axis ends on this day or before
+    };
+    const QDateTime Erster = Zeit(1, 9, 2026, 8, 0);
+    const QDateTime Letzter = Zeit(10, 9, 2026, 8, 0);
+    const TFall Faelle[] = {
+        {"drei Monate Pause", QDate(2026, 12, 16), QDate(2026, 12, 31)},
+        {"heute ist der letzte Tag", QDate(2026, 9, 10), QDate(2026, 9, 12)},
+        {"heute vor dem letzten Ergebnis", QDate(2026, 9, 5), QDate(2026, 9, 12)},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Was);
+        const TFortschrittsdaten Daten =
+            BerechneFortschritt(Lade({Ergebnis(QStringLiteral("Tim"), Erster, 4, 10, 1000, 50.0),
+                                      Ergebnis(QStringLiteral("Tim"), Letzter, 4, 10, 800, 50.0)}),
+                                Fall.Heute);
+        for (int Hoechstens = HOECHSTENS_DATUMSINTERVALLE; Hoechstens >= 1; --Hoechstens) {
+            SCOPED_TRACE(Hoechstens);
+            const TDatumsachse Achse =
+                BerechneDatumsachse(Erster, Letzter, Hoechstens, AchsenendeVon(Daten));
+            EXPECT_LT(Achse.Von, Erster);
+            EXPECT_GT(Achse.Bis, Letzter);
+            EXPECT_GE(Achse.Bis, QDateTime(Fall.Heute, QTime(12, 0)));
+            EXPECT_LE(Achse.Bis.date(), Fall.BisHoechstens);
+            EXPECT_EQ(Achse.Bis.time(), QTime(12, 0));
+            EXPECT_EQ(Achse.Von.date().daysTo(Achse.Bis.date()) % (Achse.Striche - 1), 0);
+        }
+        EXPECT_GE(Daten.Datumsachse.Bis, QDateTime(Fall.Heute, QTime(12, 0)));
+    }
+}
+
 TEST(Fortschritt, DatumsstricheFallenAufDenMittagGanzerTage) {
     struct TFall {
         const char* Was;

@@ -2,7 +2,9 @@
 // result per pupil in a period, the order and its ties, the level filter, the change of day,
 // the marks of new results, and the lines that stay off the board.
 
+#include "evaluation/tafel/tafelansicht.h"
 #include "evaluation/tafel/tafeldaten.h"
+#include "results/aufgabenprotokoll.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,46 @@ TEST(Tafeldaten, LevelFilterTakesEachPupilsBestOnThatLevel) {
     EXPECT_EQ(Reihen(Stufe4), (TReihen{"Jürgen 1200", "Lena 1100"}));
     EXPECT_EQ(Stufe4.Zeilen[1].Ergebnisse, 2);
     EXPECT_TRUE(Tafel(Daten, TZeitraum::HEUTE, 7).Zeilen.empty());
+}
+
+// The board shows the seconds and decimals of each pupil's best result where the task record
+// has them, and no such column at all where no row has them.
+TEST(Tafeldaten, SecondsAndDecimalsOfTheBestResult) {
+    const auto Daten =
+        std::make_shared<const TRanglistendaten>(Datei({
+                                                     "Lena;5;20;1500;100;16.12.2026 10:00:00",
+                                                     "Lena;4;18;1100;90;16.12.2026 10:10:00",
+                                                     "Jürgen;4;15;1200;75;16.12.2026 11:00:00",
+                                                 }),
+                                                 TRegionaleEinstellungen::Deutsch());
+    const TAufgabenEintrag Aufgabe{"+", "1", "2", "3", TUrteil::Richtig, 700};
+    const std::string Protokoll =
+        FormatiereAufgaben({"Lena", "16.12.2026 10:00:00", 5, 6, true}, {Aufgabe}) +
+        FormatiereAufgaben({"Lena", "16.12.2026 10:10:00", 4, 20, false}, {Aufgabe});
+    const TErgebnisangaben Angaben(Daten, Protokoll);
+    const TTafel Mit =
+        BaueTafel(*Daten, TTafelauswahl{TZeitraum::HEUTE, HEUTE, 0}, nullptr, &Angaben);
+    ASSERT_EQ(Reihen(Mit), (TReihen{"Lena 1500", "Jürgen 1200"}));
+
+    TTafelmodell Modell(TRegionaleEinstellungen::Deutsch());
+    Modell.SetzeZeilen(Mit.Zeilen);
+    EXPECT_EQ(Modell.columnCount(), int(TTafelmodell::ANZAHL_SPALTEN));
+    EXPECT_EQ(Modell.headerData(TTafelmodell::ZEIT, Qt::Horizontal).toString(),
+              QStringLiteral("Zeit"));
+    EXPECT_EQ(Modell.Text(0, TTafelmodell::ZEIT), QStringLiteral("6 s, Komma"));
+    EXPECT_EQ(Modell.Text(1, TTafelmodell::ZEIT), QString());
+    // At level 4 Lena's best is the one of 20 seconds without decimals.
+    Modell.SetzeZeilen(
+        BaueTafel(*Daten, TTafelauswahl{TZeitraum::HEUTE, HEUTE, 4}, nullptr, &Angaben).Zeilen);
+    EXPECT_EQ(Modell.Text(1, TTafelmodell::ZEIT), QStringLiteral("20 s"));
+
+    // Figures made for other data, or none: no column.
+    const auto Andere = std::make_shared<const TRanglistendaten>(
+        Daten->Dateiinhalt(), TRegionaleEinstellungen::Deutsch());
+    const TErgebnisangaben Fremd(Andere, Protokoll);
+    Modell.SetzeZeilen(
+        BaueTafel(*Daten, TTafelauswahl{TZeitraum::HEUTE, HEUTE, 0}, nullptr, &Fremd).Zeilen);
+    EXPECT_EQ(Modell.columnCount(), int(TTafelmodell::ANZAHL_SPALTEN) - 1);
 }
 
 TEST(Tafeldaten, MidnightMovesTodayOn) {

@@ -34,9 +34,9 @@ TFortschrittsansicht::TFortschrittsansicht(QWidget* Eltern)
     ZeigeHinweis();
 }
 
-void TFortschrittsansicht::ZeigeSchueler(const QString& Name,
-                                         const TSchuelerErgebnisse& Ergebnisse) {
-    Daten = BerechneFortschritt(Ergebnisse);
+void TFortschrittsansicht::ZeigeSchueler(const QString& Name, const TSchuelerErgebnisse& Ergebnisse,
+                                         const QDate& Heute) {
+    Daten = BerechneFortschritt(Ergebnisse, Heute);
     const QString Auslassungstext = FormatiereAuslassungen(Daten);
     Auslassungen->setText(Auslassungstext);
     Auslassungen->setVisible(!Auslassungstext.isEmpty());

@@ -20,8 +20,10 @@ class TFortschrittsansicht : public QWidget {
 public:
     explicit TFortschrittsansicht(QWidget* Eltern = nullptr);
 
-    // Shows the chart of one pupil's results (in the file's order) in the same chart widget.
-    void ZeigeSchueler(const QString& Name, const TSchuelerErgebnisse& Ergebnisse);
+    // Shows the chart of one pupil's results (in the file's order) in the same chart widget,
+    // its date axis running to Heute.
+    void ZeigeSchueler(const QString& Name, const TSchuelerErgebnisse& Ergebnisse,
+                       const QDate& Heute = QDate::currentDate());
     // No pupil chosen: says how to choose one.
     void ZeigeHinweis();
 

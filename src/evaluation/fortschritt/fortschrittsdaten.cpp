@@ -71,8 +71,13 @@ double DatumsX(const TErgebniszeile& Zeile) {
     return static_cast<double>(AlsDatumZeit(Zeile.Zeitpunkt).toMSecsSinceEpoch());
 }
 
-TFortschrittsdaten BerechneFortschritt(const TSchuelerErgebnisse& Ergebnisse) {
+QDateTime AchsenendeVon(const TFortschrittsdaten& Daten) {
+    return Daten.Heute.isValid() ? QDateTime(Daten.Heute, QTime(12, 0)) : QDateTime();
+}
+
+TFortschrittsdaten BerechneFortschritt(const TSchuelerErgebnisse& Ergebnisse, const QDate& Heute) {
     TFortschrittsdaten Daten;
+    Daten.Heute = Heute;
     Daten.Punkte.reserve(Ergebnisse.size());
     for (std::size_t k = 0; k < Ergebnisse.size(); ++k) {
         const TErgebniszeile& Ergebnis = Ergebnisse[k];
@@ -114,7 +119,7 @@ TFortschrittsdaten BerechneFortschritt(const TSchuelerErgebnisse& Ergebnisse) {
 
     Daten.Datumsachse = BerechneDatumsachse(AlsDatumZeit(Daten.Punkte.front().Zeitpunkt),
                                             AlsDatumZeit(Daten.Punkte.back().Zeitpunkt),
-                                            HOECHSTENS_DATUMSINTERVALLE);
+                                            HOECHSTENS_DATUMSINTERVALLE, AchsenendeVon(Daten));
     Daten.Erfolgsachse =
         BerechneWertachse(KleinsteErfolgszahl, GroessteErfolgszahl, RAND_UNTEN, RAND_OBEN);
     Daten.Quotenachse = BerechneWertachse(KleinsteQuote, GroessteQuote, RAND_QUOTE, RAND_QUOTE);
@@ -124,14 +129,19 @@ TFortschrittsdaten BerechneFortschritt(const TSchuelerErgebnisse& Ergebnisse) {
 // From noon to noon around the first and last result, with as many days between them that the
 // ticks fall on noons.
 TDatumsachse BerechneDatumsachse(const QDateTime& Erster, const QDateTime& Letzter,
-                                 int HoechstensIntervalle) {
+                                 int HoechstensIntervalle, const QDateTime& Mindestens) {
     HoechstensIntervalle = std::max(HoechstensIntervalle, 1);
     const QTime Mittag(12, 0);
+    // A later end (today) widens the span the margin is a part of; it needs no margin itself.
+    const bool BisMindestens = Mindestens.isValid() && Mindestens > Letzter;
+    const QDateTime Spannenende = BisMindestens ? Mindestens : Letzter;
     const qint64 Rand =
-        std::max(static_cast<qint64>(static_cast<double>(Erster.msecsTo(Letzter)) * RAND_DATUM),
+        std::max(static_cast<qint64>(static_cast<double>(Erster.msecsTo(Spannenende)) * RAND_DATUM),
                  RAND_DATUM_MINDESTENS_MS);
     const QDateTime Anfang = Erster.addMSecs(-Rand);
-    const QDateTime Ende = Letzter.addMSecs(Rand);
+    QDateTime Ende = Letzter.addMSecs(Rand);
+    if (BisMindestens && Mindestens > Ende)
+        Ende = Mindestens;
     QDate VonTag = Anfang.date();
     if (Anfang.time() < Mittag)
         VonTag = VonTag.addDays(-1);

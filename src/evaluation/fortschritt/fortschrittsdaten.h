@@ -4,6 +4,7 @@
 
 #include "evaluation/ergebnis.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
@@ -40,20 +41,28 @@ struct TFortschrittsdaten {
     TWertachse Quotenachse;
     int OhneDatum = 0;   // numbers read, but the date does not: left out
     int Beschaedigt = 0; // numbers do not read (whatever the date): left out
+    // When valid, the date axis runs at least to noon of this day, so that the time since
+    // the last result shows.
+    QDate Heute;
 };
 
 // Places the results that have readable numbers and a readable date. The best result is the
 // one with the highest Erfolgszahl; among equal ones the higher Quote, then more right answers
 // win, as in the ranking list, and when all three are equal the earliest result counts.
-TFortschrittsdaten BerechneFortschritt(const TSchuelerErgebnisse& Ergebnisse);
+// With a valid Heute the date axis runs to that day (see TFortschrittsdaten::Heute).
+TFortschrittsdaten BerechneFortschritt(const TSchuelerErgebnisse& Ergebnisse,
+                                       const QDate& Heute = {});
 
 // At most this many intervals between date ticks: a date label is wide.
 inline constexpr int HOECHSTENS_DATUMSINTERVALLE = 6;
 
 // The date axis around the first and last result with at most HoechstensIntervalle intervals
-// between its ticks (fewer on a narrow chart, where the date labels need the room).
+// between its ticks (fewer on a narrow chart, where the date labels need the room). With a
+// valid Mindestens later than the last result, the axis reaches at least that moment.
 TDatumsachse BerechneDatumsachse(const QDateTime& Erster, const QDateTime& Letzter,
-                                 int HoechstensIntervalle);
+                                 int HoechstensIntervalle, const QDateTime& Mindestens = {});
+// The moment the date axis of Daten must reach: noon of Daten.Heute, or invalid.
+QDateTime AchsenendeVon(const TFortschrittsdaten& Daten);
 
 // The note below the chart about the results left out; empty when none is.
 QString FormatiereAuslassungen(const TFortschrittsdaten& Daten);

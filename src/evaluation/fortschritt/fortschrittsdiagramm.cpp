@@ -262,9 +262,9 @@ TDiagrammaufteilung TFortschrittsdiagramm::TeileAuf(const QRectF& Ziel) const {
     const int Intervalle =
         std::clamp(static_cast<int>(Flaeche.width() / (Datumsbreite + DATUMSLUECKE)), 1,
                    HOECHSTENS_DATUMSINTERVALLE);
-    Aufteilung.Datumsachse =
-        BerechneDatumsachse(AlsDatumZeit(Daten.Punkte.front().Zeitpunkt),
-                            AlsDatumZeit(Daten.Punkte.back().Zeitpunkt), Intervalle);
+    Aufteilung.Datumsachse = BerechneDatumsachse(AlsDatumZeit(Daten.Punkte.front().Zeitpunkt),
+                                                 AlsDatumZeit(Daten.Punkte.back().Zeitpunkt),
+                                                 Intervalle, AchsenendeVon(Daten));
     const TDatumsachse& Achse = Aufteilung.Datumsachse;
     const double VonMs = static_cast<double>(Achse.Von.toMSecsSinceEpoch());
     const double Spanne = static_cast<double>(Achse.Von.msecsTo(Achse.Bis));

@@ -188,7 +188,8 @@ void TFormTafel::Baue(bool Lebendig) {
     TTafel Neu;
     Neu.Auswahl = Auswahl;
     if (Daten)
-        Neu = BaueTafel(*Daten, Auswahl, Vergleichbar ? &Letzte : nullptr);
+        Neu = BaueTafel(*Daten, Auswahl, Vergleichbar ? &Letzte : nullptr,
+                        Angabenquelle ? Angabenquelle() : nullptr);
     Letzte = std::move(Neu);
     HatTafel = true;
     Veraltet = false;

@@ -26,6 +26,7 @@ class TFormTafel : public QWidget {
 public:
     using TUhr = std::function<QDateTime()>;
     using TQuelle = std::function<const TRanglistendaten*()>;
+    using TAngabenquelle = std::function<const TErgebnisangaben*()>;
 
     // Uhr gives the local date and time (the system's when empty).
     explicit TFormTafel(const TRegionaleEinstellungen& Regional, TUhr Uhr = {},
@@ -33,6 +34,9 @@ public:
 
     // Where the rows come from: the data of the file loaded last, null when there is none.
     void SetzeQuelle(TQuelle Neu);
+    // Where the seconds and decimals of the rows come from (taken only when made for the
+    // data the board shows).
+    void SetzeAngabenquelle(TAngabenquelle Neu) { Angabenquelle = std::move(Neu); }
     // A load has finished. The same file read again: the board follows it and marks the new
     // results; another file: its rows simply appear.
     void Aktualisiere(bool AndereDatei = false);
@@ -81,6 +85,7 @@ private:
     TRegionaleEinstellungen Regional;
     TUhr Uhr;
     TQuelle Quelle;
+    TAngabenquelle Angabenquelle;
     TTafelauswahl Auswahl;
     TTafel Letzte;
     bool HatTafel = false; // Letzte is the board of the data shown

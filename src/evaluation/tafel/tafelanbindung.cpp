@@ -36,6 +36,11 @@ TTafelanbindung::TTafelanbindung(TFormAuswertung& Hauptfenster,
     connect(&Fenster, &TFormAuswertung::Geladen, this, &TTafelanbindung::NimmLadung);
     // The level filter: the table announces every new order or filter it shows.
     connect(&Fenster.Modell(), &TRanglistenModell::Geordnet, this, &TTafelanbindung::PruefeStufe);
+    // The seconds and decimals come after the rows: the board shows them once they are there.
+    connect(&Fenster.Modell(), &TRanglistenModell::ErgebnisangabenGesetzt, this, [this] {
+        if (Form)
+            Form->Aktualisiere(false);
+    });
 }
 
 TTafelanbindung::~TTafelanbindung() = default;
@@ -49,6 +54,7 @@ TFormTafel& TTafelanbindung::Tafel() {
         Form->SetzeErreichbar(Fenster.Ladefehlertext().isEmpty());
         Form->SetzeStand(Fenster.Stand());
         Form->SetzeQuelle([this] { return Fenster.Modell().Daten(); });
+        Form->SetzeAngabenquelle([this] { return Fenster.Modell().Ergebnisangaben(); });
         LiesKlassenname();
     }
     return *Form;

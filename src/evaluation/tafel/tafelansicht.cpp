@@ -43,6 +43,9 @@ TTafelmodell::TTafelmodell(const TRegionaleEinstellungen& Einstellungen, QObject
 void TTafelmodell::SetzeZeilen(std::vector<TTafelzeile> Neu) {
     beginResetModel();
     Inhalt = std::move(Neu);
+    MitZeiten = std::any_of(Inhalt.begin(), Inhalt.end(), [](const TTafelzeile& Zeile) {
+        return Zeile.Sekunden != TErgebnisangaben::UNBEKANNT;
+    });
     BildeAnzeigenamen();
     endResetModel();
 }
@@ -84,6 +87,11 @@ QString TTafelmodell::Text(int Zeile, int Spalte) const {
         return MitInitialen ? Anzeigenamen.at(Zeile) : QString::fromStdString(Eintrag.Spieler);
     case STUFE:
         return QString::number(Eintrag.Stufe);
+    case ZEIT:
+        if (Eintrag.Sekunden == TErgebnisangaben::UNBEKANNT)
+            return {};
+        return Eintrag.Kommazahlen == 1 ? QStringLiteral("%1 s, Komma").arg(Eintrag.Sekunden)
+                                        : QStringLiteral("%1 s").arg(Eintrag.Sekunden);
     case ERFOLGSZAHL:
         return QString::number(Eintrag.Erfolgszahl);
     case QUOTE:
@@ -99,7 +107,7 @@ int TTafelmodell::rowCount(const QModelIndex& Eltern) const {
 }
 
 int TTafelmodell::columnCount(const QModelIndex& Eltern) const {
-    return Eltern.isValid() ? 0 : ANZAHL_SPALTEN;
+    return Eltern.isValid() ? 0 : MitZeiten ? ANZAHL_SPALTEN : ANZAHL_SPALTEN - 1;
 }
 
 QVariant TTafelmodell::data(const QModelIndex& Index, int Rolle) const {
@@ -129,8 +137,8 @@ QVariant TTafelmodell::headerData(int Abschnitt, Qt::Orientation Richtung, int R
                                                         : Qt::AlignRight | Qt::AlignVCenter);
     if (Rolle != Qt::DisplayRole)
         return {};
-    static const char* const KOEPFE[ANZAHL_SPALTEN] = {"Platz", "Spieler", "Stufe", "Erfolgszahl",
-                                                       "Quote"};
+    static const char* const KOEPFE[ANZAHL_SPALTEN] = {"Platz",       "Spieler", "Stufe",
+                                                       "Erfolgszahl", "Quote",   "Zeit"};
     if (Abschnitt < 0 || Abschnitt >= ANZAHL_SPALTEN)
         return {};
     return QString::fromUtf8(KOEPFE[Abschnitt]);
@@ -195,7 +203,9 @@ void TTafelansicht::ZeigeTafel(const TTafel& Tafel, bool Lebendig) {
                                    [](const TTafelzeile& Zeile) { return Zeile.Neu; });
     if (!Neues && std::equal(Alt.begin(), Alt.end(), Tafel.Zeilen.begin(), Tafel.Zeilen.end(),
                              [](const TTafelzeile& Links, const TTafelzeile& Rechts) {
-                                 return Links.GleichesErgebnis(Rechts);
+                                 return Links.GleichesErgebnis(Rechts) &&
+                                        Links.Sekunden == Rechts.Sekunden &&
+                                        Links.Kommazahlen == Rechts.Kommazahlen;
                              }))
         return; // nothing changed: nothing drawn, nothing moves
 
@@ -233,6 +243,7 @@ void TTafelansicht::ZeigeTafel(const TTafel& Tafel, bool Lebendig) {
     NeuSeit = std::move(NochNeu);
     BestleistungBis = std::move(NochBestleistung);
     Zeilen.SetzeZeilen(std::move(Neu));
+    SetzeSpalten(); // the column of the seconds may have come or gone
 
     // The page of the best new row, for a whole turn; else the first page.
     const auto Erste = std::find_if(Tafel.Zeilen.begin(), Tafel.Zeilen.end(),
@@ -286,8 +297,15 @@ void TTafelansicht::SetzeSpalten() {
                Raender;
     };
     QHeaderView* Spalten = horizontalHeader();
+    Spalten->setSectionResizeMode(TTafelmodell::SPIELER, QHeaderView::Stretch);
     Spalten->resizeSection(TTafelmodell::PLATZ, Breite("888", "Platz"));
     Spalten->resizeSection(TTafelmodell::STUFE, Breite("10", "Stufe"));
+    // The seconds are a side note: in the smaller type, so the names keep their room.
+    Spalten->resizeSection(TTafelmodell::ZEIT,
+                           std::max(QFontMetrics(MitPixeln(font(), Schrift * 5 / 8, false))
+                                        .horizontalAdvance(QStringLiteral("30 s, Komma")),
+                                    Kopf.horizontalAdvance(QStringLiteral("Zeit"))) +
+                               Raender);
     Spalten->resizeSection(TTafelmodell::ERFOLGSZAHL, Breite("88888", "Erfolgszahl"));
     Spalten->resizeSection(TTafelmodell::QUOTE, Breite("100,00 %", "Quote"));
 }
@@ -447,14 +465,16 @@ void TTafelansicht::ZeichneZeile(QPainter& Maler, int Zeile, int Oben) {
     const QFont Normal = MitPixeln(font(), Schrift, false);
     const QFont Fett = MitPixeln(font(), Schrift, true);
     Maler.setPen(Farben.Text);
-    for (int Spalte = 0; Spalte < TTafelmodell::ANZAHL_SPALTEN; ++Spalte) {
+    for (int Spalte = 0; Spalte < Zeilen.columnCount(); ++Spalte) {
         const QRect Zelle(columnViewportPosition(Spalte) + Abstand, Oben,
                           columnWidth(Spalte) - 2 * Abstand, Zeilenhoehe);
         const QString Text = Zeilen.Text(Zeile, Spalte);
         if (Spalte != TTafelmodell::SPIELER) {
             const bool Hervor =
                 Spalte == TTafelmodell::ERFOLGSZAHL || Spalte == TTafelmodell::PLATZ;
-            Maler.setFont(Hervor ? Fett : Normal);
+            Maler.setFont(Spalte == TTafelmodell::ZEIT ? MitPixeln(font(), Schrift * 5 / 8, false)
+                          : Hervor                     ? Fett
+                                                       : Normal);
             Maler.drawText(Zelle, Qt::AlignRight | Qt::AlignVCenter, Text);
             continue;
         }

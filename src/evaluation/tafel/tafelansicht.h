@@ -22,7 +22,9 @@ namespace fribo {
 class TTafelmodell : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum TSpalte { PLATZ, SPIELER, STUFE, ERFOLGSZAHL, QUOTE, ANZAHL_SPALTEN };
+    // ZEIT: seconds per task and decimals; the model has that column only while a row has
+    // them, so a board of results without a task record looks and reads as before.
+    enum TSpalte { PLATZ, SPIELER, STUFE, ERFOLGSZAHL, QUOTE, ZEIT, ANZAHL_SPALTEN };
 
     explicit TTafelmodell(const TRegionaleEinstellungen& Regional, QObject* Eltern = nullptr);
 
@@ -37,6 +39,8 @@ public:
     QString Text(int Zeile, int Spalte) const;
     // The name of the pupil of row Zeile as stored.
     QString Name(int Zeile) const;
+    // Whether a row has its seconds per task from the task record.
+    bool HatZeiten() const { return MitZeiten; }
 
     int rowCount(const QModelIndex& Eltern = QModelIndex()) const override;
     int columnCount(const QModelIndex& Eltern = QModelIndex()) const override;
@@ -50,6 +54,7 @@ private:
     TRegionaleEinstellungen Regional;
     std::vector<TTafelzeile> Inhalt;
     bool MitInitialen = false;
+    bool MitZeiten = false;
     QStringList Anzeigenamen; // of Inhalt, with initials on
 };
 

@@ -72,8 +72,10 @@ TTagesbereich BereichVon(TZeitraum Zeitraum, TTag Heute) {
             std::numeric_limits<TTag>::max() / SEKUNDEN_PRO_TAG};
 }
 
-TTafel BaueTafel(const TRanglistendaten& Daten, const TTafelauswahl& Auswahl,
-                 const TTafel* Vorher) {
+TTafel BaueTafel(const TRanglistendaten& Daten, const TTafelauswahl& Auswahl, const TTafel* Vorher,
+                 const TErgebnisangaben* Angaben) {
+    if (Angaben && !Angaben->Gehoert(&Daten))
+        Angaben = nullptr;
     const TTagesbereich Bereich = BereichVon(Auswahl.Zeitraum, Auswahl.Heute);
     const std::int64_t Von = Bereich.Von * SEKUNDEN_PRO_TAG;
     const std::int64_t Bis = Bereich.Bis * SEKUNDEN_PRO_TAG;
@@ -109,6 +111,10 @@ TTafel BaueTafel(const TRanglistendaten& Daten, const TTafelauswahl& Auswahl,
         Neu.Zeitpunkt = Zeile.Zeitpunkt;
         Neu.Nummer = Zeile.Nummer;
         Neu.Ergebnisse = Anzahl[Spieler];
+        if (Angaben) {
+            Neu.Sekunden = Angaben->Wert(TErgebnisangaben::SEKUNDEN, Bester[Spieler]);
+            Neu.Kommazahlen = Angaben->Wert(TErgebnisangaben::KOMMAZAHLEN, Bester[Spieler]);
+        }
     }
     std::sort(Tafel.Zeilen.begin(), Tafel.Zeilen.end(), Vor<TTafelzeile>);
     if (Vorher && Vorher->Auswahl == Auswahl)

@@ -4,6 +4,7 @@
 // that it is tested without drawing anything. "New" and "neue Bestleistung" come from the
 // board before.
 
+#include "evaluation/ergebnisangaben.h"
 #include "evaluation/ranglistendaten.h"
 
 #include <cstddef>
@@ -37,6 +38,9 @@ struct TTafelzeile {
     std::int64_t Zeitpunkt = 0;  // of the best result, local wall-clock seconds
     std::int32_t Nummer = 0;     // of the best result's line
     std::int32_t Ergebnisse = 0; // of the pupil in the period
+    // Of the best result, from the task record; TErgebnisangaben::UNBEKANNT when it has none.
+    std::int8_t Sekunden = TErgebnisangaben::UNBEKANNT;
+    std::int8_t Kommazahlen = TErgebnisangaben::UNBEKANNT;
     // A result of this pupil arrived since the board before.
     bool Neu = false;
     // The best result is new and beats the pupil's best on the board before.
@@ -61,9 +65,9 @@ TTagesbereich BereichVon(TZeitraum Zeitraum, TTag Heute);
 
 // The board of Daten. Damaged lines and results whose date does not read stay off. With
 // Vorher, a board of the same file made with the same Auswahl, the rows whose pupil has a new
-// result are marked.
+// result are marked. Angaben, when made for Daten, give the seconds and decimals.
 TTafel BaueTafel(const TRanglistendaten& Daten, const TTafelauswahl& Auswahl,
-                 const TTafel* Vorher = nullptr);
+                 const TTafel* Vorher = nullptr, const TErgebnisangaben* Angaben = nullptr);
 
 // True when Links ranks above Rechts: higher Erfolgszahl, then Quote, then AnzahlRichtige,
 // then the earlier result.
