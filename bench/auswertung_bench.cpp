@@ -364,6 +364,19 @@ int MissFenster(int argc, char** argv, const QString& Pfad) {
     Miss("stufenfilter", Geordnet, [&] { Stufe->setCurrentIndex(Stufe->findData(4)); });
     Miss("nachladen", std::pair{&Fenster, &TFormAuswertung::Geladen},
          [&] { Fenster.Oeffne(Pfad); });
+    // Every row selected (Ctrl+A) through a reload: the selection is found again row by row.
+    Miss("stufenfilter_zurueck", Geordnet, [&] { Stufe->setCurrentIndex(0); });
+    Miss("namensfilter_zurueck", Geordnet, [&] { Name->clear(); });
+    Tabelle->selectAll();
+    Miss("nachladen_alle_gewaehlt", std::pair{&Fenster, &TFormAuswertung::Geladen},
+         [&] { Fenster.Oeffne(Pfad); });
+    // How many rows are selected after it, in how many ranges (1: all of them as one).
+    long long Gewaehlt = 0;
+    for (const QItemSelectionRange& Bereich : Tabelle->selectionModel()->selection())
+        Gewaehlt += Bereich.height();
+    std::printf(" zeilen_gezeigt=%d gewaehlt_nach_nachladen=%lld bereiche=%lld",
+                Fenster.Modell().rowCount(), Gewaehlt,
+                static_cast<long long>(Tabelle->selectionModel()->selection().size()));
     std::printf("\n");
     return Zeilen > 0 ? 0 : 1;
 }

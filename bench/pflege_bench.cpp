@@ -3,6 +3,7 @@
 // of the one call (the file is written anew before it, untimed); an undo that does not give
 // back the file's bytes stops the benchmark with an error.
 
+#include "results/aufgabenprotokoll.h"
 #include "results/ranglistenpflege.h"
 #include "results/ranglistenzeile.h"
 
@@ -18,6 +19,8 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fribo::bench {
 namespace {
@@ -165,6 +168,94 @@ void Groessen(benchmark::internal::Benchmark* B) {
     B->Args({1'000'000, 3'000})->Args({200'000, 50});
     B->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 }
+
+// A school year's task record beside a class file: 1,100 exercises of 25 pupils with 60 tasks
+// each, one file per computer and day (25 computers, six exercises a day): 1,100 files, 66,000
+// lines. Deleting pupil 7 changes the 44 files of their exercises; its undo puts them back.
+struct TKlassenablage {
+    TTempVerzeichnis Verzeichnis;
+    std::string Rangliste = (Verzeichnis.Pfad / "sieger.txt").string();
+    std::string Ranglisteninhalt;
+    std::vector<std::pair<fs::path, std::string>> Dateien;
+
+    TKlassenablage() {
+        constexpr int UEBUNGEN = 1100;
+        constexpr int KLASSE = 25;
+        fs::create_directory(Verzeichnis.Pfad / "aufgaben");
+        for (int i = 0; i < UEBUNGEN; ++i) {
+            char Zeit[32];
+            std::snprintf(Zeit, sizeof Zeit, "%02d.%02d.2026 %02d:%02d:00", 1 + i / 6 % 28,
+                          1 + i / 168 % 12, 8 + i % 6, i % 60);
+            TUebungsangaben Uebung{Schueler(i % KLASSE), Zeit, 1 + i % 10, 10, false};
+            std::vector<TAufgabenEintrag> Aufgaben;
+            for (int k = 0; k < 60; ++k)
+                Aufgaben.push_back({"*", std::to_string(2 + k % 8), std::to_string(2 + k / 8 % 8),
+                                    std::to_string((2 + k % 8) * (2 + k / 8 % 8)), TUrteil::Richtig,
+                                    900 + k});
+            char Name[48];
+            std::snprintf(Name, sizeof Name, "PC%02d-2026-%03d.csv", i % KLASSE, i / 6);
+            Dateien.emplace_back(Verzeichnis.Pfad / "aufgaben" / Name,
+                                 std::string(AUFGABEN_KOPFZEILE) +
+                                     FormatiereAufgaben(Uebung, Aufgaben));
+        }
+        Ranglisteninhalt = fribo::bench::Rangliste(UEBUNGEN, KLASSE);
+    }
+    void Schreibe() const {
+        std::ofstream(Rangliste, std::ios::binary | std::ios::trunc) << Ranglisteninhalt;
+        for (const auto& [Pfad, Inhalt] : Dateien)
+            std::ofstream(Pfad, std::ios::binary | std::ios::trunc) << Inhalt;
+    }
+    std::string Pruefe() const {
+        for (const auto& [Pfad, Inhalt] : Dateien) {
+            std::ifstream Ein(Pfad, std::ios::binary);
+            if (std::string(std::istreambuf_iterator<char>(Ein), {}) != Inhalt)
+                return "the undo did not give back " + Pfad.string();
+        }
+        return {};
+    }
+};
+
+void BM_LoescheSpielerMitAufgaben(benchmark::State& State) {
+    static const TKlassenablage Ablage;
+    std::size_t Zeilen = 0;
+    for (auto _ : State) {
+        Ablage.Schreibe();
+        const auto Anfang = std::chrono::steady_clock::now();
+        const TPflegeergebnis Ergebnis = LoescheSpieler(Ablage.Rangliste, Schueler(7), ",");
+        State.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - Anfang).count());
+        Zeilen = Ergebnis.Aufgabenzeilen;
+        if (Zeilen != 44 * 60 || !Ergebnis.Aufgabenfehler.empty()) {
+            State.SkipWithError("not every task line of the pupil was deleted");
+            break;
+        }
+    }
+    State.counters["task_lines"] = static_cast<double>(Zeilen);
+}
+
+void BM_AufgabenZuruecknehmen(benchmark::State& State) {
+    static const TKlassenablage Ablage;
+    for (auto _ : State) {
+        Ablage.Schreibe();
+        const TPflegeergebnis Ergebnis = LoescheSpieler(Ablage.Rangliste, Schueler(7), ",");
+        const auto Anfang = std::chrono::steady_clock::now();
+        FuegeZeilenEin(Ablage.Rangliste, Ergebnis.Entfernt, ",", Ergebnis.Stand);
+        const std::vector<std::string> Meldungen = NimmAufgabenZurueck(Ergebnis.Aufgaben);
+        State.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - Anfang).count());
+        if (const std::string Fehler = Meldungen.empty() ? Ablage.Pruefe() : Meldungen.front();
+            !Fehler.empty()) {
+            State.SkipWithError(Fehler.c_str());
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_LoescheSpielerMitAufgaben)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AufgabenZuruecknehmen)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_LoescheSpieler)->Apply(Groessen);
 BENCHMARK(BM_LoeschenZuruecknehmen)->Apply(Groessen);

@@ -26,6 +26,9 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace fribo {
 
@@ -255,7 +258,7 @@ void TFormAuswertung::NimmErgebnis(const TLadeergebnis& Ergebnis) {
     } else {
         Ladefehler.clear();
         Gelesen = QTime::currentTime();
-        const TMerkzeile Auswahl = MerkeAuswahl();
+        const TMerkauswahl Auswahl = MerkeAuswahl();
         Ergebnisse.SetzeDaten(Ergebnis.Daten);
         StelleAuswahlWiederHer(Auswahl);
         LadeErgebnisangaben();
@@ -281,42 +284,123 @@ void TFormAuswertung::LadeErgebnisangaben() {
         });
 }
 
-TFormAuswertung::TMerkzeile TFormAuswertung::MerkeAuswahl() const {
-    TMerkzeile Zeile;
-    const int Gewaehlt = ErsteGewaehlteZeile(ui->Tabelle->selectionModel());
-    if (Gewaehlt < 0 || !Ergebnisse.Daten())
-        return Zeile;
-    const std::size_t Quelle = Ergebnisse.Quellzeile(Gewaehlt);
-    const TRanglistendaten& Daten = *Ergebnisse.Daten();
-    Zeile.Gueltig = true;
-    Zeile.Text = std::string(Daten.Text(Quelle));
-    Zeile.Nummer = Daten.Zeile(Quelle).Nummer;
-    return Zeile;
+TFormAuswertung::TMerkauswahl TFormAuswertung::MerkeAuswahl() const {
+    TMerkauswahl Auswahl;
+    const QItemSelectionModel* Modell = ui->Tabelle->selectionModel();
+    if (!Modell->hasSelection() || !Ergebnisse.Daten())
+        return Auswahl;
+    Auswahl.Daten = Ergebnisse.GeteilteDaten();
+    // From the ranges, row by row: no list of model indexes, even for a million rows.
+    for (const QItemSelectionRange& Bereich : Modell->selection())
+        for (int Zeile = Bereich.top(); Zeile <= Bereich.bottom(); ++Zeile)
+            Auswahl.Quellen.push_back(static_cast<std::uint32_t>(Ergebnisse.Quellzeile(Zeile)));
+    return Auswahl;
 }
 
-void TFormAuswertung::StelleAuswahlWiederHer(const TMerkzeile& Zeile) {
-    if (!Zeile.Gueltig || !Ergebnisse.Daten())
+void TFormAuswertung::StelleAuswahlWiederHer(const TMerkauswahl& Auswahl) {
+    if (Auswahl.Quellen.empty() || !Ergebnisse.Daten())
         return;
-    // The same line, at its old number if it has several copies; new results above it move
-    // it down.
-    const TRanglistendaten& Daten = *Ergebnisse.Daten();
-    std::int64_t Gefunden = -1;
-    for (std::size_t i = 0; i < Daten.AnzahlZeilen(); ++i) {
-        if (Daten.Zeile(i).Laenge != Zeile.Text.size() || Daten.Text(i) != Zeile.Text)
+    const TRanglistendaten& Alt = *Auswahl.Daten;
+    const TRanglistendaten& Neu = *Ergebnisse.Daten();
+    const std::size_t n = Alt.AnzahlZeilen();
+    const std::size_t m = Neu.AnzahlZeilen();
+    std::vector<bool> AltGewaehlt(n, false);
+    for (const std::uint32_t Quelle : Auswahl.Quellen)
+        AltGewaehlt[Quelle] = true;
+    // A save changes the file in one place: the lines before and after it are row for row the
+    // same and keep their selection as they are.
+    std::size_t Vorn = 0;
+    while (Vorn < n && Vorn < m && Alt.Text(Vorn) == Neu.Text(Vorn))
+        ++Vorn;
+    std::size_t Hinten = 0;
+    while (Hinten < n - Vorn && Hinten < m - Vorn &&
+           Alt.Text(n - 1 - Hinten) == Neu.Text(m - 1 - Hinten))
+        ++Hinten;
+    std::vector<bool> Gefunden(m, false);
+    std::optional<std::size_t> Erste; // the row the selection began with, now
+    const auto Entspricht = [&](std::size_t Quelle) -> std::optional<std::size_t> {
+        if (Quelle < Vorn)
+            return Quelle;
+        if (Quelle >= n - Hinten)
+            return Quelle - (n - Hinten) + (m - Hinten);
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < Vorn; ++i)
+        Gefunden[i] = AltGewaehlt[i];
+    for (std::size_t h = 0; h < Hinten; ++h)
+        Gefunden[m - 1 - h] = AltGewaehlt[n - 1 - h];
+    Erste = Entspricht(Auswahl.Quellen.front());
+
+    // In between, the same lines by their text; of a line the file holds several times, the
+    // copy at its old number (new results above it move it down, so rather the first copy
+    // then). Lines no longer there drop out of the selection.
+    struct TGesucht {
+        std::int32_t Nummer = 0;    // of the first copy selected
+        std::uint32_t Anzahl = 0;   // copies selected
+        std::uint32_t Genommen = 0; // copies taken (Anzahl above 1)
+        std::int64_t Kandidat = -1; // the row taken (Anzahl 1)
+        bool Genau = false;         // Kandidat is at the old number
+    };
+    std::unordered_map<std::string_view, TGesucht> Gesucht;
+    for (std::size_t i = Vorn; i < n - Hinten; ++i) {
+        if (!AltGewaehlt[i])
             continue;
-        if (Gefunden < 0 || Daten.Zeile(i).Nummer == Zeile.Nummer)
-            Gefunden = static_cast<std::int64_t>(i);
-        if (Daten.Zeile(i).Nummer == Zeile.Nummer)
-            break;
+        TGesucht& Eintrag = Gesucht[Alt.Text(i)];
+        if (Eintrag.Anzahl++ == 0)
+            Eintrag.Nummer = Alt.Zeile(i).Nummer;
     }
-    if (Gefunden < 0)
+    for (std::size_t i = Vorn; !Gesucht.empty() && i < m - Hinten; ++i) {
+        const auto Eintrag = Gesucht.find(Neu.Text(i));
+        if (Eintrag == Gesucht.end())
+            continue;
+        TGesucht& G = Eintrag->second;
+        if (G.Anzahl > 1) {
+            if (G.Genommen < G.Anzahl) {
+                ++G.Genommen;
+                Gefunden[i] = true;
+            }
+        } else if (!G.Genau) {
+            G.Genau = Neu.Zeile(i).Nummer == G.Nummer;
+            if (G.Kandidat < 0 || G.Genau)
+                G.Kandidat = static_cast<std::int64_t>(i);
+        }
+    }
+    for (const auto& Eintrag : Gesucht)
+        if (Eintrag.second.Kandidat >= 0)
+            Gefunden[static_cast<std::size_t>(Eintrag.second.Kandidat)] = true;
+    if (!Erste) {
+        const auto Eintrag = Gesucht.find(Alt.Text(Auswahl.Quellen.front()));
+        if (Eintrag != Gesucht.end() && Eintrag->second.Kandidat >= 0)
+            Erste = static_cast<std::size_t>(Eintrag->second.Kandidat);
+    }
+
+    std::vector<int> Tabellenzeilen;
+    Tabellenzeilen.reserve(Auswahl.Quellen.size());
+    for (std::size_t Quelle = 0; Quelle < m; ++Quelle)
+        if (Gefunden[Quelle])
+            if (const int Zeile = Ergebnisse.Tabellenzeile(Quelle); Zeile >= 0)
+                Tabellenzeilen.push_back(Zeile);
+    if (Tabellenzeilen.empty())
         return;
-    const int Tabellenzeile = Ergebnisse.Tabellenzeile(static_cast<std::size_t>(Gefunden));
-    if (Tabellenzeile < 0)
-        return;
-    const QModelIndex Index = Ergebnisse.index(Tabellenzeile, 0);
-    ui->Tabelle->selectionModel()->setCurrentIndex(Index, QItemSelectionModel::ClearAndSelect |
-                                                              QItemSelectionModel::Rows);
+    if (!std::is_sorted(Tabellenzeilen.begin(), Tabellenzeilen.end()))
+        std::sort(Tabellenzeilen.begin(), Tabellenzeilen.end());
+    // Neighbouring rows as one range: a selection of every row stays one range.
+    QItemSelection Auswahlbereiche;
+    const int Letzte = Ergebnisse.columnCount() - 1;
+    for (std::size_t k = 0; k < Tabellenzeilen.size();) {
+        std::size_t Ende = k + 1;
+        while (Ende < Tabellenzeilen.size() && Tabellenzeilen[Ende] == Tabellenzeilen[Ende - 1] + 1)
+            ++Ende;
+        Auswahlbereiche.append(
+            QItemSelectionRange(Ergebnisse.index(Tabellenzeilen[k], 0),
+                                Ergebnisse.index(Tabellenzeilen[Ende - 1], Letzte)));
+        k = Ende;
+    }
+    const int Aktuell = Erste && Gefunden[*Erste] ? Ergebnisse.Tabellenzeile(*Erste) : -1;
+    const QModelIndex Index = Ergebnisse.index(Aktuell >= 0 ? Aktuell : Tabellenzeilen.front(), 0);
+    QItemSelectionModel* Modell = ui->Tabelle->selectionModel();
+    Modell->setCurrentIndex(Index, QItemSelectionModel::NoUpdate);
+    Modell->select(Auswahlbereiche, QItemSelectionModel::ClearAndSelect);
     ui->Tabelle->scrollTo(Index);
 }
 

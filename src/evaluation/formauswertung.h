@@ -13,6 +13,7 @@
 #include <QTime>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -125,14 +126,14 @@ private:
     void AktualisiereStatus();
     void PruefeSchueler();
     void SetzeNamensfilter();
-    // The line of the current row, to find it again after a reload.
-    struct TMerkzeile {
-        bool Gueltig = false;
-        std::string Text;
-        int Nummer = 0;
+    // The selected rows, to find their lines again after a reload: rows of the data read
+    // before, which the remembered selection keeps alive.
+    struct TMerkauswahl {
+        std::shared_ptr<const TRanglistendaten> Daten;
+        std::vector<std::uint32_t> Quellen; // the first is the row the selection began with
     };
-    TMerkzeile MerkeAuswahl() const;
-    void StelleAuswahlWiederHer(const TMerkzeile& Zeile);
+    TMerkauswahl MerkeAuswahl() const;
+    void StelleAuswahlWiederHer(const TMerkauswahl& Auswahl);
 
     std::unique_ptr<::Ui::TFormAuswertung> ui;
     TRegionaleEinstellungen Regional;

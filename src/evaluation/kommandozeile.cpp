@@ -110,6 +110,12 @@ TAufruf LiesAufruf(const QStringList& Argumente) {
         QStringLiteral("Löscht alle Ergebnisse des Spielers NAME aus der DATEI (gesichert im "
                        "Datenordner von Fribo Auswertung)."),
         QStringLiteral("NAME"));
+    const QCommandLineOption LoeschenZeile(
+        QStringLiteral("loesche-zeile"),
+        QStringLiteral("Löscht genau eine Zeile TEXT (ohne Zeilenende, etwa eine beschädigte) "
+                       "aus der DATEI: fribo-auswertung --loesche-zeile TEXT DATEI (gesichert "
+                       "im Datenordner von Fribo Auswertung)."),
+        QStringLiteral("TEXT"));
     const QCommandLineOption Umbenennen(
         QStringLiteral("umbenennen"),
         QStringLiteral("Gibt allen Ergebnissen von ALT den Namen NEU: fribo-auswertung "
@@ -129,6 +135,7 @@ TAufruf LiesAufruf(const QStringList& Argumente) {
                        "nimmt die Vorgabe zurück)."),
         QStringLiteral("DATEI"));
     Parser.addOption(Loeschen);
+    Parser.addOption(LoeschenZeile);
     Parser.addOption(Umbenennen);
     Parser.addOption(Schuljahr);
     Parser.addOption(Vorgaben);
@@ -171,9 +178,9 @@ TAufruf LiesAufruf(const QStringList& Argumente) {
     }
     const QStringList Dateien = Parser.positionalArguments();
     if (Parser.isSet(Urkunden) || Parser.isSet(Zeitraum)) {
-        if (!Parser.isSet(Urkunden) || Parser.isSet(Loeschen) || Parser.isSet(Umbenennen) ||
-            Parser.isSet(Schuljahr) || Parser.isSet(Vorgaben) || Parser.isSet(Csv) ||
-            Parser.isSet(Tafel) || Dateien.size() != 1) {
+        if (!Parser.isSet(Urkunden) || Parser.isSet(Loeschen) || Parser.isSet(LoeschenZeile) ||
+            Parser.isSet(Umbenennen) || Parser.isSet(Schuljahr) || Parser.isSet(Vorgaben) ||
+            Parser.isSet(Csv) || Parser.isSet(Tafel) || Dateien.size() != 1) {
             Melde(stderr, "Aufruf: fribo-auswertung --urkunden DATEI AUSGABE.pdf [--zeitraum "
                           "heute|woche|schuljahr]");
             Aufruf.Rueckgabe = ENDE_AUFRUF_FALSCH;
@@ -187,8 +194,8 @@ TAufruf LiesAufruf(const QStringList& Argumente) {
         return Aufruf;
     }
     if (Parser.isSet(Vorgaben)) {
-        if (Parser.isSet(Loeschen) || Parser.isSet(Umbenennen) || Parser.isSet(Schuljahr) ||
-            Parser.isSet(Csv) || Parser.isSet(Tafel)) {
+        if (Parser.isSet(Loeschen) || Parser.isSet(LoeschenZeile) || Parser.isSet(Umbenennen) ||
+            Parser.isSet(Schuljahr) || Parser.isSet(Csv) || Parser.isSet(Tafel)) {
             Melde(stderr, "Aufruf: fribo-auswertung --vorgaben DATEI [SCHLÜSSEL=WERT …]");
             Aufruf.Rueckgabe = ENDE_AUFRUF_FALSCH;
             return Aufruf;
@@ -198,8 +205,8 @@ TAufruf LiesAufruf(const QStringList& Argumente) {
         Aufruf.Zuweisungen = Dateien;
         return Aufruf;
     }
-    const int Aenderungen =
-        int(Parser.isSet(Loeschen)) + int(Parser.isSet(Umbenennen)) + int(Parser.isSet(Schuljahr));
+    const int Aenderungen = int(Parser.isSet(Loeschen)) + int(Parser.isSet(LoeschenZeile)) +
+                            int(Parser.isSet(Umbenennen)) + int(Parser.isSet(Schuljahr));
     if (Aenderungen > 0) {
         const int Noetig = Parser.isSet(Umbenennen) ? 2 : 1;
         if (Aenderungen > 1 || Parser.isSet(Csv) || Parser.isSet(Tafel) ||
@@ -215,6 +222,9 @@ TAufruf LiesAufruf(const QStringList& Argumente) {
         if (Parser.isSet(Loeschen)) {
             Aufruf.Art = TAufruf::LOESCHEN;
             Aufruf.Name = Parser.value(Loeschen);
+        } else if (Parser.isSet(LoeschenZeile)) {
+            Aufruf.Art = TAufruf::LOESCHEN_ZEILE;
+            Aufruf.Name = Parser.value(LoeschenZeile);
         } else if (Parser.isSet(Umbenennen)) {
             Aufruf.Art = TAufruf::UMBENENNEN;
             Aufruf.Name = Parser.value(Umbenennen);
@@ -252,6 +262,19 @@ int FuehreAenderungAus(const TAufruf& Aufruf, const TRegionaleEinstellungen& Reg
     const auto Anzahl = [](std::size_t n) {
         return n == 1 ? std::string("1 Ergebnis") : std::to_string(n) + " Ergebnisse";
     };
+    // What the task record adds to the report; the files of it left as they were are named on
+    // Fehlerausgabe and make the exit code ENDE_DATEI_FEHLT.
+    int Rueckgabe = ENDE_OK;
+    const auto Aufgaben = [&](const TPflegeergebnis& Ergebnis) {
+        for (const std::string& Grund : Ergebnis.Aufgabenfehler) {
+            Melde(Fehlerausgabe, Grund);
+            Rueckgabe = ENDE_DATEI_FEHLT;
+        }
+        if (Ergebnis.Aufgabenzeilen == 0)
+            return std::string();
+        return " Im Aufgabenprotokoll: " + std::to_string(Ergebnis.Aufgabenzeilen) +
+               (Ergebnis.Aufgabenzeilen == 1 ? " Aufgabe." : " Aufgaben.");
+    };
     std::string Bericht;
     try {
         switch (Aufruf.Art) {
@@ -259,7 +282,18 @@ int FuehreAenderungAus(const TAufruf& Aufruf, const TRegionaleEinstellungen& Reg
             const TPflegeergebnis Ergebnis =
                 LoescheSpieler(Datei, Name, Regional.Dezimaltrenner, Sichere("gelöscht"));
             Bericht = Anzahl(Ergebnis.Entfernt.size()) + " von \"" + Name +
-                      "\" gelöscht; gesichert in " + Ergebnis.Sicherungsdatei + ".";
+                      "\" gelöscht; gesichert in " + Ergebnis.Sicherungsdatei + "." +
+                      Aufgaben(Ergebnis);
+            break;
+        }
+        case TAufruf::LOESCHEN_ZEILE: {
+            const TPflegeergebnis Ergebnis =
+                LoescheZeilen(Datei, {Name}, Regional.Dezimaltrenner, Sichere("gelöscht"));
+            if (Ergebnis.Entfernt.empty())
+                throw TDateiFehler("Die Rangliste " + InAnfuehrung(Datei) + " enthält die Zeile " +
+                                   ZitatFuerMeldung(Name) + " nicht. Es wurde nichts gelöscht.");
+            Bericht = "Die Zeile " + ZitatFuerMeldung(Name) + " wurde gelöscht; gesichert in " +
+                      Ergebnis.Sicherungsdatei + "." + Aufgaben(Ergebnis);
             break;
         }
         case TAufruf::UMBENENNEN: {
@@ -267,13 +301,18 @@ int FuehreAenderungAus(const TAufruf& Aufruf, const TRegionaleEinstellungen& Reg
             const TPflegeergebnis Ergebnis =
                 BenenneUm(Datei, Name, Neu, Regional.Dezimaltrenner, Sichere("umbenannt"));
             Bericht = "\"" + Name + "\" heißt jetzt \"" + Neu + "\" (" +
-                      Anzahl(Ergebnis.Entfernt.size()) + ").";
+                      Anzahl(Ergebnis.Entfernt.size()) + ")." + Aufgaben(Ergebnis);
             break;
         }
-        case TAufruf::SCHULJAHR:
-            Bericht = "Das Schuljahr ist abgeschlossen: Die Ergebnisse liegen in " +
-                      SchliesseSchuljahr(Datei, JetztLokal(), Regional.Dezimaltrenner) + ".";
+        case TAufruf::SCHULJAHR: {
+            const std::string Archiv =
+                SchliesseSchuljahr(Datei, JetztLokal(), Regional.Dezimaltrenner);
+            Bericht = "Das Schuljahr ist abgeschlossen: Die Ergebnisse liegen in " + Archiv + ".";
+            if (const std::string Ordner = ArchivierterAufgabenordner(Datei, Archiv);
+                NameBelegt(Ordner))
+                Bericht += " Das Aufgabenprotokoll liegt in " + Ordner + ".";
             break;
+        }
         case TAufruf::VORGABEN: {
             const std::string Pfad = VorgabendateiBei(Datei);
             if (Aufruf.Zuweisungen.isEmpty()) {
@@ -308,7 +347,7 @@ int FuehreAenderungAus(const TAufruf& Aufruf, const TRegionaleEinstellungen& Reg
     }
     std::fputs((Bericht + "\n").c_str(), Ausgabe);
     std::fflush(Ausgabe);
-    return ENDE_OK;
+    return Rueckgabe;
 }
 
 int GibCsvAus(const std::string& Pfad, const TRegionaleEinstellungen& Regional, int Ausgabe,

@@ -24,16 +24,17 @@ struct TAufruf {
         FENSTER,
         CSV,
         LOESCHEN,
+        LOESCHEN_ZEILE,
         UMBENENNEN,
         SCHULJAHR,
         VORGABEN,
         URKUNDEN,
         ENDE
     } Art = FENSTER;
-    QString Datei;           // FENSTER: empty when none was named; otherwise the file
-    QString Name;            // LOESCHEN: the pupil; UMBENENNEN: the old name
-    QString NeuerName;       // UMBENENNEN
-    bool Tafel = false;      // FENSTER: the class board on the whole screen (--tafel)
+    QString Datei;      // FENSTER: empty when none was named; otherwise the file
+    QString Name;       // LOESCHEN: the pupil; LOESCHEN_ZEILE: the line; UMBENENNEN: the old name
+    QString NeuerName;  // UMBENENNEN
+    bool Tafel = false; // FENSTER: the class board on the whole screen (--tafel)
     bool Initialen = false;  // FENSTER: the board shows names as initials (--initialen)
     QStringList Zuweisungen; // VORGABEN: "stufe=2" and the like; none: print the settings
     QString Ausgabe;         // URKUNDEN: the PDF to write
@@ -57,9 +58,10 @@ void RichteAnwendungEin();
 // the standard streams itself and then returns ENDE.
 TAufruf LiesAufruf(const QStringList& Argumente);
 
-// Carries out --loesche, --umbenennen, --schuljahr or --vorgaben on Aufruf.Datei under its lock,
-// keeping removed lines in Sicherungsordner; says what it did on Ausgabe. Returns ENDE_OK, or
-// ENDE_DATEI_FEHLT with the German message on Fehlerausgabe and the file unchanged.
+// Carries out --loesche, --loesche-zeile, --umbenennen, --schuljahr or --vorgaben on Aufruf.Datei
+// under its lock, keeping removed lines in Sicherungsordner; says what it did on Ausgabe. Returns
+// ENDE_OK, or ENDE_DATEI_FEHLT with the German message on Fehlerausgabe and the file unchanged
+// (or, after a delete or rename, with the files of the task record that were left as they were).
 int FuehreAenderungAus(const TAufruf& Aufruf, const TRegionaleEinstellungen& Regional,
                        const std::string& Sicherungsordner, std::FILE* Ausgabe,
                        std::FILE* Fehlerausgabe);

@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
         if (Aufruf.Art == TAufruf::CSV)
             return GibCsvAus(QFile::encodeName(Aufruf.Datei).toStdString(), Regional, STDOUT_FILENO,
                              stderr);
-        if (Aufruf.Art == TAufruf::LOESCHEN || Aufruf.Art == TAufruf::UMBENENNEN ||
-            Aufruf.Art == TAufruf::SCHULJAHR || Aufruf.Art == TAufruf::VORGABEN)
+        if (Aufruf.Art == TAufruf::LOESCHEN || Aufruf.Art == TAufruf::LOESCHEN_ZEILE ||
+            Aufruf.Art == TAufruf::UMBENENNEN || Aufruf.Art == TAufruf::SCHULJAHR ||
+            Aufruf.Art == TAufruf::VORGABEN)
             return FuehreAenderungAus(Aufruf, Regional, StandardSicherungsordner().toStdString(),
                                       stdout, stderr);
         if (Aufruf.Art == TAufruf::ENDE)

@@ -2,6 +2,7 @@
 
 #include "evaluation/formauswertung.h"
 #include "evaluation/formumbenennen.h"
+#include "results/ranglistenzeile.h"
 #include "support/fehler.h"
 #include "widgets/nebenarbeit.h"
 
@@ -57,6 +58,39 @@ bool EinSchueler(const std::vector<std::string>& Zeilen) {
 
 std::tm Jetzt() {
     return JetztLokal();
+}
+
+// The question before a delete of Zeilen: whose results go, each damaged line quoted once, and
+// what "Rückgängig" brings back (not a damaged line: it would stop every pupil's save again).
+// Weg: the pupils left without any result afterwards; their task lines go too.
+QString FrageZumLoeschen(const std::vector<std::string>& Zeilen, const std::string& Dezimal,
+                         const QString& Ordner, const QStringList& Weg) {
+    QStringList Zitate;
+    for (const std::string& Zeile : Zeilen)
+        if (!LiesZeile(Zeile, Dezimal).Vollstaendig())
+            Zitate << QString::fromStdString(ZitatFuerMeldung(Zeile));
+    QString Frage = QStringLiteral("%1 löschen: %2?")
+                        .arg(Ergebnisse(static_cast<int>(Zeilen.size())), Namensliste(Zeilen));
+    if (!Zitate.isEmpty())
+        Frage +=
+            (Zitate.size() == 1 ? QStringLiteral("\n\nDie beschädigte Zeile %1 wird gelöscht.")
+                                : QStringLiteral("\n\nDie beschädigten Zeilen %1 werden gelöscht."))
+                .arg(Zitate.join(QStringLiteral(", ")));
+    if (!Weg.isEmpty()) {
+        QStringList Genannt = Weg.mid(0, static_cast<qsizetype>(GENANNTE_SCHUELER));
+        QString Namen = Genannt.join(QStringLiteral(", "));
+        if (Weg.size() > Genannt.size())
+            Namen += QStringLiteral(" und %1 weitere").arg(Weg.size() - Genannt.size());
+        Frage += QStringLiteral("\n\nOhne Ergebnis bleiben danach: %1. Ihre Aufgaben im "
+                                "Aufgabenprotokoll werden mit gelöscht.")
+                     .arg(Namen);
+    }
+    Frage += QStringLiteral("\n\nDie Zeilen werden auch in „%1“ gesichert").arg(Ordner);
+    if (Zitate.isEmpty())
+        return Frage + QStringLiteral("; „Rückgängig“ holt sie zurück.");
+    if (Zitate.size() == static_cast<qsizetype>(Zeilen.size()))
+        return Frage + QStringLiteral(".");
+    return Frage + QStringLiteral("; „Rückgängig“ holt die lesbaren zurück.");
 }
 
 } // namespace
@@ -143,6 +177,21 @@ void TPflege::Melde(const QString& Text) {
     Fenster.statusBar()->showMessage(Text, 15'000);
 }
 
+void TPflege::MeldeMitAufgaben(QString Text, const TPflegeergebnis& Ergebnis) {
+    if (Ergebnis.Aufgabenzeilen > 0)
+        Text += QStringLiteral(" Im Aufgabenprotokoll: %1 %2.")
+                    .arg(Ergebnis.Aufgabenzeilen)
+                    .arg(Ergebnis.Aufgabenzeilen == 1 ? QStringLiteral("Aufgabe")
+                                                      : QStringLiteral("Aufgaben"));
+    Melde(Text);
+    if (!Ergebnis.Aufgabenfehler.empty()) {
+        QStringList Fehler;
+        for (const std::string& Grund : Ergebnis.Aufgabenfehler)
+            Fehler << QString::fromStdString(Grund);
+        Fenster.MeldeHinweis(Text + QStringLiteral("\n\n") + Fehler.join(QStringLiteral("\n")));
+    }
+}
+
 TSicherung TPflege::Sicherung(const std::string& Was) const {
     return {Ordner.toStdString(), Was, Jetzt()};
 }
@@ -192,10 +241,17 @@ void TPflege::LoescheErgebnisse(const std::vector<std::string>& Zeilen) {
     if (Zeilen.empty() || Arbeit)
         return;
     const std::string Datei = Fenster.Dateipfad().toStdString();
-    if (!Bestaetige(
-            QStringLiteral("%1 löschen: %2?\n\nDie Zeilen werden auch in „%3“ "
-                           "gesichert; „Rückgängig“ holt sie zurück.")
-                .arg(Ergebnisse(static_cast<int>(Zeilen.size())), Namensliste(Zeilen), Ordner)))
+    // The pupils whose every result is chosen (damaged lines do not count, as for the record).
+    std::map<QString, int> Gewaehlt;
+    for (const std::string& Zeile : Zeilen)
+        if (LiesZeile(Zeile, Regional.Dezimaltrenner).Vollstaendig())
+            ++Gewaehlt[Name(Zeile)];
+    QStringList Weg;
+    for (const TNamensanzahl& Schueler : Fenster.Namen())
+        if (const auto Eintrag = Gewaehlt.find(Schueler.Name);
+            Eintrag != Gewaehlt.end() && Eintrag->second >= Schueler.Anzahl)
+            Weg << Schueler.Name;
+    if (!Bestaetige(FrageZumLoeschen(Zeilen, Regional.Dezimaltrenner, Ordner, Weg)))
         return;
     const QString Beschreibung =
         QStringLiteral("%1 löschen").arg(Ergebnisse(static_cast<int>(Zeilen.size())));
@@ -206,15 +262,22 @@ void TPflege::LoescheErgebnisse(const std::vector<std::string>& Zeilen) {
             return LoescheZeilen(Datei, Zeilen, Dezimal, Sichern, &Abbruch);
         },
         [this, Datei, Beschreibung](const TPflegeergebnis& Ergebnis) {
-            if (!Ergebnis.Entfernt.empty())
-                Verlauf.push_back({TSchritt::GELOESCHT, Datei, Ergebnis, Beschreibung});
+            // Something to bring back: a line that reads (a damaged one stays in the backup
+            // only), or the task record.
+            if (Ergebnis.Entfernt.size() > Ergebnis.Beschaedigt.size() ||
+                !Ergebnis.Aufgaben.empty())
+                Verlauf.push_back({TSchritt::GELOESCHT, Datei, Ergebnis, Beschreibung, {}});
             QString Text = QStringLiteral("%1 gelöscht.")
                                .arg(Ergebnisse(static_cast<int>(Ergebnis.Entfernt.size())));
+            if (!Ergebnis.Beschaedigt.empty())
+                Text += QStringLiteral(" Davon beschädigt: %1; gesichert in „%2“.")
+                            .arg(Ergebnis.Beschaedigt.size())
+                            .arg(QString::fromStdString(Ergebnis.Sicherungsdatei));
             if (!Ergebnis.Fehlend.empty())
                 Text += QStringLiteral(" Nicht mehr in der Datei und daher nicht gelöscht: %1")
                             .arg(Namensliste(Ergebnis.Fehlend));
-            Melde(Text);
-            if (!Ergebnis.Fehlend.empty())
+            MeldeMitAufgaben(Text, Ergebnis);
+            if (!Ergebnis.Fehlend.empty() && Ergebnis.Aufgabenfehler.empty())
                 Fenster.MeldeHinweis(Text);
         });
 }
@@ -246,9 +309,11 @@ void TPflege::BenenneSchuelerUm(const QString& AlterName) {
             return BenenneUm(Datei, Alt, NeuerName, Dezimal, Sichern, &Abbruch);
         },
         [this, Datei, Beschreibung, AlterName, Neu = *Neu](const TPflegeergebnis& Ergebnis) {
-            Verlauf.push_back({TSchritt::UMBENANNT, Datei, Ergebnis, Beschreibung});
-            Melde(QStringLiteral("„%1“ heißt jetzt „%2“ (%3).")
-                      .arg(AlterName, Neu, Ergebnisse(static_cast<int>(Ergebnis.Entfernt.size()))));
+            Verlauf.push_back({TSchritt::UMBENANNT, Datei, Ergebnis, Beschreibung, {}});
+            MeldeMitAufgaben(
+                QStringLiteral("„%1“ heißt jetzt „%2“ (%3).")
+                    .arg(AlterName, Neu, Ergebnisse(static_cast<int>(Ergebnis.Entfernt.size()))),
+                Ergebnis);
         });
 }
 
@@ -259,12 +324,24 @@ void TPflege::NimmZurueck() {
     Fuehreaus(
         QStringLiteral("%1 wird zurückgenommen").arg(Schritt.Beschreibung),
         [Schritt, Dezimal = Regional.Dezimaltrenner](const std::atomic<bool>& Abbruch) {
-            return Schritt.Art == TSchritt::GELOESCHT
-                       ? FuegeZeilenEin(Schritt.Datei, Schritt.Ergebnis.Entfernt, Dezimal,
-                                        Schritt.Ergebnis.Stand, &Abbruch)
-                       : ErsetzeZeilen(Schritt.Datei, Schritt.Ergebnis.Neu,
-                                       Schritt.Ergebnis.Entfernt, Dezimal, {},
-                                       Schritt.Ergebnis.Stand, &Abbruch);
+            TPflegeergebnis Ergebnis;
+            switch (Schritt.Art) {
+            case TSchritt::GELOESCHT:
+                Ergebnis = FuegeZeilenEin(Schritt.Datei, Schritt.Ergebnis.Entfernt, Dezimal,
+                                          Schritt.Ergebnis.Stand, &Abbruch);
+                break;
+            case TSchritt::UMBENANNT:
+                Ergebnis =
+                    ErsetzeZeilen(Schritt.Datei, Schritt.Ergebnis.Neu, Schritt.Ergebnis.Entfernt,
+                                  Dezimal, {}, Schritt.Ergebnis.Stand, &Abbruch);
+                break;
+            case TSchritt::SCHULJAHR:
+                NimmSchuljahrZurueck(Schritt.Datei, Schritt.Archiv, Dezimal, &Abbruch);
+                return Ergebnis;
+            }
+            // The ranking file is back: then the record files that changed with it.
+            Ergebnis.Aufgabenfehler = NimmAufgabenZurueck(Schritt.Ergebnis.Aufgaben, &Abbruch);
+            return Ergebnis;
         },
         [this, Schritt](const TPflegeergebnis& Ergebnis) {
             Verlauf.pop_back();
@@ -272,9 +349,18 @@ void TPflege::NimmZurueck() {
             if (!Ergebnis.Fehlend.empty())
                 Text += QStringLiteral(" Nicht mehr in der Datei und daher nicht zurückbenannt: %1")
                             .arg(Namensliste(Ergebnis.Fehlend));
+            if (!Schritt.Ergebnis.Beschaedigt.empty())
+                Text += QStringLiteral(" Beschädigte Zeilen kommen nicht zurück; sie stehen in "
+                                       "„%1“.")
+                            .arg(QString::fromStdString(Schritt.Ergebnis.Sicherungsdatei));
             Melde(Text);
+            QStringList Hinweise;
             if (!Ergebnis.Fehlend.empty())
-                Fenster.MeldeHinweis(Text);
+                Hinweise << Text;
+            for (const std::string& Grund : Ergebnis.Aufgabenfehler)
+                Hinweise << QString::fromStdString(Grund);
+            if (!Hinweise.isEmpty())
+                Fenster.MeldeHinweis(Hinweise.join(QStringLiteral("\n\n")));
         });
 }
 
@@ -283,10 +369,14 @@ void TPflege::SchliesseSchuljahr() {
         return;
     const std::string Datei = Fenster.Dateipfad().toStdString();
     const QString Archiv = QString::fromStdString(SchuljahrArchiv(Datei, Jetzt()));
+    const QString Aufgaben =
+        QString::fromStdString(ArchivierterAufgabenordner(Datei, Archiv.toStdString()));
     if (!Bestaetige(QStringLiteral("Das Schuljahr abschließen? Alle Ergebnisse kommen in das "
-                                   "Archiv „%1“, und „%2“ beginnt leer. Das Archiv lässt sich wie "
-                                   "jede Rangliste öffnen.")
-                        .arg(Archiv, Fenster.Dateipfad())))
+                                   "Archiv „%1“, das Aufgabenprotokoll in den Ordner „%3“, und "
+                                   "„%2“ beginnt leer. Das Archiv lässt sich wie jede Rangliste "
+                                   "öffnen. „Rückgängig“ nimmt den Abschluss zurück, solange im "
+                                   "neuen Schuljahr noch nichts gespeichert wurde.")
+                        .arg(Archiv, Fenster.Dateipfad(), Aufgaben)))
         return;
     auto Ziel = std::make_shared<std::string>();
     Fuehreaus(
@@ -295,9 +385,11 @@ void TPflege::SchliesseSchuljahr() {
             *Ziel = fribo::SchliesseSchuljahr(Datei, Jetzt(), Dezimal, &Abbruch);
             return TPflegeergebnis{};
         },
-        [this, Ziel](const TPflegeergebnis&) {
-            // What was removed before cannot be put into the new file.
-            Verlauf.clear();
+        [this, Datei, Ziel](const TPflegeergebnis&) {
+            // Taken back from the archive while the new year is empty; the steps before it
+            // apply to the old file again after that.
+            Verlauf.push_back(
+                {TSchritt::SCHULJAHR, Datei, {}, QStringLiteral("Schuljahr abschließen"), *Ziel});
             Melde(QStringLiteral("Das Schuljahr ist abgeschlossen: Die Ergebnisse liegen in „%1“.")
                       .arg(QString::fromStdString(*Ziel)));
         });

@@ -73,10 +73,11 @@ signals:
 
 private:
     struct TSchritt {
-        enum TArt { GELOESCHT, UMBENANNT } Art;
+        enum TArt { GELOESCHT, UMBENANNT, SCHULJAHR } Art;
         std::string Datei;
         TPflegeergebnis Ergebnis;
         QString Beschreibung;
+        std::string Archiv; // SCHULJAHR: the archive the close made
     };
     struct TArbeit;
 
@@ -88,6 +89,9 @@ private:
     // Where a change keeps what it removes, dated now.
     TSicherung Sicherung(const std::string& Was) const;
     void Melde(const QString& Text);
+    // The status bar's Text, with what the task record adds to it; what went wrong there is
+    // shown as a hint too.
+    void MeldeMitAufgaben(QString Text, const TPflegeergebnis& Ergebnis);
     void AktualisiereAktionen();
 
     TFormAuswertung& Fenster;

@@ -1,6 +1,8 @@
 #include "results/ranglistenpflege.h"
 
 #include "ablage/datei.h"
+#include "results/aufgabenordner.h"
+#include "results/aufgabenprotokoll.h"
 #include "results/rangliste.h"
 #include "results/ranglistendatei.h"
 #include "results/ranglistenzeile.h"
@@ -11,10 +13,12 @@
 #include <QString>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -24,18 +28,25 @@ namespace {
 
 constexpr char ENDE[] = {ENDEMARKE};
 
-// The lines of a content, carriage return included, after checking that each is complete.
+// The lines of a content, carriage return included. A damaged line is refused with its number
+// and text, unless Beschaedigte is given: then it is taken as it stands and counted there.
 std::vector<std::string_view> VollstaendigeZeilen(std::string_view Inhalt,
                                                   const std::string& Dateipfad,
-                                                  const std::string& Dezimaltrenner) {
+                                                  const std::string& Dezimaltrenner,
+                                                  int* Beschaedigte = nullptr) {
     std::vector<std::string_view> Zeilen;
     FuerJedeZeile(Inhalt, [&](int Nummer, std::string_view Zeile) {
-        const std::string Mangel = BeschreibeMangel(LiesZeile(Zeile, Dezimaltrenner));
-        if (!Mangel.empty())
-            throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) + " enthält in Zeile " +
-                               std::to_string(Nummer) +
-                               " eine beschädigte Zeile: " + ZitatFuerMeldung(Zeile) + ". " +
-                               Mangel + " Die Änderung wurde nicht gemacht.");
+        const TGespeicherteZeile Felder = LiesZeile(Zeile, Dezimaltrenner);
+        if (!Felder.Vollstaendig()) {
+            if (!Beschaedigte)
+                throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
+                                   " enthält in Zeile " + std::to_string(Nummer) +
+                                   " eine beschädigte Zeile: " + ZitatFuerMeldung(Zeile) + ". " +
+                                   BeschreibeMangel(Felder) +
+                                   " Löschen Sie zuerst diese Zeile. Die Änderung wurde nicht "
+                                   "gemacht.");
+            ++*Beschaedigte;
+        }
         // The carriage return follows the line (a last line without one gets one).
         const std::size_t Anfang = static_cast<std::size_t>(Zeile.data() - Inhalt.data());
         if (Anfang + Zeile.size() < Inhalt.size() && Inhalt[Anfang + Zeile.size()] == ZEILENENDE)
@@ -100,13 +111,28 @@ struct TAlteSicherung {
     bool Vorhanden = false;
 };
 
-TAlteSicherung Sichere(const std::string& Ordner, const std::string& Dateipfad,
-                       const std::string& Was, const std::vector<std::string>& Zeilen,
-                       const std::tm& Jetzt) {
-    char Tag[16] = {};
+// The lines of one change of one file in a backup: a line saying when, what and where, then
+// the lines, each ended by a line feed. Ende: the bytes that end a line in that file, cut off.
+std::string Abschnitt(const std::tm& Jetzt, const std::string& Was, const std::string& Datei,
+                      const std::vector<std::string>& Zeilen, std::string_view Ende) {
     char Zeit[32] = {};
-    std::strftime(Tag, sizeof Tag, "%Y-%m-%d", &Jetzt);
     std::strftime(Zeit, sizeof Zeit, "%d.%m.%Y %H:%M:%S", &Jetzt);
+    std::string Text = std::string("== ") + Zeit + " " + Was + " in " + Datei + "\n";
+    for (std::string_view Zeile : Zeilen) {
+        while (!Zeile.empty() && Ende.find(Zeile.back()) != std::string_view::npos)
+            Zeile.remove_suffix(1);
+        Text += Zeile;
+        Text += '\n';
+    }
+    return Text;
+}
+
+// Appends Text to the dated backup in Ordner; the backup gets the bits of the ranking file
+// Dateipfad when it is new. Returns the backup as it was, to put back on a failure.
+TAlteSicherung SichereText(const std::string& Ordner, const std::string& Dateipfad,
+                           const std::string& Text, const std::tm& Jetzt) {
+    char Tag[16] = {};
+    std::strftime(Tag, sizeof Tag, "%Y-%m-%d", &Jetzt);
     TAlteSicherung Alt;
     Alt.Datei = Ordner + "/entfernt-" + Tag + ".txt";
     std::error_code Fehler;
@@ -118,13 +144,21 @@ TAlteSicherung Sichere(const std::string& Ordner, const std::string& Dateipfad,
     // The old backup through the layer: what it refuses (a link of another user, a FIFO, a
     // file too large) stops the change.
     Alt.Inhalt = LiesDatei(Alt.Datei, Sicherungsart(), Alt.Vorhanden);
-    std::string Text = std::string("== ") + Zeit + " " + Was + " in " + Dateipfad + "\n";
-    for (const std::string& Zeile : Zeilen)
-        Text += Zeile.substr(0, Zeile.find(ZEILENENDE)) + "\n";
     const std::string_view Stuecke[] = {Alt.Inhalt, Text};
     SchreibeBeiseite(Alt.Datei, Stuecke, !Alt.Vorhanden, RechteVon(Dateipfad),
                      Sicherungsart().Bezeichnung);
     return Alt;
+}
+
+TAlteSicherung Sichere(const std::string& Ordner, const std::string& Dateipfad,
+                       const std::string& Was, const std::vector<std::string>& Zeilen,
+                       const std::tm& Jetzt) {
+    // A ranking line ends at its carriage return.
+    std::vector<std::string> Bis;
+    Bis.reserve(Zeilen.size());
+    for (const std::string& Zeile : Zeilen)
+        Bis.push_back(Zeile.substr(0, Zeile.find(ZEILENENDE)));
+    return SichereText(Ordner, Dateipfad, Abschnitt(Jetzt, Was, Dateipfad, Bis, ""), Jetzt);
 }
 
 // Takes a change's lines out of its backup again; the change's own error is what the teacher
@@ -153,16 +187,26 @@ bool KoennteErsetztSein(const std::string& Dateipfad, std::string_view Neu) {
     }
 }
 
-// The lines of a content that must be a ranking file with complete lines. A content that is
-// no ranking file at all is named as such rather than by its first damaged line.
+// The lines of a content that must be a ranking file with complete lines (or, with
+// BeschaedigteErlaubt, a ranking file with some damaged lines). A content that is no ranking
+// file at all is named as such rather than by its first damaged line.
 std::vector<std::string_view> ZeilenEinerRangliste(std::string_view Inhalt,
                                                    const std::string& Dateipfad,
-                                                   const std::string& Dezimaltrenner) {
+                                                   const std::string& Dezimaltrenner,
+                                                   bool BeschaedigteErlaubt = false) {
     // The line check refuses any damaged line, but takes a NUL byte or text that is not UTF-8;
     // the whole file is judged only then, so a valid file is read once.
     if (Inhalt.find('\0') != std::string_view::npos ||
         !QByteArrayView(Inhalt.data(), static_cast<qsizetype>(Inhalt.size())).isValidUtf8())
         PruefeRanglisteninhalt(Inhalt, Dateipfad, Dezimaltrenner, NICHT_GEMACHT);
+    if (BeschaedigteErlaubt) {
+        int Beschaedigte = 0;
+        std::vector<std::string_view> Zeilen =
+            VollstaendigeZeilen(Inhalt, Dateipfad, Dezimaltrenner, &Beschaedigte);
+        if (Beschaedigte > 0)
+            PruefeRanglisteninhalt(Inhalt, Dateipfad, Dezimaltrenner, NICHT_GEMACHT);
+        return Zeilen;
+    }
     try {
         return VollstaendigeZeilen(Inhalt, Dateipfad, Dezimaltrenner);
     } catch (const TDateiFehler&) {
@@ -217,10 +261,12 @@ void PruefeStand(const std::string& Dateipfad, const TDateistand& Stand, const Z
 // Replaces the file's lines by what Aendere makes of them, under the lock; no change when it
 // returns false. The removed lines go to the backup first. Stand: refuse a file that is not
 // the one a change left (an undo). Ergebnis.Stand tells how this change left the file.
+// BeschaedigteErlaubt: damaged lines are taken as they stand (a delete).
 template <class F>
 void AendereZeilen(const std::string& Dateipfad, const std::string& Dezimaltrenner,
                    TPflegeergebnis& Ergebnis, const TSicherung& Sicherung,
-                   const std::atomic<bool>* Abbruch, const TDateistand& Stand, F Aendere) {
+                   const std::atomic<bool>* Abbruch, const TDateistand& Stand,
+                   bool BeschaedigteErlaubt, F Aendere) {
     std::vector<std::string> Neu; // kept alive until the write is done
     bool Geschrieben = false;
     std::optional<TAlteSicherung> Gesichert;
@@ -233,7 +279,7 @@ void AendereZeilen(const std::string& Dateipfad, const std::string& Dezimaltrenn
                                        " gibt es nicht.");
                 std::vector<std::string> Zeilen;
                 for (std::string_view Zeile :
-                     ZeilenEinerRangliste(Inhalt, Dateipfad, Dezimaltrenner))
+                     ZeilenEinerRangliste(Inhalt, Dateipfad, Dezimaltrenner, BeschaedigteErlaubt))
                     Zeilen.push_back(MitZeilenende(Zeile));
                 PruefeStand(Dateipfad, Stand, Zeilen);
                 std::vector<std::string_view> Stuecke;
@@ -349,6 +395,191 @@ std::string Name(std::string_view Zeile) {
     return std::string(Zeile.substr(0, Zeile.find(';')));
 }
 
+// Whether a line (carriage return or not) reads as a complete result.
+bool Lesbar(std::string_view Zeile, const std::string& Dezimaltrenner) {
+    return LiesZeile(OhneZeilenende(Zeile), Dezimaltrenner).Vollstaendig();
+}
+
+// Whether Pfad is a folder itself, not a link to one.
+bool EchterOrdner(const std::string& Pfad) {
+    std::error_code Fehler;
+    return std::filesystem::symlink_status(PfadAusUtf8(Pfad), Fehler).type() ==
+           std::filesystem::file_type::directory;
+}
+
+// The change of one record file's content; Anzahl 0: nothing to change.
+using TAufgabenschritt = std::function<TProtokollaenderung(std::string_view Inhalt)>;
+
+// Applies Schritt to every file of the record of Dateipfad, after the ranking file has changed:
+// each file is read once, the lines that go are kept in the backup in one write, then each
+// changed file is replaced under its own lock on its content at that moment (a line the
+// computer added since is kept in the backup before the replace). A file that cannot be
+// changed is named in Ergebnis.Aufgabenfehler, and its lines leave the backup again.
+void AendereAufgaben(const std::string& Dateipfad, const TSicherung& Sicherung,
+                     const std::atomic<bool>* Abbruch, const TAufgabenschritt& Schritt,
+                     TPflegeergebnis& Ergebnis) {
+    struct TKandidat {
+        std::string Datei;
+        std::vector<std::string> Entfernt;
+        bool Erledigt = false;
+    };
+    const auto Fehler = [&](const std::string& Datei, const std::string& Grund) {
+        Ergebnis.Aufgabenfehler.push_back("Die Aufgaben in " + InAnfuehrung(Datei) +
+                                          " wurden nicht geändert: " + Grund);
+    };
+    // A pupil may put a link to another folder in the record's place: nothing is written
+    // through it, so nothing outside the class folder changes.
+    const std::string Ordner = AufgabenordnerVon(Dateipfad);
+    if (!EchterOrdner(Ordner)) {
+        if (NameBelegt(Ordner))
+            Ergebnis.Aufgabenfehler.push_back("Das Aufgabenprotokoll " + InAnfuehrung(Ordner) +
+                                              " wurde nicht geändert: Es ist kein Ordner, "
+                                              "sondern eine Verknüpfung oder eine Datei.");
+        return;
+    }
+    std::vector<TKandidat> Kandidaten;
+    for (const std::string& Datei : AufgabendateienVon(Dateipfad)) {
+        try {
+            bool Vorhanden = false;
+            const std::string Inhalt = LiesDatei(Datei, Aufgabenart(), Vorhanden);
+            if (!Vorhanden)
+                continue;
+            TProtokollaenderung Aenderung = Schritt(Inhalt);
+            if (Aenderung.Anzahl > 0)
+                Kandidaten.push_back({Datei, std::move(Aenderung.Entfernt)});
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& Grund) {
+            Fehler(Datei, Grund.what());
+        }
+    }
+    if (Kandidaten.empty())
+        return;
+    const auto Abschnitte = [&](bool NurErledigte) {
+        std::string Text;
+        for (const TKandidat& Kandidat : Kandidaten)
+            if (!NurErledigte || Kandidat.Erledigt)
+                Text += Abschnitt(Sicherung.Zeit, Sicherung.Was, Kandidat.Datei, Kandidat.Entfernt,
+                                  "\r\n");
+        return Text;
+    };
+    std::optional<TAlteSicherung> Gesichert;
+    if (!Sicherung.Ordner.empty()) {
+        try {
+            Gesichert = SichereText(Sicherung.Ordner, Dateipfad, Abschnitte(false), Sicherung.Zeit);
+        } catch (const std::exception& Grund) {
+            for (const TKandidat& Kandidat : Kandidaten)
+                Fehler(Kandidat.Datei, Grund.what());
+            return;
+        }
+        Ergebnis.Sicherungsdatei = Gesichert->Datei;
+    }
+    bool Gescheitert = false;
+    for (TKandidat& Kandidat : Kandidaten) {
+        TAufgabenaenderung Aenderung{Kandidat.Datei, {}, {}};
+        std::size_t Anzahl = 0;
+        try {
+            ErsetzeDateiGesperrt(
+                Kandidat.Datei, Aufgabenart(),
+                [&](std::string_view Inhalt, bool Vorhanden) {
+                    std::vector<std::string_view> Stuecke;
+                    if (!Vorhanden)
+                        return Stuecke;
+                    TProtokollaenderung Neu = Schritt(Inhalt);
+                    if (Neu.Anzahl == 0)
+                        return Stuecke;
+                    if (Gesichert && Neu.Entfernt != Kandidat.Entfernt) {
+                        // Lines added since the first reading: kept before the replace.
+                        Kandidat.Entfernt = Neu.Entfernt;
+                        SichereText(Sicherung.Ordner, Dateipfad,
+                                    Abschnitt(Sicherung.Zeit, Sicherung.Was, Kandidat.Datei,
+                                              Kandidat.Entfernt, "\r\n"),
+                                    Sicherung.Zeit);
+                    }
+                    Aenderung.Vorher.assign(Inhalt);
+                    Aenderung.Nachher = std::move(Neu.Inhalt);
+                    Anzahl = Neu.Anzahl;
+                    Stuecke.push_back(Aenderung.Nachher);
+                    return Stuecke;
+                },
+                Abbruch);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& Grund) {
+            Fehler(Kandidat.Datei, Grund.what());
+            Gescheitert = true;
+            continue;
+        }
+        if (Anzahl == 0)
+            continue;
+        Kandidat.Erledigt = true;
+        Ergebnis.Aufgabenzeilen += Anzahl;
+        Ergebnis.Aufgaben.push_back(std::move(Aenderung));
+    }
+    if (Gescheitert && Gesichert) {
+        // Only the lines of the files that changed stay in the backup.
+        const std::string Text = Gesichert->Inhalt + Abschnitte(true);
+        const std::string_view Stueck = Text;
+        try {
+            SchreibeDateiSicher(Gesichert->Datei, std::span(&Stueck, 1),
+                                Sicherungsart().Bezeichnung);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+// The names of Entfernt (lines that read) of which Datei holds no line any more.
+std::vector<std::string> Verschwunden(const std::vector<std::string>& Entfernt,
+                                      const std::vector<std::string>& Datei,
+                                      const std::string& Dezimaltrenner) {
+    const auto NameIn = [](std::string_view Zeile) { return Zeile.substr(0, Zeile.find(';')); };
+    std::unordered_set<std::string_view> Namen;
+    for (const std::string& Zeile : Entfernt)
+        if (Lesbar(Zeile, Dezimaltrenner))
+            Namen.insert(NameIn(Zeile));
+    for (std::size_t i = 0; i < Datei.size() && !Namen.empty(); ++i)
+        Namen.erase(NameIn(Datei[i]));
+    return {Namen.begin(), Namen.end()};
+}
+
+// Every task line of the names Namen removed.
+TAufgabenschritt LoescheAufgabenAller(std::vector<std::string> Namen) {
+    return [Namen = std::move(Namen)](std::string_view Inhalt) {
+        TProtokollaenderung Gesamt;
+        Gesamt.Inhalt.assign(Inhalt);
+        for (const std::string& Name : Namen) {
+            TProtokollaenderung Schritt = LoescheAufgabenVon(Gesamt.Inhalt, Name);
+            if (Schritt.Anzahl == 0)
+                continue;
+            Gesamt.Inhalt = std::move(Schritt.Inhalt);
+            Gesamt.Anzahl += Schritt.Anzahl;
+            for (std::string& Zeile : Schritt.Entfernt)
+                Gesamt.Entfernt.push_back(std::move(Zeile));
+        }
+        return Gesamt;
+    };
+}
+
+// Moves the name Alt to Neu in the class folder (the record's folder at the school-year close).
+// A folder has no atomic replace of its own: a rename in one step is what keeps every file of
+// it together. Tried again for a few seconds while another computer has a file in it open.
+void VerschiebeOrdner(const std::string& Alt, const std::string& Neu) {
+    std::error_code Fehler;
+    for (int Versuch = 0; Versuch < 20; ++Versuch) {
+        if (NameBelegt(Neu))
+            throw TDateiFehler("Der Ordner " + InAnfuehrung(Alt) + " kann nicht " +
+                               InAnfuehrung(Neu) + " heißen: Den Namen gibt es schon.");
+        std::filesystem::rename(PfadAusUtf8(Alt), PfadAusUtf8(Neu), Fehler);
+        if (!Fehler)
+            return;
+        if (Fehler != std::errc::device_or_resource_busy && Fehler != std::errc::permission_denied)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    throw TDateiFehler("Der Ordner " + InAnfuehrung(Alt) + " ließ sich nicht in " +
+                       InAnfuehrung(Neu) + " umbenennen: " + Fehler.message());
+}
+
 } // namespace
 
 std::string PruefeName(const std::string& Name) {
@@ -373,7 +604,8 @@ TPflegeergebnis LoescheZeilen(const std::string& Dateipfad, const std::vector<st
                               const std::string& Dezimaltrenner, const TSicherung& Sicherung,
                               const std::atomic<bool>* Abbruch) {
     TPflegeergebnis Ergebnis;
-    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, Sicherung, Abbruch, {},
+    std::vector<std::string> Weg; // pupils left without a result
+    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, Sicherung, Abbruch, {}, true,
                   [&](std::vector<std::string>& Datei) {
                       Ergebnis = {};
                       std::map<std::string, int> Gesucht;
@@ -385,13 +617,19 @@ TPflegeergebnis LoescheZeilen(const std::string& Dateipfad, const std::vector<st
                               return false;
                           --Eintrag->second;
                           Ergebnis.Entfernt.push_back(Zeile);
+                          if (!Lesbar(Zeile, Dezimaltrenner))
+                              Ergebnis.Beschaedigt.emplace_back(OhneZeilenende(Zeile));
                           return true;
                       });
                       for (const auto& [Zeile, Anzahl] : Gesucht)
                           for (int i = 0; i < Anzahl; ++i)
                               Ergebnis.Fehlend.push_back(Zeile.substr(0, Zeile.size() - 1));
+                      Weg = Verschwunden(Ergebnis.Entfernt, Datei, Dezimaltrenner);
                       return !Ergebnis.Entfernt.empty();
                   });
+    if (!Weg.empty())
+        AendereAufgaben(Dateipfad, Sicherung, Abbruch, LoescheAufgabenAller(std::move(Weg)),
+                        Ergebnis);
     return Ergebnis;
 }
 
@@ -399,13 +637,15 @@ TPflegeergebnis LoescheSpieler(const std::string& Dateipfad, const std::string& 
                                const std::string& Dezimaltrenner, const TSicherung& Sicherung,
                                const std::atomic<bool>* Abbruch) {
     TPflegeergebnis Ergebnis;
-    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, Sicherung, Abbruch, {},
+    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, Sicherung, Abbruch, {}, true,
                   [&](std::vector<std::string>& Datei) {
                       Ergebnis = {};
                       std::erase_if(Datei, [&](const std::string& Zeile) {
                           if (fribo::Name(Zeile) != Name)
                               return false;
                           Ergebnis.Entfernt.push_back(Zeile);
+                          if (!Lesbar(Zeile, Dezimaltrenner))
+                              Ergebnis.Beschaedigt.emplace_back(OhneZeilenende(Zeile));
                           return true;
                       });
                       if (Ergebnis.Entfernt.empty())
@@ -414,6 +654,7 @@ TPflegeergebnis LoescheSpieler(const std::string& Dateipfad, const std::string& 
                                              ".");
                       return true;
                   });
+    AendereAufgaben(Dateipfad, Sicherung, Abbruch, LoescheAufgabenAller({Name}), Ergebnis);
     return Ergebnis;
 }
 
@@ -423,7 +664,7 @@ TPflegeergebnis BenenneUm(const std::string& Dateipfad, const std::string& Alt,
     if (const std::string Grund = PruefeName(Neu); !Grund.empty())
         throw TDateiFehler(Grund + " Es wurde nichts umbenannt.");
     TPflegeergebnis Ergebnis;
-    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, Sicherung, Abbruch, {},
+    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, Sicherung, Abbruch, {}, false,
                   [&](std::vector<std::string>& Datei) {
                       Ergebnis = {};
                       for (std::string& Zeile : Datei) {
@@ -439,7 +680,42 @@ TPflegeergebnis BenenneUm(const std::string& Dateipfad, const std::string& Alt,
                                              ".");
                       return Alt != Neu;
                   });
+    if (Alt != Neu)
+        AendereAufgaben(
+            Dateipfad, Sicherung, Abbruch,
+            [&](std::string_view Inhalt) { return BenenneAufgabenUm(Inhalt, Alt, Neu); }, Ergebnis);
     return Ergebnis;
+}
+
+std::vector<std::string> NimmAufgabenZurueck(const std::vector<TAufgabenaenderung>& Aenderungen,
+                                             const std::atomic<bool>* Abbruch) {
+    std::vector<std::string> Meldungen;
+    for (const TAufgabenaenderung& Aenderung : Aenderungen) {
+        const std::string Nicht =
+            "Die Aufgaben in " + InAnfuehrung(Aenderung.Datei) + " wurden nicht zurückgenommen: ";
+        try {
+            if (!EchterOrdner(Utf8AusPfad(PfadAusUtf8(Aenderung.Datei).parent_path())))
+                throw TDateiFehler(Nicht + "Ihr Ordner ist kein Ordner mehr, sondern eine "
+                                           "Verknüpfung oder eine Datei.");
+            ErsetzeDateiGesperrt(
+                Aenderung.Datei, Aufgabenart(),
+                [&](std::string_view Inhalt, bool Vorhanden) {
+                    if (!Vorhanden)
+                        throw TDateiFehler(Nicht + "Die Datei gibt es nicht mehr.");
+                    if (!Inhalt.starts_with(Aenderung.Nachher))
+                        throw TDateiFehler(Nicht + "Die Datei wurde seitdem anders geändert.");
+                    return std::vector<std::string_view>{Aenderung.Vorher,
+                                                         Inhalt.substr(Aenderung.Nachher.size())};
+                },
+                Abbruch);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& Fehler) {
+            const std::string Text = Fehler.what();
+            Meldungen.push_back(Text.starts_with(Nicht) ? Text : Nicht + Text);
+        }
+    }
+    return Meldungen;
 }
 
 TPflegeergebnis FuegeZeilenEin(const std::string& Dateipfad, const std::vector<std::string>& Zeilen,
@@ -451,6 +727,10 @@ TPflegeergebnis FuegeZeilenEin(const std::string& Dateipfad, const std::vector<s
     Neu.reserve(Zeilen.size());
     for (const std::string& Zeile : Zeilen) {
         std::string Mit = MitZeilenende(Zeile);
+        if (!Lesbar(Mit, Dezimaltrenner)) {
+            Ergebnis.Beschaedigt.emplace_back(OhneZeilenende(Mit));
+            continue;
+        }
         Neu.push_back({DatensatzAus(LiesVollstaendigeZeile(Mit, Dateipfad, Dezimaltrenner)), Mit});
         Ergebnis.Neu.push_back(std::move(Mit));
     }
@@ -485,7 +765,7 @@ TPflegeergebnis ErsetzeZeilen(const std::string& Dateipfad, const std::vector<st
     for (const std::string& Zeile : Von)
         VonMit.push_back(MitZeilenende(Zeile));
     TPflegeergebnis Ergebnis;
-    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, Sicherung, Abbruch, Stand,
+    AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, Sicherung, Abbruch, Stand, true,
                   [&](std::vector<std::string>& Datei) {
                       Ergebnis = {};
                       std::unordered_map<std::string_view, std::vector<std::size_t>> Stellen;
@@ -528,16 +808,25 @@ std::string SchuljahrArchiv(const std::string& Dateipfad, const std::tm& Heute) 
             Name += std::to_string(Nummer);
         }
         Name += Utf8AusPfad(Pfad.extension());
-        const std::filesystem::path Kandidat = Pfad.parent_path() / PfadAusUtf8(Name);
-        if (!NameBelegt(Utf8AusPfad(Kandidat)))
-            return Utf8AusPfad(Kandidat);
+        const std::string Kandidat = Utf8AusPfad(Pfad.parent_path() / PfadAusUtf8(Name));
+        if (!NameBelegt(Kandidat) && !NameBelegt(ArchivierterAufgabenordner(Dateipfad, Kandidat)))
+            return Kandidat;
     }
+}
+
+std::string ArchivierterAufgabenordner(const std::string& Dateipfad, const std::string& Archiv) {
+    const std::string Stamm = Utf8AusPfad(PfadAusUtf8(Dateipfad).stem());
+    std::string Jahr = Utf8AusPfad(PfadAusUtf8(Archiv).stem());
+    Jahr = Jahr.starts_with(Stamm) ? Jahr.substr(Stamm.size()) : "-" + Jahr;
+    return AufgabenordnerVon(Dateipfad) + Jahr;
 }
 
 std::string SchliesseSchuljahr(const std::string& Dateipfad, const std::tm& Heute,
                                const std::string& Dezimaltrenner,
                                const std::atomic<bool>* Abbruch) {
+    const std::string Aufgaben = AufgabenordnerVon(Dateipfad);
     std::string Archiv;
+    std::string Archivordner; // where the record went; empty while it has not moved
     try {
         ErsetzeRanglisteGesperrt(
             Dateipfad,
@@ -547,22 +836,99 @@ std::string SchliesseSchuljahr(const std::string& Dateipfad, const std::tm& Heut
                                        " gibt es nicht.");
                 PruefeRanglisteninhalt(Inhalt, Dateipfad, Dezimaltrenner,
                                        "Das Schuljahr wurde nicht abgeschlossen.");
-                // A copy first, then the file emptied: a failure on the way leaves the file as
-                // it is.
+                // A copy first, then the record moved, then the file emptied: a failure on the
+                // way leaves the file as it is.
                 const std::string Name = SchuljahrArchiv(Dateipfad, Heute);
                 SchreibeBeiseite(Name, std::span(&Inhalt, 1), true, RechteVon(Dateipfad),
                                  "Das Archiv des Schuljahrs");
                 Archiv = Name;
+                if (NameBelegt(Aufgaben)) {
+                    const std::string Ziel = ArchivierterAufgabenordner(Dateipfad, Name);
+                    try {
+                        VerschiebeOrdner(Aufgaben, Ziel);
+                    } catch (const TDateiFehler& Fehler) {
+                        throw TDateiFehler(std::string(Fehler.what()) +
+                                           " Das Schuljahr wurde nicht abgeschlossen.");
+                    }
+                    Archivordner = Ziel;
+                }
                 return std::vector<std::string_view>{std::string_view(ENDE, 1)};
             },
             Abbruch);
     } catch (...) {
-        // The file was not emptied: no archive of a year that is not closed.
-        if (!Archiv.empty() && !KoennteErsetztSein(Dateipfad, std::string_view(ENDE, 1)))
+        // The file was not emptied: no archive of a year that is not closed, and the record
+        // where it was.
+        if (!Archiv.empty() && !KoennteErsetztSein(Dateipfad, std::string_view(ENDE, 1))) {
+            if (!Archivordner.empty()) {
+                try {
+                    VerschiebeOrdner(Archivordner, Aufgaben);
+                } catch (const std::exception&) {
+                }
+            }
             Entferne(Archiv);
+        }
         throw;
     }
     return Archiv;
+}
+
+void NimmSchuljahrZurueck(const std::string& Dateipfad, const std::string& Archiv,
+                          const std::string& Dezimaltrenner, const std::atomic<bool>* Abbruch) {
+    const std::string Aufgaben = AufgabenordnerVon(Dateipfad);
+    const std::string Archivordner = ArchivierterAufgabenordner(Dateipfad, Archiv);
+    const std::string Nicht = "Das Schuljahr lässt sich nicht mehr zurücknehmen: ";
+    const std::string Nichts = " Es wurde nichts zurückgenommen.";
+    std::string Alt; // the archive's content, kept alive until the write is done
+    bool Verschoben = false;
+    try {
+        ErsetzeRanglisteGesperrt(
+            Dateipfad,
+            [&](std::string_view Inhalt, bool Vorhanden) {
+                if (!Vorhanden)
+                    throw TDateiFehler("Die Rangliste " + InAnfuehrung(Dateipfad) +
+                                       " gibt es nicht mehr." + Nichts);
+                int Ergebnisse = 0;
+                FuerJedeZeile(Inhalt, [&](int, std::string_view) { ++Ergebnisse; });
+                if (Ergebnisse > 0)
+                    throw TDateiFehler(
+                        Nicht + "Die Rangliste " + InAnfuehrung(Dateipfad) + " enthält schon " +
+                        (Ergebnisse == 1 ? std::string("ein Ergebnis")
+                                         : std::to_string(Ergebnisse) + " Ergebnisse") +
+                        " des neuen Schuljahrs. Das Archiv " + InAnfuehrung(Archiv) +
+                        " bleibt, wie es ist.");
+                bool ArchivDa = false;
+                Alt = LiesRanglistendatei(Archiv, ArchivDa);
+                if (!ArchivDa)
+                    throw TDateiFehler(Nicht + "Das Archiv " + InAnfuehrung(Archiv) +
+                                       " gibt es nicht mehr." + Nichts);
+                PruefeRanglisteninhalt(Alt, Archiv, Dezimaltrenner, Nicht + Nichts);
+                if (NameBelegt(Archivordner)) {
+                    // A folder of the new year's record with nothing in it yet may go.
+                    std::error_code Fehler;
+                    if (NameBelegt(Aufgaben) &&
+                        !(std::filesystem::is_directory(PfadAusUtf8(Aufgaben), Fehler) &&
+                          NamenImOrdner(Aufgaben).empty() &&
+                          std::filesystem::remove(PfadAusUtf8(Aufgaben), Fehler)))
+                        throw TDateiFehler(Nicht + "Im neuen Schuljahr wurden schon Aufgaben in " +
+                                           InAnfuehrung(Aufgaben) + " gespeichert." + Nichts);
+                    VerschiebeOrdner(Archivordner, Aufgaben);
+                    Verschoben = true;
+                }
+                const std::string_view Stueck = Alt;
+                return std::vector<std::string_view>{Stueck};
+            },
+            Abbruch);
+    } catch (...) {
+        if (Verschoben && !KoennteErsetztSein(Dateipfad, Alt)) {
+            try {
+                VerschiebeOrdner(Aufgaben, Archivordner);
+            } catch (const std::exception&) {
+            }
+        }
+        throw;
+    }
+    // The year is open again: its archive would only be a second copy.
+    Entferne(Archiv);
 }
 
 std::string SichereZeilen(const std::string& Ordner, const std::string& Dateipfad,

@@ -3,6 +3,7 @@
 
 #include "evaluation/kommandozeile.h"
 #include "gemeinsam/dateien.h"
+#include "results/aufgabenprotokoll.h"
 #include "results/ranglistenpflege.h"
 #include "support/regional.h"
 
@@ -129,7 +130,11 @@ TEST(Kommandozeile, HelpVersionAndWrongCalls) {
 
     for (const QStringList& Falsch :
          {QStringList{QStringLiteral("--gibtsnicht")}, QStringList{QStringLiteral("--csv")},
-          QStringList{QStringLiteral("--csv"), QStringLiteral("a.txt"), QStringLiteral("b.txt")}}) {
+          QStringList{QStringLiteral("--csv"), QStringLiteral("a.txt"), QStringLiteral("b.txt")},
+          QStringList{QStringLiteral("--loesche-zeile"), QStringLiteral("Popo;1")},
+          QStringList{QStringLiteral("--loesche-zeile"), QStringLiteral("Popo;1"),
+                      QStringLiteral("--loesche"), QStringLiteral("Popo"),
+                      QStringLiteral("a.txt")}}) {
         SCOPED_TRACE(Falsch.join(QLatin1Char(' ')).toStdString());
         const TLauf Lauf = Starte(Falsch);
         EXPECT_EQ(Lauf.Rueckgabe, 1);
@@ -213,52 +218,116 @@ TEST(Kommandozeile, Vorgaben) {
     }
 }
 
+// Each change with its exit code and message, the ranking file's bytes and the task record's
+// bytes afterwards.
 TEST(Kommandozeile, LoeschenUmbenennenSchuljahr) {
     const std::string A = "Lena;4;18;780;85,71;14.12.2024 11:13:05\r";
     const std::string C = "Lena M.;3;9;400;50;14.12.2024 11:16:05\r";
     const std::string B = "Popo;1;3;100;30;14.12.2024 11:14:05\r";
+    const std::string Z = "Hacker;1;1;abc;50;14.12.2024 11:13:05";
     const std::string Datei = A + C + B + '\x01';
+    const auto Aufgabe = [](const char* Name, const char* Zeit) {
+        return fribo::FormatiereAufgaben({Name, Zeit, 1, 10, false},
+                                         {{"+", "2", "3", "5", fribo::TUrteil::Richtig, 800}});
+    };
+    const std::string Kopf(fribo::AUFGABEN_KOPFZEILE);
+    const std::string Protokoll = Kopf + Aufgabe("Lena", "14.12.2024 11:13:05") +
+                                  Aufgabe("Popo", "14.12.2024 11:14:05") +
+                                  Aufgabe("Lena M.", "14.12.2024 11:16:05");
     struct TFall {
         const char* Name;
+        std::string Vorher;
         QStringList Argumente; // the file follows
         int Rueckgabe;
-        std::string Nachher; // empty: unchanged
-        const char* Meldung; // in standard output or error
+        std::string Nachher;          // empty: unchanged
+        std::string ProtokollNachher; // empty: unchanged; "-": moved away
+        const char* Meldung;          // in standard output or error
     };
     const TFall Faelle[] = {
         {"delete a pupil",
+         Datei,
          {"--loesche", "Popo"},
          0,
          A + C + '\x01',
+         Kopf + Aufgabe("Lena", "14.12.2024 11:13:05") + Aufgabe("Lena M.", "14.12.2024 11:16:05"),
          "1 Ergebnis von \"Popo\" gelöscht"},
         {"merge two names",
+         Datei,
          {"--umbenennen", "Lena M.", "Lena"},
          0,
          A + "Lena;3;9;400;50;14.12.2024 11:16:05\r" + B + '\x01',
-         "\"Lena M.\" heißt jetzt \"Lena\" (1 Ergebnis)"},
-        {"close the school year", {"--schuljahr"}, 0, "\x01", "sieger-20"},
-        {"unknown pupil", {"--loesche", "Niemand"}, 2, "", "kein Ergebnis von \"Niemand\""},
-        {"name with ;", {"--umbenennen", "Popo", "a;b"}, 2, "", "\";\""},
-        {"empty name", {"--umbenennen", "Popo", ""}, 2, "", "leer"},
+         Kopf + Aufgabe("Lena", "14.12.2024 11:13:05") + Aufgabe("Popo", "14.12.2024 11:14:05") +
+             Aufgabe("Lena", "14.12.2024 11:16:05"),
+         "\"Lena M.\" heißt jetzt \"Lena\" (1 Ergebnis). Im Aufgabenprotokoll: 1 Aufgabe."},
+        {"close the school year",
+         Datei,
+         {"--schuljahr"},
+         0,
+         "\x01",
+         "-",
+         "Aufgabenprotokoll liegt in"},
+        {"delete a damaged line",
+         A + Z + "\r" + B + '\x01',
+         {"--loesche-zeile", QString::fromStdString(Z)},
+         0,
+         A + B + '\x01',
+         "",
+         "Die Zeile \"Hacker;1;1;abc;50;14.12.2024 11:13:05\" wurde gelöscht"},
+        {"a line not in the file",
+         Datei,
+         {"--loesche-zeile", "Popo;1;3;100;30"},
+         2,
+         "",
+         "",
+         "enthält die Zeile \"Popo;1;3;100;30\" nicht"},
+        {"unknown pupil",
+         Datei,
+         {"--loesche", "Niemand"},
+         2,
+         "",
+         "",
+         "kein Ergebnis von \"Niemand\""},
+        {"name with ;", Datei, {"--umbenennen", "Popo", "a;b"}, 2, "", "", "\";\""},
+        {"empty name", Datei, {"--umbenennen", "Popo", ""}, 2, "", "", "leer"},
+        {"rename in a file with a damaged line",
+         A + Z + "\r" + B + '\x01',
+         {"--umbenennen", "Popo", "Paul"},
+         2,
+         "",
+         "",
+         "Zeile 2 eine beschädigte Zeile: \"Hacker;1;1;abc;50;14.12.2024 11:13:05\"."},
     };
     for (const TFall& Fall : Faelle) {
         SCOPED_TRACE(Fall.Name);
         QTemporaryDir Ordner;
         ASSERT_TRUE(Ordner.isValid());
         const std::string Pfad = Ordner.filePath(QStringLiteral("sieger.txt")).toStdString();
-        fribo::testhilfen::SchreibeDatei(Pfad, Datei);
+        fribo::testhilfen::SchreibeDatei(Pfad, Fall.Vorher);
+        const std::filesystem::path Aufgaben =
+            Ordner.filePath(QStringLiteral("aufgaben/PC1-2024-12-14.csv")).toStdString();
+        std::filesystem::create_directory(Aufgaben.parent_path());
+        fribo::testhilfen::SchreibeDatei(Aufgaben, Protokoll);
         qputenv("XDG_DATA_HOME", Ordner.filePath(QStringLiteral("daten")).toUtf8());
         const TLauf Lauf = Starte(Fall.Argumente + QStringList{QString::fromStdString(Pfad)});
         EXPECT_EQ(Lauf.Rueckgabe, Fall.Rueckgabe) << Lauf.Fehler.toStdString();
-        EXPECT_EQ(fribo::testhilfen::LiesDatei(Pfad), Fall.Nachher.empty() ? Datei : Fall.Nachher);
+        EXPECT_EQ(fribo::testhilfen::LiesDatei(Pfad),
+                  Fall.Nachher.empty() ? Fall.Vorher : Fall.Nachher);
+        if (Fall.ProtokollNachher == "-") {
+            EXPECT_FALSE(std::filesystem::exists(Aufgaben.parent_path()));
+        } else {
+            EXPECT_EQ(fribo::testhilfen::LiesDatei(Aufgaben),
+                      Fall.ProtokollNachher.empty() ? Protokoll : Fall.ProtokollNachher);
+        }
         const QByteArray& Text = Fall.Rueckgabe == 0 ? Lauf.Ausgabe : Lauf.Fehler;
         EXPECT_TRUE(Text.contains(Fall.Meldung)) << Text.toStdString();
-        if (Fall.Rueckgabe == 0 && Fall.Argumente.first() == "--loesche") {
+        if (Fall.Rueckgabe == 0 && Fall.Argumente.first().startsWith("--loesche")) {
             const std::string Gesichert = fribo::testhilfen::LiesDatei(
                 Ordner.filePath(QStringLiteral("daten/Fribo/fribo-auswertung")).toStdString() +
                 "/" + Lauf.Ausgabe.mid(Lauf.Ausgabe.indexOf("entfernt-"), 23).toStdString());
-            EXPECT_NE(Gesichert.find("Popo;1;3;100;30;14.12.2024 11:14:05\n"), std::string::npos)
-                << Gesichert;
+            const std::string Zeile = Fall.Argumente.first() == "--loesche"
+                                          ? "Popo;1;3;100;30;14.12.2024 11:14:05\n"
+                                          : Z + "\n";
+            EXPECT_NE(Gesichert.find(Zeile), std::string::npos) << Gesichert;
         }
     }
     qunsetenv("XDG_DATA_HOME");

@@ -3,6 +3,8 @@
 
 #include "ablage/sperrdatei.h"
 #include "gemeinsam/schreibschutz.h"
+#include "results/aufgabenordner.h"
+#include "results/aufgabenprotokoll.h"
 #include "results/rangliste.h"
 #include "results/ranglistenpflege.h"
 #include "support/fehler.h"
@@ -259,8 +261,8 @@ TEST(Ranglistenpflege, FalscheEingabeAendertNichts) {
         {"name not in the file", DATEI,
          [](const std::string& Pfad) { BenenneUm(Pfad, "Niemand", "Paul", ","); },
          "kein Ergebnis von \"Niemand\""},
-        {"damaged line", Beschaedigt,
-         [](const std::string& Pfad) { LoescheZeilen(Pfad, {B}, ","); }, "Zeile 2"},
+        {"damaged line, undo of a delete", Beschaedigt,
+         [](const std::string& Pfad) { FuegeZeilenEin(Pfad, {C}, ","); }, "Zeile 2"},
         {"damaged line, rename", Beschaedigt, Umbenennen("Paul"), "Zorro;1;1;abc"},
     };
     for (const TFall& Fall : Faelle) {
@@ -555,5 +557,286 @@ INSTANTIATE_TEST_SUITE_P(Ranglistenpflege, FremdeVerknuepfung, ::testing::Values
                          [](const auto& Info) {
                              return std::string(Info.param.Name) + "_" + Info.param.Vorgang.Name;
                          });
+
+// A damaged line goes by its text, exactly that line: the other lines, damaged ones included,
+// stay byte for byte; a pupil's save works again afterwards. Its undo brings back the lines
+// that read and leaves the damaged one out (in the backup).
+TEST(Ranglistenpflege, BeschaedigteZeileLoeschen) {
+    const std::string Z = "Hacker;1;1;abc;50;14.12.2024 11:13:05\r";
+    const std::string Y = "Hacker;1\n;1;9;5;14.12.2024 11:13:06\r"; // a line feed inside
+    struct TFall {
+        const char* Name;
+        std::string Vorher;
+        std::vector<std::string> Zeilen;
+        std::string Nachher;
+        std::vector<std::string> Beschaedigt;
+    };
+    const TFall Faelle[] = {
+        {"the damaged line", A + Z + B + '\x01', {OhneEnde(Z)}, A + B + '\x01', {OhneEnde(Z)}},
+        {"a good line beside a damaged one", A + Z + B + '\x01', {B}, A + Z + '\x01', {}},
+        {"one of two equal damaged lines",
+         Z + A + Z + B + C + '\x01',
+         {Z},
+         A + Z + B + C + '\x01',
+         {OhneEnde(Z)}},
+        {"with a line feed inside",
+         A + Y + B + '\x01',
+         {OhneEnde(Y)},
+         A + B + '\x01',
+         {OhneEnde(Y)}},
+        {"last line, no end marker", A + OhneEnde(Z), {OhneEnde(Z)}, A + '\x01', {OhneEnde(Z)}},
+        {"damaged and good at once", A + Z + B + '\x01', {Z, A}, B + '\x01', {OhneEnde(Z)}},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Name);
+        TTestVerzeichnis Verzeichnis;
+        SchreibeDatei(Verzeichnis.Datei(), Fall.Vorher);
+        const TPflegeergebnis Ergebnis = LoescheZeilen(Verzeichnis.Datei(), Fall.Zeilen, ",");
+        EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), Fall.Nachher);
+        EXPECT_EQ(Ergebnis.Beschaedigt, Fall.Beschaedigt);
+        EXPECT_TRUE(Ergebnis.Fehlend.empty());
+    }
+
+    TTestVerzeichnis Verzeichnis;
+    SchreibeDatei(Verzeichnis.Datei(), A + Z + B + '\x01');
+    const TPflegeergebnis Ergebnis = LoescheZeilen(Verzeichnis.Datei(), {Z, B}, ",");
+    FuegeZeilenEin(Verzeichnis.Datei(), {C}, ","); // a pupil's save passes again
+    EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), A + C + '\x01');
+    const TPflegeergebnis Zurueck =
+        FuegeZeilenEin(Verzeichnis.Datei(), Ergebnis.Entfernt, ",", Ergebnis.Stand);
+    EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), A + C + B + '\x01');
+    EXPECT_EQ(Zurueck.Beschaedigt, std::vector<std::string>{OhneEnde(Z)});
+}
+
+// A rename refused for a damaged line quotes that line once, not wrapped in a second pair of
+// quotes.
+TEST(Ranglistenpflege, BeschaedigteZeileEinmalZitiert) {
+    TTestVerzeichnis Verzeichnis;
+    SchreibeDatei(Verzeichnis.Datei(), A + "Hacker;1;1;abc;50;14.12.2024 11:13:05\r" + B + '\x01');
+    try {
+        BenenneUm(Verzeichnis.Datei(), "Popo", "Paul", ",");
+        ADD_FAILURE() << "renamed";
+    } catch (const TDateiFehler& Fehler) {
+        const std::string Text = Fehler.what();
+        const std::string Zitat = "\"Hacker;1;1;abc;50;14.12.2024 11:13:05\"";
+        EXPECT_NE(Text.find(Zitat), std::string::npos) << Text;
+        EXPECT_EQ(Text.find(Zitat, Text.find(Zitat) + 1), std::string::npos) << Text;
+        EXPECT_EQ(Text.find("\"\""), std::string::npos) << Text;
+    }
+}
+
+// The school-year close moves the record's folder to the archive's name; its undo brings file
+// and folder back byte for byte and removes the archive, as long as nothing of the new year
+// was saved. Afterwards it is refused with a message, and everything stays as it is.
+TEST(Ranglistenpflege, SchuljahrZuruecknehmen) {
+    const std::string Aufgabe = std::string(AUFGABEN_KOPFZEILE) +
+                                "1;Lena;14.12.2024 11:13:05;4;"
+                                "10;nein;*;7;8;56;richtig;900\r\n";
+    struct TFall {
+        const char* Name;
+        std::function<void(const fs::path& Ordner)> ImNeuenJahr;
+        const char* Meldung; // nullptr: taken back
+    };
+    const TFall Faelle[] = {
+        {"nothing saved", [](const fs::path&) {}, nullptr},
+        {"an empty record folder made",
+         [](const fs::path& Ordner) { fs::create_directory(Ordner / "aufgaben"); }, nullptr},
+        {"a pupil's result",
+         [](const fs::path& Ordner) { FuegeZeilenEin((Ordner / "sieger.txt").string(), {C}, ","); },
+         "enthält schon ein Ergebnis des neuen Schuljahrs"},
+        {"practice saved in the record",
+         [&](const fs::path& Ordner) {
+             fs::create_directory(Ordner / "aufgaben");
+             SchreibeDatei(Ordner / "aufgaben" / "PC1-2026-09-01.csv", Aufgabe);
+         },
+         "schon Aufgaben"},
+        {"archive removed",
+         [](const fs::path& Ordner) { fs::remove(Ordner / "sieger-2026-27.txt"); },
+         "gibt es nicht mehr"},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Name);
+        TTestVerzeichnis Verzeichnis;
+        const fs::path Ordner = Verzeichnis.Pfad();
+        SchreibeDatei(Verzeichnis.Datei(), DATEI);
+        fs::create_directory(Ordner / "aufgaben");
+        SchreibeDatei(Ordner / "aufgaben" / "PC1-2026-08-31.csv", Aufgabe);
+        const std::string Archiv = SchliesseSchuljahr(Verzeichnis.Datei(), Tag(2026, 9), ",");
+        EXPECT_EQ(Archiv, (Ordner / "sieger-2026-27.txt").string());
+        EXPECT_EQ(LiesDatei(Ordner / "aufgaben-2026-27" / "PC1-2026-08-31.csv"), Aufgabe);
+        EXPECT_FALSE(fs::exists(Ordner / "aufgaben"));
+        Fall.ImNeuenJahr(Ordner);
+        const std::vector<std::string> Vorher = Eintraege(Ordner);
+        const std::string Neu = LiesDatei(Verzeichnis.Datei());
+        try {
+            NimmSchuljahrZurueck(Verzeichnis.Datei(), Archiv, ",");
+            EXPECT_EQ(Fall.Meldung, nullptr) << "taken back";
+            EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), DATEI);
+            EXPECT_EQ(LiesDatei(Ordner / "aufgaben" / "PC1-2026-08-31.csv"), Aufgabe);
+            EXPECT_EQ(Eintraege(Ordner), (std::vector<std::string>{"aufgaben", "sieger.txt"}));
+        } catch (const TDateiFehler& Fehler) {
+            ASSERT_NE(Fall.Meldung, nullptr) << Fehler.what();
+            EXPECT_NE(std::string(Fehler.what()).find(Fall.Meldung), std::string::npos)
+                << Fehler.what();
+            EXPECT_EQ(Eintraege(Ordner), Vorher);
+            EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), Neu);
+        }
+    }
+}
+
+// A record file named after the archive's folder makes the archive take the next number, so
+// the record never goes into another folder.
+TEST(Ranglistenpflege, SchuljahrArchivMitFreiemAufgabenordner) {
+    TTestVerzeichnis Verzeichnis;
+    SchreibeDatei(Verzeichnis.Pfad() / "aufgaben-2026-27", "fremd");
+    EXPECT_EQ(SchuljahrArchiv(Verzeichnis.Datei(), Tag(2026, 12)),
+              (Verzeichnis.Pfad() / "sieger-2026-27-2.txt").string());
+    EXPECT_EQ(ArchivierterAufgabenordner(Verzeichnis.Datei(),
+                                         (Verzeichnis.Pfad() / "sieger-2026-27-2.txt").string()),
+              (Verzeichnis.Pfad() / "aufgaben-2026-27-2").string());
+}
+
+// The task record follows the teacher's changes of pupils: file by file, bytes before and after,
+// the removed task lines in the backup, and the undo back to the bytes before, a line that a
+// computer appended in the meantime included.
+TEST(Ranglistenpflege, AufgabenFolgenDenAenderungen) {
+    const auto Zeilen = [](const std::string& Name, const std::string& Zeit, const char* Zahl) {
+        TUebungsangaben Uebung{Name, Zeit, 4, 10, false};
+        TAufgabenEintrag Eintrag{"*", "7", Zahl, "56", TUrteil::Richtig, 900};
+        return FormatiereAufgaben(Uebung, {Eintrag, Eintrag});
+    };
+    const std::string Kopf(AUFGABEN_KOPFZEILE);
+    const std::string LenaA = Zeilen("Lena", "14.12.2024 11:13:05", "8");
+    const std::string LenaC = Zeilen("lena", "14.12.2024 11:15:05", "8");
+    const std::string LenaD = Zeilen("Lena M.", "14.12.2024 11:16:05", "9");
+    const std::string PopoB = Zeilen("Popo", "14.12.2024 11:14:05", "3");
+    const std::string Erste = Kopf + LenaA + PopoB + LenaD;
+    const std::string Zweite = Kopf + LenaC + PopoB;
+    struct TFall {
+        const char* Name;
+        std::function<TPflegeergebnis(const std::string&, const TSicherung&)> Aendere;
+        std::string ErsteNachher;
+        std::string ZweiteNachher;
+        std::size_t Zeilenzahl;
+        std::function<void(const std::string&, const TPflegeergebnis&)> NimmZurueck;
+        std::string Gesichert; // two equal task lines that go to the backup
+    };
+    const auto Loeschen = [](const std::string& Pfad, const TPflegeergebnis& Ergebnis) {
+        FuegeZeilenEin(Pfad, Ergebnis.Entfernt, ",", Ergebnis.Stand);
+    };
+    const auto Umbenennen = [](const std::string& Pfad, const TPflegeergebnis& Ergebnis) {
+        ErsetzeZeilen(Pfad, Ergebnis.Neu, Ergebnis.Entfernt, ",", {}, Ergebnis.Stand);
+    };
+    const TFall Faelle[] = {
+        {"delete a pupil",
+         [](const std::string& Pfad, const TSicherung& S) {
+             return LoescheSpieler(Pfad, "Popo", ",", S);
+         },
+         Kopf + LenaA + LenaD, Kopf + LenaC, 4, Loeschen, PopoB},
+        {"delete a pupil's last result",
+         [](const std::string& Pfad, const TSicherung& S) {
+             return LoescheZeilen(Pfad, {D, B}, ",", S);
+         },
+         Kopf + LenaA, Kopf + LenaC, 6, Loeschen, LenaD},
+        {"rename",
+         [](const std::string& Pfad, const TSicherung& S) {
+             return BenenneUm(Pfad, "Popo", "Paul", ",", S);
+         },
+         Kopf + LenaA + Zeilen("Paul", "14.12.2024 11:14:05", "3") + LenaD,
+         Kopf + LenaC + Zeilen("Paul", "14.12.2024 11:14:05", "3"), 4, Umbenennen, PopoB},
+        {"merge into a name in the file",
+         [](const std::string& Pfad, const TSicherung& S) {
+             return BenenneUm(Pfad, "Lena M.", "Lena", ",", S);
+         },
+         Kopf + LenaA + PopoB + Zeilen("Lena", "14.12.2024 11:16:05", "9"), Zweite, 2, Umbenennen,
+         LenaD},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Name);
+        TTestVerzeichnis Verzeichnis;
+        SchreibeDatei(Verzeichnis.Datei(), DATEI);
+        const fs::path Ordner = Verzeichnis.Pfad() / "aufgaben";
+        fs::create_directory(Ordner);
+        SchreibeDatei(Ordner / "PC1-2024-12-14.csv", Erste);
+        SchreibeDatei(Ordner / "PC2-2024-12-14.csv", Zweite);
+        SchreibeDatei(Ordner / "PC3-2024-12-14.csv", Kopf + LenaA);
+        const std::string Daten = (Verzeichnis.Pfad() / "daten").string();
+        const TPflegeergebnis Ergebnis =
+            Fall.Aendere(Verzeichnis.Datei(), {Daten, "gelöscht", Tag(2026, 12)});
+        EXPECT_EQ(LiesDatei(Ordner / "PC1-2024-12-14.csv"), Fall.ErsteNachher);
+        EXPECT_EQ(LiesDatei(Ordner / "PC2-2024-12-14.csv"), Fall.ZweiteNachher);
+        EXPECT_EQ(LiesDatei(Ordner / "PC3-2024-12-14.csv"), Kopf + LenaA);
+        EXPECT_EQ(Ergebnis.Aufgabenzeilen, Fall.Zeilenzahl);
+        EXPECT_TRUE(Ergebnis.Aufgabenfehler.empty());
+        // The task lines removed or replaced stand in the backup, under their file's name.
+        const std::string Sicherung = LiesDatei(Daten + "/entfernt-2026-12-16.txt");
+        for (const TAufgabenaenderung& Aenderung : Ergebnis.Aufgaben)
+            EXPECT_NE(Sicherung.find("in " + Aenderung.Datei + "\n"), std::string::npos);
+        const std::string Erste_ = Fall.Gesichert.substr(0, Fall.Gesichert.find("\r\n")) + "\n";
+        EXPECT_NE(Sicherung.find("\n" + Erste_ + Erste_), std::string::npos) << Sicherung;
+        // PC2 saves another exercise before the undo: kept after it.
+        const std::string Spaeter = Zeilen("Tim", "14.12.2024 12:00:00", "5");
+        SchreibeDatei(Ordner / "PC2-2024-12-14.csv", Fall.ZweiteNachher + Spaeter);
+        Fall.NimmZurueck(Verzeichnis.Datei(), Ergebnis);
+        EXPECT_TRUE(NimmAufgabenZurueck(Ergebnis.Aufgaben).empty());
+        EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), DATEI);
+        EXPECT_EQ(LiesDatei(Ordner / "PC1-2024-12-14.csv"), Erste);
+        EXPECT_EQ(LiesDatei(Ordner / "PC2-2024-12-14.csv"), Zweite + Spaeter);
+        EXPECT_EQ(LiesDatei(Ordner / "PC3-2024-12-14.csv"), Kopf + LenaA);
+    }
+}
+
+// Deleting one of a pupil's several results leaves their tasks; a record file changed otherwise
+// since the change is not put back, and says so.
+TEST(Ranglistenpflege, AufgabenBleibenOderWerdenGenannt) {
+    TUebungsangaben Uebung{"Popo", "14.12.2024 11:14:05", 1, 10, false};
+    const std::string Popo =
+        std::string(AUFGABEN_KOPFZEILE) +
+        FormatiereAufgaben(Uebung, {{"+", "1", "2", "3", TUrteil::Richtig, 700}});
+    TTestVerzeichnis Verzeichnis;
+    SchreibeDatei(Verzeichnis.Datei(), A + B + B + '\x01');
+    const fs::path Datei = Verzeichnis.Pfad() / "aufgaben" / "PC1-2024-12-14.csv";
+    fs::create_directory(Datei.parent_path());
+    SchreibeDatei(Datei, Popo);
+    EXPECT_TRUE(LoescheZeilen(Verzeichnis.Datei(), {B}, ",").Aufgaben.empty());
+    EXPECT_EQ(LiesDatei(Datei), Popo);
+
+    const TPflegeergebnis Ergebnis = LoescheSpieler(Verzeichnis.Datei(), "Popo", ",");
+    ASSERT_EQ(Ergebnis.Aufgaben.size(), 1u);
+    EXPECT_EQ(LiesDatei(Datei), std::string(AUFGABEN_KOPFZEILE));
+    SchreibeDatei(Datei, "ersetzt");
+    const std::vector<std::string> Meldungen = NimmAufgabenZurueck(Ergebnis.Aufgaben);
+    ASSERT_EQ(Meldungen.size(), 1u);
+    EXPECT_NE(Meldungen[0].find("\"" + Datei.string() + "\" wurden nicht zurückgenommen"),
+              std::string::npos)
+        << Meldungen[0];
+    EXPECT_EQ(LiesDatei(Datei), "ersetzt");
+}
+
+// A link in the record's place (to a folder of the teacher's with a record file of the same
+// pupil): the delete of the pupil goes through in the ranking file, the file behind the link
+// stays byte for byte, and the message names the link.
+TEST(Ranglistenpflege, AufgabenNieDurchEineVerknuepfung) {
+    TTestVerzeichnis Verzeichnis;
+    const fs::path Klasse = Verzeichnis.Pfad() / "klasse";
+    const fs::path Privat = Verzeichnis.Pfad() / "privat";
+    fs::create_directory(Klasse);
+    fs::create_directory(Privat);
+    TUebungsangaben Uebung{"Popo", "14.12.2024 11:14:05", 1, 10, false};
+    const std::string Fremd =
+        std::string(AUFGABEN_KOPFZEILE) +
+        FormatiereAufgaben(Uebung, {{"+", "1", "2", "3", TUrteil::Richtig, 700}});
+    SchreibeDatei(Privat / "PC1-2024-12-14.csv", Fremd);
+    fs::create_directory_symlink(Privat, Klasse / "aufgaben");
+    SchreibeDatei(Klasse / "sieger.txt", DATEI);
+    const TPflegeergebnis Ergebnis = LoescheSpieler((Klasse / "sieger.txt").string(), "Popo", ",");
+    EXPECT_EQ(LiesDatei(Klasse / "sieger.txt"), A + C + D + '\x01');
+    EXPECT_EQ(LiesDatei(Privat / "PC1-2024-12-14.csv"), Fremd);
+    EXPECT_EQ(Eintraege(Privat), std::vector<std::string>{"PC1-2024-12-14.csv"});
+    ASSERT_EQ(Ergebnis.Aufgabenfehler.size(), 1u);
+    EXPECT_NE(Ergebnis.Aufgabenfehler[0].find("\"" + (Klasse / "aufgaben").string() + "\""),
+              std::string::npos)
+        << Ergebnis.Aufgabenfehler[0];
+}
 
 } // namespace
