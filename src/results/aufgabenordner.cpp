@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <regex>
 
 namespace fribo {
 
@@ -23,8 +25,25 @@ const TDateiart& Aufgabenart() {
     return Art;
 }
 
+namespace {
+
+// The school year at the end of an archive's name, "-2025-26" or "-2025-26-2"; empty when the
+// name has none.
+std::string_view SchuljahrImNamen(std::string_view Stamm) {
+    static const std::regex Muster("-[0-9]{4}-[0-9]{2}(-[0-9]+)?$");
+    std::match_results<std::string_view::const_iterator> Treffer;
+    if (!std::regex_search(Stamm.begin(), Stamm.end(), Treffer, Muster))
+        return {};
+    return Stamm.substr(static_cast<std::size_t>(Treffer.position(0)));
+}
+
+} // namespace
+
 std::string AufgabenordnerVon(const std::string& Ranglistenpfad) {
-    return Utf8AusPfad(PfadAusUtf8(Ranglistenpfad).parent_path() / AUFGABENORDNER);
+    const std::filesystem::path Pfad = PfadAusUtf8(Ranglistenpfad);
+    const std::string Stamm = Utf8AusPfad(Pfad.stem());
+    return Utf8AusPfad(Pfad.parent_path() /
+                       PfadAusUtf8(AUFGABENORDNER + std::string(SchuljahrImNamen(Stamm))));
 }
 
 std::string RechnerImDateinamen(std::string_view Rechner) {

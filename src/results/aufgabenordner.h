@@ -24,7 +24,9 @@ inline constexpr const char* AUFGABENDATEI_ENDUNG = ".csv";
 // How the storage layer treats a file of the record.
 const TDateiart& Aufgabenart();
 
-// The record's folder of the ranking file Ranglistenpfad: "aufgaben" in the same folder.
+// The record's folder of the ranking file Ranglistenpfad: "aufgaben" in the same folder. An
+// archive of a closed school year ("sieger-2025-26.txt", "sieger-2025-26-2.txt") has the
+// record that the close moved beside it ("aufgaben-2025-26", "aufgaben-2025-26-2").
 std::string AufgabenordnerVon(const std::string& Ranglistenpfad);
 
 // The part of a file name that stands for the computer Rechner: letters, digits, "_" and "-"

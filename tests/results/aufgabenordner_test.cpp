@@ -30,6 +30,10 @@ TEST(Aufgabenordner, DateinameJeRechnerUndTag) {
     EXPECT_EQ(RechnerImDateinamen(std::string(100, 'x')).size(), 63u);
     EXPECT_EQ(AufgabendateiFuer("/k/4a/sieger.txt", "pc1", "2027-01-02"),
               "/k/4a/aufgaben/pc1-2027-01-02.csv");
+    // An archive of a closed year reads the record that was moved beside it.
+    EXPECT_EQ(AufgabenordnerVon("/k/4a/sieger-2025-26.txt"), "/k/4a/aufgaben-2025-26");
+    EXPECT_EQ(AufgabenordnerVon("/k/4a/sieger-2025-26-2.txt"), "/k/4a/aufgaben-2025-26-2");
+    EXPECT_EQ(AufgabenordnerVon("/k/4a/sieger-2025.txt"), "/k/4a/aufgaben");
 }
 
 TEST(Aufgabenordner, LiestAlleDateienUndNenntDieUnlesbaren) {
