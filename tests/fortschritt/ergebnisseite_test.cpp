@@ -142,6 +142,16 @@ private slots:
              {QStringLiteral("Stufe 1"), QStringLiteral("Stufe 2"), QStringLiteral("Quote in %"),
               QStringLiteral("Bestes Ergebnis")})
             QVERIFY2(Text.contains(Eintrag), qPrintable(Eintrag));
+        // The date axis runs to the day of printing, so a long gap since the last result
+        // shows: its last label is that day, besides the line "Ausgedruckt am".
+        const QRegularExpressionMatch Achse =
+            QRegularExpression(QStringLiteral("^\\s*(?:\\d\\d\\.\\d\\d\\.\\d{4}\\s+){2,}"
+                                              "(\\d\\d\\.\\d\\d\\.\\d{4})\\s*$"),
+                               QRegularExpression::MultilineOption)
+                .match(Text);
+        QVERIFY2(Achse.hasMatch(), qPrintable(Text));
+        QVERIFY2(QDate::fromString(Achse.captured(1), QStringLiteral("dd.MM.yyyy")) >= DRUCKDATUM,
+                 qPrintable(Achse.captured(0)));
 
         // Every row once, newest first; the undated one after them, the damaged one marked.
         qsizetype Vorige = -1;

@@ -125,7 +125,7 @@ public:
         : Geraet(Geraet), Uebt(Uebt), Name(Gekuerzt(Name, HOECHSTENS_NAMENSZEICHEN)),
           Titel(QStringLiteral("Fribo – Ergebnisse von %1").arg(this->Name)),
           DruckdatumText(Druckdatum.toString(QStringLiteral("dd.MM.yyyy"))),
-          Daten(BerechneFortschritt(Ergebnisse)),
+          Daten(BerechneFortschritt(Ergebnisse, Druckdatum)),
           Zusammenfassung(BerechneZusammenfassung(Ergebnisse)), Ergebnisse(Ergebnisse),
           Zeilen(Reihenfolge(Ergebnisse)), Breite(Geraet.width()), Hoehe(Geraet.height()) {}
 
