@@ -9,8 +9,9 @@
 //       save fails.
 //   fribo_speicherhelfer nachtrag <folder> <writer> <first number>
 //       writes "R", then in a loop: points <folder>/klasse at the missing <folder>/nirgends,
-//       saves a result into <folder>/klasse/sieger.txt through the outbox <folder>/ausgang
-//       and writes "B" when it was kept (anything else ends the helper with exit status 1);
+//       saves a result with its tasks (the ranking line into <folder>/klasse/sieger.txt, the
+//       tasks into the record beside it) through the outbox <folder>/ausgang and writes "B"
+//       when both were kept (anything else ends the helper with exit status 1);
 //       then points klasse at <folder>/echt, retries the outbox and writes "T"; until it is
 //       killed.
 
@@ -56,15 +57,19 @@ int main(int argc, char** argv) {
         }
         if (Art == "nachtrag") {
             const std::filesystem::path Ordner = argv[2];
-            TAusgang Ausgang((Ordner / "ausgang").string(), Ranglistenregeln(","));
+            TAusgang Ausgang((Ordner / "ausgang").string(),
+                             {Ranglistenregeln(","), Aufgabenregeln()});
             const std::string Pfad = (Ordner / "klasse" / "sieger.txt").string();
             Melde('R');
             for (int Nummer = Zahl;; ++Nummer) {
                 zuverlaessigkeit::SetzeVerknuepfung(Ordner / "klasse", Ordner / "nirgends");
                 const TDatensatz Datensatz = zuverlaessigkeit::Ergebnis(Schreiber, Nummer);
-                const TAblageergebnis Ergebnis =
-                    Ausgang.Speichere(Rangliste.RecordToString(Datensatz), Pfad);
-                if (!Ergebnis.Behalten) {
+                const std::string Zeile = Rangliste.RecordToString(Datensatz);
+                const TAblageergebnis Ergebnis = Ausgang.SpeichereBehaltenes(
+                    Ausgang.Behalte({{RANGLISTENEINTRAG, Zeile, {}},
+                                     zuverlaessigkeit::AufgabenZu(Datensatz, Zeile, Pfad)},
+                                    Pfad, DateisystemVon(Pfad)));
+                if (!Ergebnis.Behalten || Ergebnis.Eingetragen != std::vector<bool>{false, false}) {
                     std::fprintf(stderr, "%s\n", Ergebnis.Meldung().c_str());
                     return 1;
                 }
