@@ -48,16 +48,17 @@ inline TDatensatz Ergebnis(int Schreiber, int Nummer) {
 inline constexpr int AUFGABEN_PRO_ERGEBNIS = 6;
 
 // The block of tasks kept with the result Datensatz, whose stored line is Zeile, saved into the
-// record beside Ranglistenpfad as the computer "PC07" on 14.12.2024.
+// record beside Ranglistenpfad as the computer Rechner on 14.12.2024.
 inline TNeuerEintrag AufgabenZu(const TDatensatz& Datensatz, const std::string& Zeile,
-                                const std::string& Ranglistenpfad) {
+                                const std::string& Ranglistenpfad,
+                                const std::string& Rechner = "PC07") {
     std::vector<TAufgabenEintrag> Aufgaben;
     for (int Nummer = 0; Nummer < AUFGABEN_PRO_ERGEBNIS; ++Nummer)
         Aufgaben.push_back({"*", std::to_string(2 + Nummer), "7", std::to_string(7 * (2 + Nummer)),
                             TUrteil::Richtig, 1000 + Nummer});
     return AufgabenEintrag({Datensatz.Teilnehmer, std::string(LiesStempelDerRanglistenzeile(Zeile)),
                             Datensatz.Stufe, 10, false},
-                           Aufgaben, Ranglistenpfad, "PC07", "2024-12-14");
+                           Aufgaben, Ranglistenpfad, Rechner, "2024-12-14");
 }
 
 // Points the symbolic link Verknuepfung at Ziel in one step (a new link renamed over it), so
