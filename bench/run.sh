@@ -17,6 +17,9 @@
 #     results, each at most 1 s (medians);
 #   - fribo_aufgaben_bench: the task record: one competition's 60 lines, and reading and the
 #     practice box over 10^6 lines (figures only);
+#   - bench/aufgabenablage.sh: a competition's save with its 60 tasks: what they add on a
+#     local disk (<= 50 ms), and 30 computers saving in the same second through an sshfs
+#     mount (all saved within 10 s);
 #   - bench/netz.sh: fribo-auswertung on an sshfs mount: a save behind the mount to the new
 #     row, and the idle check's processor time with 10^6 results.
 # Exits with 1 when a target is missed. A full run takes about 9 minutes on 2 cores.
@@ -104,6 +107,10 @@ echo "== startup.sh (start-up under Xvfb) =="
 "$here/bench/startup.sh" "$build" || verfehlt=$((verfehlt + 1))
 
 echo
+echo "== aufgabenablage.sh (a competition's save with its 60 tasks: local disk, 30 computers) =="
+"$here/bench/aufgabenablage.sh" "$build" || verfehlt=$((verfehlt + 1))
+
+echo
 echo "== netz.sh (fribo-auswertung on an sshfs mount) =="
 "$here/bench/netz.sh" "$build" || verfehlt=$((verfehlt + 1))
 
@@ -111,6 +118,6 @@ echo
 if [ "$verfehlt" -eq 0 ]; then
   echo "All targets met."
 else
-  echo "Targets missed in $verfehlt of the 7 parts."
+  echo "Targets missed in $verfehlt of the 8 parts."
   exit 1
 fi
