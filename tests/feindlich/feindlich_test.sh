@@ -411,6 +411,12 @@ fall() {
     Zeilen=$(cat "$(AUFGABEN)"/*.csv 2>/dev/null | tr -d '\r' | grep -c "^1;$Ergebnis;")
     [ "$Zeilen" -eq 3 ] || FEHLER+="$Ergebnis has $Zeilen task lines in the record after the retry, not 3; "
   done
+  # A folder the teacher's save made has the bits of sieger.txt (664) with the right to enter
+  # it, and keeps the class folder's group.
+  if [ ${#MIT_AUFGABEN[@]} -gt 0 ] && [ "$(stat -c %U "$(AUFGABEN)")" = "$LEHRER" ]; then
+    [ "$(stat -c '%a %G' "$(AUFGABEN)")" = "2775 $GRUPPE" ] ||
+      FEHLER+="the teacher's folder aufgaben has mode and group $(stat -c '%a %G' "$(AUFGABEN)"), not 2775 $GRUPPE; "
+  fi
   for Ergebnis in "${ABWESEND[@]}"; do
     [ "$(anzahl "$Ergebnis")" -eq 0 ] ||
       FEHLER+="the deleted $Ergebnis is back in sieger.txt after the last retry; "
