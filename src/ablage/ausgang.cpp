@@ -250,8 +250,10 @@ std::vector<TAusgang::TEintrag> TAusgang::Lies(std::string& Hinweis) const {
         if (Gelesen.Datei.empty())
             Gelesen.Datei = Gelesen.Rangliste;
         const TAusgangsregeln* Art = RegelnFuer(Gelesen);
+        // A result goes into its ranking file, every other kind into a file beside it.
         const bool Gueltig = Art && PfadAusUtf8(Gelesen.Rangliste).is_absolute() &&
                              LiegtBeiDerRangliste(Gelesen.Datei, Gelesen.Rangliste) &&
+                             IstErgebnis(Gelesen) == (Gelesen.Datei == Gelesen.Rangliste) &&
                              Art->IstGueltig(Gelesen.Zeile);
         if (!Gueltig) {
             if (Mangel.empty())
