@@ -23,6 +23,9 @@
 #     pages, in the process and as `fribo-auswertung --urkunden`, each at most 2 s;
 #   - bench/aufgabenansicht.sh: the task view over 10^7 task lines: shown within 1 s, each
 #     change of pupil, period and level within 300 ms, no pause of the event loop above 100 ms;
+#   - bench/aufgabenablage.sh: a competition's save with its 60 tasks: what they add on a
+#     local disk (<= 50 ms), and 30 computers saving in the same second through an sshfs
+#     mount (all saved within 10 s);
 #   - bench/netz.sh: fribo-auswertung on an sshfs mount: a save behind the mount to the new
 #     row, and the idle check's processor time with 10^6 results.
 # Exits with 1 when a target is missed. A full run takes about 9 minutes on 2 cores.
@@ -121,6 +124,10 @@ echo "== startup.sh (start-up under Xvfb) =="
 echo
 echo "== aufgabenansicht.sh (the task view over 10^7 task lines, offscreen) =="
 "$here/bench/aufgabenansicht.sh" "$build" || verfehlt=$((verfehlt + 1))
+
+echo
+echo "== aufgabenablage.sh (a competition's save with its 60 tasks: local disk, 30 computers) =="
+"$here/bench/aufgabenablage.sh" "$build" || verfehlt=$((verfehlt + 1))
 
 echo
 echo "== netz.sh (fribo-auswertung on an sshfs mount) =="

@@ -250,8 +250,10 @@ std::vector<TAusgang::TEintrag> TAusgang::Lies(std::string& Hinweis) const {
         if (Gelesen.Datei.empty())
             Gelesen.Datei = Gelesen.Rangliste;
         const TAusgangsregeln* Art = RegelnFuer(Gelesen);
+        // A result goes into its ranking file, every other kind into a file beside it.
         const bool Gueltig = Art && PfadAusUtf8(Gelesen.Rangliste).is_absolute() &&
                              LiegtBeiDerRangliste(Gelesen.Datei, Gelesen.Rangliste) &&
+                             IstErgebnis(Gelesen) == (Gelesen.Datei == Gelesen.Rangliste) &&
                              Art->IstGueltig(Gelesen.Zeile);
         if (!Gueltig) {
             if (Mangel.empty())
@@ -297,13 +299,12 @@ void TAusgang::Schreibe(const std::vector<TEintrag>& Eintraege) const {
     QJsonArray Ergebnisse;
     for (const TEintrag& Eintrag : Eintraege) {
         const std::string_view Zeile(Eintrag.Zeile.data(), Eintrag.Zeile.size() - 1);
-        QJsonObject Objekt{
-            {QStringLiteral("Rangliste"), Text(Eintrag.Rangliste)},
-            {QStringLiteral("Zeile"), QString::fromUtf8(Zeile.data(), Zeile.size())},
-            {QStringLiteral("Dateisystem"), Text(Eintrag.Dateisystem)},
-            {QStringLiteral("Seit"), Text(Eintrag.Seit)},
-            {QStringLiteral("Besitzer"), Text(Eintrag.Besitzer)},
-            {QStringLiteral("Kennung"), Text(Eintrag.Kennung)}};
+        QJsonObject Objekt{{QStringLiteral("Rangliste"), Text(Eintrag.Rangliste)},
+                           {QStringLiteral("Zeile"), QString::fromUtf8(Zeile.data(), Zeile.size())},
+                           {QStringLiteral("Dateisystem"), Text(Eintrag.Dateisystem)},
+                           {QStringLiteral("Seit"), Text(Eintrag.Seit)},
+                           {QStringLiteral("Besitzer"), Text(Eintrag.Besitzer)},
+                           {QStringLiteral("Kennung"), Text(Eintrag.Kennung)}};
         // A result is written as earlier versions wrote it, which they still read.
         if (!IstErgebnis(Eintrag))
             Objekt.insert(QStringLiteral("Art"), Text(Eintrag.Art));

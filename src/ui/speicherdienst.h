@@ -1,7 +1,8 @@
 #pragma once
-// Saving competition results without holding up a window. A new result is first kept in the
-// outbox (a local file, on a worker of its own), then saved into the ranking file; every save
-// and retry runs on one worker, in the order asked. Outcomes come back to the window's thread
+// Saving competition results and their tasks without holding up a window. A new result is
+// first kept in the outbox with its tasks (a local file, on a worker of its own), then saved
+// into the ranking file and the task record; every save and retry runs on one worker, in the
+// order asked. Outcomes come back to the window's thread
 // through the helper for work beside the windows; messages wait until no exercise runs.
 
 #include "ablage/klassenablage.h"

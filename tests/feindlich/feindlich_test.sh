@@ -10,7 +10,8 @@
 # and mode, that no program hangs (each runs under a time limit), that no program dies of a
 # signal, that a message names the planted file, that no file in the class folder holds the
 # private file's bytes, and that once the planted thing is gone one retry brings every waiting
-# result into sieger.txt exactly once and leaves no lock behind.
+# result into sieger.txt exactly once and leaves no lock behind. Results saved with their tasks
+# then have them in the task record "aufgaben/<computer>-<day>.csv" exactly once.
 # FEINDLICH_FAELLE=<regex> runs only the matching cases; FEINDLICH_BEHALTEN=1 keeps the folders.
 set -u
 
@@ -246,6 +247,36 @@ pflanze_alter_eintrag() {
 }
 entferne_alter_eintrag() { :; }
 
+# The task record: the folder beside sieger.txt and the file the teacher's computer writes today.
+AUFGABEN() { echo "$KLASSE/aufgaben"; }
+TAGESDATEI() { echo "$(AUFGABEN)/$(hostname | tr -c 'A-Za-z0-9_\n-' '_')-$HEUTE.csv"; }
+
+# "aufgaben" as the pupil's link to the teacher's private folder.
+pflanze_aufgaben_link() { pflanzen ln -sfn "$FALL/$LEHRER/.ssh" "$(AUFGABEN)"; MUSTER=aufgaben; }
+entferne_aufgaben_link() { rm -f "$(AUFGABEN)"; }
+
+# The pupil's folder "aufgaben", writable by all, with a FIFO or a file of the pupil's own
+# (mode 0600 under umask 077) where the teacher's computer writes today.
+pflanze_aufgaben_ordner() {
+  pflanzen bash -c 'mkdir "$0" && chmod 2777 "$0"' "$(AUFGABEN)"
+}
+pflanze_aufgaben_fifo() {
+  pflanze_aufgaben_ordner
+  pflanzen mkfifo -m 666 "$(TAGESDATEI)"
+  MUSTER=$(basename "$(TAGESDATEI)")
+}
+entferne_aufgaben_fifo() { rm -f "$(TAGESDATEI)"; }
+pflanze_aufgaben_fremd() {
+  pflanze_aufgaben_ordner
+  pflanzen bash -c 'printf "Schueler war hier\r\n" >"$0"' "$(TAGESDATEI)"
+  MUSTER=$(basename "$(TAGESDATEI)")
+  VORHER_FREMD=$(sha256sum <"$(TAGESDATEI)")
+}
+pruefe_aufgaben_fremd() {
+  [ "$(sha256sum <"$(TAGESDATEI)")" = "$VORHER_FREMD" ] || FEHLER+="the pupil's file in aufgaben was changed; "
+}
+entferne_aufgaben_fremd() { rm -f "$(TAGESDATEI)"; }
+
 # --- the operations -------------------------------------------------------------------------
 # The teacher's, each while the planted thing is there. A result the teacher saves is added
 # to ERWARTET: once the thing is gone it must arrive exactly once.
@@ -254,6 +285,14 @@ op_speichern() {
   werkzeug speichern speichere "$SIEGER" "$AUSGANG" Tina 4 12 640 80
   [ $? -eq 3 ] && FEHLER+="the result was neither saved nor kept: $(cat "$PROTO/speichern.out"); "
   fuege_hinzu Tina
+}
+
+# A competition's end: the result with three tasks, kept and saved together.
+op_aufgaben() {
+  werkzeug speichern --aufgaben 3 speichere "$SIEGER" "$AUSGANG" Tina 4 12 640 80
+  [ $? -eq 3 ] && FEHLER+="the result was neither saved nor kept: $(cat "$PROTO/speichern.out"); "
+  fuege_hinzu Tina
+  MIT_AUFGABEN+=(Tina)
 }
 
 op_nachtragen() {
@@ -310,6 +349,7 @@ fall() {
   VORSATZ=""
   ERWARTET=()
   ABWESEND=()
+  MIT_AUFGABEN=()
 
   mkdir -p "$PROTO" "$KLASSE" "$FALL/$SCHUELER/laufzeit" "$FALL/$LEHRER/.ssh" "$FALL/$LEHRER/laufzeit"
   chmod 700 "$FALL/$SCHUELER/laufzeit" "$FALL/$LEHRER/laufzeit"
@@ -366,6 +406,17 @@ fall() {
     [ "$(anzahl "$Ergebnis")" -eq 1 ] ||
       FEHLER+="$Ergebnis stands $(anzahl "$Ergebnis") times in sieger.txt after the retry ($(cat "$PROTO/danach.out")); "
   done
+  local Zeilen
+  for Ergebnis in "${MIT_AUFGABEN[@]}"; do
+    Zeilen=$(cat "$(AUFGABEN)"/*.csv 2>/dev/null | tr -d '\r' | grep -c "^1;$Ergebnis;")
+    [ "$Zeilen" -eq 3 ] || FEHLER+="$Ergebnis has $Zeilen task lines in the record after the retry, not 3; "
+  done
+  # A folder the teacher's save made has the bits of sieger.txt (664) with the right to enter
+  # it, and keeps the class folder's group.
+  if [ ${#MIT_AUFGABEN[@]} -gt 0 ] && [ "$(stat -c %U "$(AUFGABEN)")" = "$LEHRER" ]; then
+    [ "$(stat -c '%a %G' "$(AUFGABEN)")" = "2775 $GRUPPE" ] ||
+      FEHLER+="the teacher's folder aufgaben has mode and group $(stat -c '%a %G' "$(AUFGABEN)"), not 2775 $GRUPPE; "
+  fi
   for Ergebnis in "${ABWESEND[@]}"; do
     [ "$(anzahl "$Ergebnis")" -eq 0 ] ||
       FEHLER+="the deleted $Ergebnis is back in sieger.txt after the last retry; "
@@ -422,6 +473,9 @@ FAELLE=(
   "binaer-schuljahr binaer schuljahr"
   "binaer-loeschen binaer loeschen"
   "alter-eintrag-geloescht alter_eintrag kennung"
+  "aufgaben-link-speichern aufgaben_link aufgaben"
+  "aufgaben-fifo-speichern aufgaben_fifo aufgaben"
+  "aufgaben-fremd-speichern aufgaben_fremd aufgaben"
 )
 
 BESTANDEN=0

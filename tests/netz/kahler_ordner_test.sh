@@ -4,7 +4,8 @@
 # A result saved then waits in the outbox: neither its save nor any retry writes into the
 # bare folder, whose file system differs from the share's that Fribo started on, and a
 # ranking file that appears there is not the class's either. Once the share is mounted again,
-# a retry brings every result into the class's file, exactly once.
+# a retry brings every result into the class's file, exactly once. The same holds for the
+# tasks saved with each result: no folder "aufgaben" is made in the bare folder.
 set -u
 netz_name=kahler_ordner
 . "$(dirname "$0")/netz.sh"
@@ -14,6 +15,7 @@ netz_starte
 
 liste="$einhaengepunkt/sieger.txt"
 ausgang="$netz/ausgang"
+export NETZ_AUFGABEN=3
 printf 'Vorher;4;20;900;100;01.12.2024 08:00:00\r\001' >"$server/sieger.txt"
 # Fribo started while the share was there.
 dateisystem="$("$NETZ_WERKZEUG" dateisystem "$liste")"
@@ -41,7 +43,7 @@ echo "$netz_name: Tim: $antwort"
 case "$antwort" in behalten:*) ;; *) netz_fehler "the save went through: $antwort" ;; esac
 [ "$(netz_zaehle Lena "$liste")" = 0 ] && [ "$(netz_zaehle Tim "$liste")" = 0 ] ||
   netz_fehler "a result went into the bare folder's file"
-[ "$(netz_wartend "$ausgang")" = 2 ] || netz_fehler "two results should wait"
+[ "$(netz_wartend "$ausgang")" = 4 ] || netz_fehler "two results and their tasks should wait"
 
 # The share is back.
 umount "$einhaengepunkt" || netz_fehler "cannot take the bare folder away"
@@ -54,3 +56,4 @@ alles_nachgetragen() {
 }
 netz_warte_bis 60 "every kept result saved by a retry" alles_nachgetragen
 netz_pruefe_genau_einmal "$server/sieger.txt" Vorher Lena Tim
+netz_pruefe_aufgaben "$server" "$NETZ_AUFGABEN" Lena Tim

@@ -518,12 +518,53 @@ netz_braucht() {
 # netz_speichere DATEI AUSGANG NAME ERFOLGSZAHL [DATEISYSTEM]: one result saved as at the end
 # of a competition; prints the driver's answer ("gespeichert" or "behalten: <reason>").
 # DATEISYSTEM: what "$NETZ_WERKZEUG dateisystem DATEI" said when the class's Fribo started
-# (default: the folder's at this moment, as for a Fribo started just now).
+# (default: the folder's at this moment, as for a Fribo started just now). With NETZ_AUFGABEN
+# set, the result is saved with that many tasks, as a competition's end does.
 netz_speichere() {
-  "$NETZ_WERKZEUG" speichere "$1" "$2" "$3" 4 12 "$4" 75 ${5:+"$5"}
+  "$NETZ_WERKZEUG" ${NETZ_AUFGABEN:+--aufgaben "$NETZ_AUFGABEN"} speichere "$1" "$2" "$3" 4 12 "$4" 75 ${5:+"$5"}
 }
 
-# The number of results waiting in outbox folder $1.
+# netz_pruefe_aufgaben ORDNER ANZAHL NAME...: fails unless the task record in ORDNER/aufgaben
+# holds exactly ANZAHL task lines of every name given, in one file per computer and day that
+# begins with the column names (and has them once), and no other line. With NETZ_RECHNER set
+# to "name=computer ...", a name's lines must be in that computer's file.
+netz_pruefe_aufgaben() {
+  local ordner="$1/aufgaben" anzahl="$2" fehler=0 datei ergebnis
+  shift 2
+  [ -d "$ordner" ] || netz_fehler "no task record in $1"
+  for datei in "$ordner"/*.csv; do
+    [ "$(head -c 15 "$datei")" = $'\xef\xbb\xbfVersion;Name' ] || {
+      echo "$netz_name: $datei does not begin with the column names" >&2
+      fehler=1
+    }
+  done
+  # name, count, the files the name is in; damaged lines and column name lines counted apart.
+  ergebnis="$(for datei in "$ordner"/*.csv; do tr -d '\r' <"$datei" | sed "s|^|${datei##*/};|"; done |
+    awk -F';' -v anzahl="$anzahl" -v namen="$*" -v rechner="${NETZ_RECHNER:-}" '
+      BEGIN { n = split(namen, liste, " "); for (i = 1; i <= n; i++) erwartet[liste[i]] = 1
+              m = split(rechner, paare, " ")
+              for (i = 1; i <= m; i++) { split(paare[i], p, "="); wo[p[1]] = p[2] } }
+      $2 ~ /Version$/ { kopf[$1]++; next }
+      $2 == "1" && NF == 13 { zahl[$3]++; datei[$3] = $1; next }
+      { kaputt++ }
+      END {
+        for (name in erwartet)
+          if (zahl[name] != anzahl) printf "%s has %d task lines, not %d\n", name, zahl[name], anzahl
+        for (name in zahl)
+          if (!(name in erwartet)) printf "%s has tasks but no result\n", name
+        for (name in wo)
+          if (index(datei[name], wo[name] "-") != 1) printf "%s is in %s, not in the file of %s\n", name, datei[name], wo[name]
+        for (d in kopf) if (kopf[d] != 1) printf "%s has the column names %d times\n", d, kopf[d]
+        if (kaputt) printf "%d damaged lines\n", kaputt
+      }')"
+  if [ -n "$ergebnis" ] || [ "$fehler" -ne 0 ]; then
+    echo "$ergebnis" | head -n 20 >&2
+    netz_fehler "the task record does not hold every competition's tasks exactly once"
+  fi
+  echo "$netz_name: the tasks of all $# results are in the record exactly once"
+}
+
+# The number of entries (results and their tasks) waiting in outbox folder $1.
 netz_wartend() {
   "$NETZ_WERKZEUG" warte "$1" | grep -o '[0-9]\+' | head -n 1
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The share goes away in the middle of a run of saves through the mount and comes back; then a
 # retry brings in what waits. Every result ends up in the file exactly once, including one
-# whose save may have completed on the server while the client saw an error.
+# whose save may have completed on the server while the client saw an error; and so are the
+# tasks saved with each result, in the task record beside it.
 #   share_weg_test.sh server   the server stops (sshd killed with its sessions) and starts
 #                              again; the mount reconnects by itself
 #   share_weg_test.sh client   the mount's client dies (sshfs killed: "Transport endpoint is
@@ -18,6 +19,7 @@ liste="$einhaengepunkt/sieger.txt"
 ausgang="$netz/ausgang"
 anzahl=30
 protokoll="$netz/speichern.log"
+export NETZ_AUFGABEN=4 # each competition's tasks, kept and saved with its result
 : >"$protokoll"
 
 # The run of saves: one pupil after the other, as fast as the class can finish, all on a
@@ -61,6 +63,7 @@ netz_warte_bis 60 "every kept result saved by a retry" alles_nachgetragen
 namen=()
 for nummer in $(seq "$anzahl"); do namen+=("Lauf-$nummer"); done
 netz_pruefe_genau_einmal "$server/sieger.txt" "${namen[@]}"
+netz_pruefe_aufgaben "$server" "$NETZ_AUFGABEN" "${namen[@]}"
 # The lock of a save cut off by the drop was this computer's: taken over and gone.
 [ ! -e "$server/sieger.txt.lock" ] || netz_fehler "a lock file is left behind"
 # A temporary file cut off in the middle of its transfer is not the old list plus one line,

@@ -14,7 +14,10 @@
 #                                      two processes with one outbox, 50 results each, both
 #                                      through the mount
 # Every run is counted (missing, doubled and damaged lines, results still waiting) before the
-# test judges, so a failing variant shows how often and how much it loses.
+# test judges, so a failing variant shows how often and how much it loses. Each result is saved
+# with three tasks, as a competition does: at the end the task record holds each result's tasks
+# exactly once, in the file of the computer that made it (a clone's and a second Fribo's share
+# their computer's file).
 set -u
 variante="${1:-}"
 netz_name="zwei_rechner_$variante"
@@ -44,6 +47,13 @@ als_b() {
 
 namen=()
 for nummer in $(seq -f %03g "$anzahl"); do namen+=("A$nummer" "B$nummer"); done
+aufgaben=3
+# Which computer's file each result's tasks go into, where the two computers differ.
+rechner_von=""
+if [ "${rechner_b[0]:-}" = -n ]; then
+  hier="$(hostname | tr -c 'A-Za-z0-9_\n-' '_')"
+  for nummer in $(seq -f %03g "$anzahl"); do rechner_von+="A$nummer=$hier B$nummer=${rechner_b[1]} "; done
+fi
 
 # How many of computer A's and B's results are missing from file $1, how many results are
 # there more than once, and how many lines are damaged (not six fields; the end marker aside):
@@ -61,14 +71,14 @@ abweichungen() {
 
 fehlerhaft=0
 for lauf in $(seq "$laeufe"); do
-  rm -rf "$server"/sieger.txt* "$netz/ausgang-a" "$ausgang_b"
+  rm -rf "$server"/sieger.txt* "$server/aufgaben" "$netz/ausgang-a" "$ausgang_b"
   printf 'Vorher;4;20;900;100;01.12.2024 08:00:00\r\001' >"$server/sieger.txt"
   beginn=$SECONDS
   beginn_ms=$(($(date +%s%N) / 1000000))
 
-  "$NETZ_WERKZEUG" reihe "$ordner_a/sieger.txt" "$netz/ausgang-a" A "$anzahl" >"$netz/a.log" 2>&1 &
+  "$NETZ_WERKZEUG" --aufgaben "$aufgaben" reihe "$ordner_a/sieger.txt" "$netz/ausgang-a" A "$anzahl" >"$netz/a.log" 2>&1 &
   a_pid=$!
-  als_b "$NETZ_WERKZEUG" reihe "$einhaengepunkt/sieger.txt" "$ausgang_b" B "$anzahl" >"$netz/b.log" 2>&1 &
+  als_b "$NETZ_WERKZEUG" --aufgaben "$aufgaben" reihe "$einhaengepunkt/sieger.txt" "$ausgang_b" B "$anzahl" >"$netz/b.log" 2>&1 &
   b_pid=$!
   netz_pids+=("$a_pid" "$b_pid")
   wait "$a_pid"
@@ -106,12 +116,15 @@ for lauf in $(seq "$laeufe"); do
   echo "$netz_name: run $lauf ($((SECONDS - beginn)) s): missing $fehlt (A $fehlt_a, B $fehlt_b), doubled $doppelt, damaged lines $beschaedigt;" \
     "waiting A ${wartend_a:-0}, B ${wartend_b:-0}; A (${a_dauer} ms): $reihe_a, retry $(cat "$netz/a-nachtrag.log" | tr '\n' ' ');" \
     "B (at least ${b_dauer} ms): $reihe_b, retry $(cat "$netz/b-nachtrag.log" | tr '\n' ' ')${reste:+; left beside the file: $reste}"
-  if [ "$fehlt" -ne 0 ] || [ "$doppelt" -ne 0 ] || [ "$beschaedigt" -ne 0 ] || [ "${wartend_a:-0}" != 0 ] ||
+  # In a subshell: its failure counts this run, and the runs go on.
+  aufgaben_ok=1
+  (NETZ_RECHNER="$rechner_von" netz_pruefe_aufgaben "$server" "$aufgaben" "${namen[@]}") || aufgaben_ok=0
+  if [ "$aufgaben_ok" -eq 0 ] || [ "$fehlt" -ne 0 ] || [ "$doppelt" -ne 0 ] || [ "$beschaedigt" -ne 0 ] || [ "${wartend_a:-0}" != 0 ] ||
     [ "${wartend_b:-0}" != 0 ] || [ -e "$server/sieger.txt.lock" ]; then
     fehlerhaft=$((fehlerhaft + 1))
     if [ -n "${NETZ_BEHALTEN:-}" ]; then mkdir "$netz/lauf-$lauf" && cp -a "$server/." "$netz"/*.log "$netz/lauf-$lauf/"; fi
   fi
 done
 
-[ "$fehlerhaft" -eq 0 ] || netz_fehler "$fehlerhaft of $laeufe runs did not end with every result in the file exactly once and nothing waiting"
+[ "$fehlerhaft" -eq 0 ] || netz_fehler "$fehlerhaft of $laeufe runs did not end with every result and its tasks in their files exactly once and nothing waiting"
 netz_pruefe_genau_einmal "$server/sieger.txt" Vorher "${namen[@]}"

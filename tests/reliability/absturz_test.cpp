@@ -8,6 +8,8 @@
 #include "prozesse.h"
 
 #include "ablage/ausgang.h"
+#include "results/aufgabenordner.h"
+#include "results/aufgabenprotokoll.h"
 #include "results/rangliste.h"
 
 #include <gtest/gtest.h>
@@ -126,9 +128,10 @@ TEST(Absturz, SigkillMittenImSpeichernLaesstAltenOderNeuenInhalt) {
                 ANZAHL_ABBRUECHE, Abgebrochen, Gespeichert, NeuerAlsGemeldet, Zeilenzahl);
 }
 
-// A Fribo killed at any moment while it keeps a result in its outbox, or saves the kept ones,
-// leaves an outbox that reads; at the next start every result it said it kept arrives in the
-// ranking file, and no result arrives twice.
+// A Fribo killed at any moment while it keeps a result and its tasks in its outbox, or saves
+// the kept ones, leaves an outbox that reads; at the next start every result it said it kept
+// arrives in the ranking file and its tasks in the record, each once: no result, no block of
+// tasks arrives twice or torn.
 TEST(Absturz, SigkillBeimNachtragenVerliertUndDoppeltNichts) {
     QTemporaryDir Ordner;
     ASSERT_TRUE(Ordner.isValid());
@@ -137,7 +140,8 @@ TEST(Absturz, SigkillBeimNachtragenVerliertUndDoppeltNichts) {
     const std::filesystem::path Datei = Verzeichnis / "echt" / "sieger.txt";
     // The class's file exists: a kept result never makes a new one.
     SchreibeDatei(Datei, "\x01");
-    TAusgang Ausgang((Verzeichnis / "ausgang").string(), Ranglistenregeln(","));
+    TAusgang Ausgang((Verzeichnis / "ausgang").string(), {Ranglistenregeln(","), Aufgabenregeln()});
+    const std::string Protokoll = AufgabendateiFuer(Datei.string(), "PC07", "2024-12-14");
 
     std::mt19937 Zufall(20241216);
     // The first result is kept some 50 ms after the helper reports ready; later ones follow
@@ -172,6 +176,7 @@ TEST(Absturz, SigkillBeimNachtragenVerliertUndDoppeltNichts) {
         const TAblageergebnis Stand = Ausgang.TrageNach();
         ASSERT_EQ(Stand.Hinweis, "");
         ASSERT_EQ(Stand.Wartend, 0);
+        ASSERT_EQ(Stand.WartendSonst, 0);
         Nachgetragen += Stand.Nachgetragen;
         const std::string Inhalt = LiesDatei(Datei);
         ASSERT_EQ(Formfehler(Inhalt), "");
@@ -182,6 +187,25 @@ TEST(Absturz, SigkillBeimNachtragenVerliertUndDoppeltNichts) {
             ASSERT_EQ(Mal, 1) << Name << " is in the file more than once";
         for (const std::string& Name : Zugesagt)
             ASSERT_EQ(Anzahl[Name], 1) << Name << " was kept and got lost";
+
+        // The record: one column name line at its head, every block whole and once.
+        const std::string Aufgaben = LiesDatei(Protokoll);
+        if (!Zugesagt.empty() || !Aufgaben.empty()) {
+            ASSERT_TRUE(Aufgaben.starts_with(AUFGABEN_KOPFZEILE));
+            ASSERT_EQ(Aufgaben.find(AUFGABEN_KOPFZEILE, 1), std::string::npos);
+        }
+        const TGelesenesProtokoll Gelesen = LiesAufgabenprotokoll(Aufgaben);
+        ASSERT_EQ(Gelesen.Beschaedigt, 0u);
+        std::map<std::string, int> Aufgabenzahl;
+        for (const TAufgabenZeile& Zeile : Gelesen.Zeilen)
+            ++Aufgabenzahl[Zeile.Uebung.Name];
+        for (const auto& [Name, Mal] : Aufgabenzahl) {
+            ASSERT_EQ(Mal, AUFGABEN_PRO_ERGEBNIS) << Name << "'s tasks are there torn or twice";
+            ASSERT_EQ(Anzahl[Name], 1) << Name << "'s tasks are there without the result";
+        }
+        for (const std::string& Name : Zugesagt)
+            ASSERT_EQ(Aufgabenzahl[Name], AUFGABEN_PRO_ERGEBNIS)
+                << Name << "'s tasks were kept and got lost";
     }
     std::printf("%d kills; %zu results kept, %d of them saved only at the next start\n",
                 ANZAHL_NACHTRAG_ABBRUECHE, Zugesagt.size(), Nachgetragen);

@@ -2,9 +2,11 @@
 // Shared pieces of the reliability tests and their helper program: the results a helper
 // saves, the clock they are stamped with, and the check that a ranking file is well formed.
 
+#include "ablage/ausgang.h"
 #include "gemeinsam/dateien.h"
 #include "gemeinsam/feste_umgebung.h"
 #include "results/anzeige.h"
+#include "results/aufgabenablage.h"
 #include "results/rangliste.h"
 #include "support/regional.h"
 
@@ -40,6 +42,23 @@ inline TDatensatz Ergebnis(int Schreiber, int Nummer) {
     static constexpr double Quoten[] = {0.0, 33.33, 50.0, 66.67, 100.0};
     Datensatz.Quote = Quoten[(Mischung >> 16) % 5];
     return Datensatz;
+}
+
+// Tasks a helper keeps with each result, as a competition does.
+inline constexpr int AUFGABEN_PRO_ERGEBNIS = 6;
+
+// The block of tasks kept with the result Datensatz, whose stored line is Zeile, saved into the
+// record beside Ranglistenpfad as the computer Rechner on 14.12.2024.
+inline TNeuerEintrag AufgabenZu(const TDatensatz& Datensatz, const std::string& Zeile,
+                                const std::string& Ranglistenpfad,
+                                const std::string& Rechner = "PC07") {
+    std::vector<TAufgabenEintrag> Aufgaben;
+    for (int Nummer = 0; Nummer < AUFGABEN_PRO_ERGEBNIS; ++Nummer)
+        Aufgaben.push_back({"*", std::to_string(2 + Nummer), "7", std::to_string(7 * (2 + Nummer)),
+                            TUrteil::Richtig, 1000 + Nummer});
+    return AufgabenEintrag({Datensatz.Teilnehmer, std::string(LiesStempelDerRanglistenzeile(Zeile)),
+                            Datensatz.Stufe, 10, false},
+                           Aufgaben, Ranglistenpfad, Rechner, "2024-12-14");
 }
 
 // Points the symbolic link Verknuepfung at Ziel in one step (a new link renamed over it), so

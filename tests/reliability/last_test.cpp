@@ -1,9 +1,12 @@
 // Eight copies of the program saving into one file at the same time lose no result, save
-// none twice, and keep the file in ranking order.
+// none twice, and keep the file in ranking order. Thirty computers finishing competitions at
+// once save every result and its tasks exactly once.
 
 #include "gemeinsam.h"
 #include "prozesse.h"
 
+#include "results/aufgabenordner.h"
+#include "results/aufgabenprotokoll.h"
 #include "results/rangliste.h"
 #include "results/ranglistenpflege.h"
 
@@ -83,6 +86,56 @@ TEST(Last, AchtProzesseJeHundertSpeicherungen) {
         }
     }
     RecordProperty("saves", static_cast<int>(Alle.size()));
+}
+
+// Thirty computers of a class finish ten competitions each at the same moment: every result is
+// in the ranking file once, and its tasks are in the record once, whole, in the file of the
+// computer that made them, which holds nothing else.
+TEST(Last, DreissigRechnerSpeichernAufgabenZugleich) {
+    constexpr int RECHNER = 30;
+    constexpr int WETTBEWERBE = 10;
+    QTemporaryDir Ordner;
+    ASSERT_TRUE(Ordner.isValid());
+    const std::string Pfad =
+        (std::filesystem::path(Ordner.path().toStdString()) / "sieger.txt").string();
+    SchreibeDatei(Pfad, "\x01");
+    std::vector<THelfer> Helfer;
+    for (int Rechner = 0; Rechner < RECHNER; ++Rechner) {
+        Helfer.push_back(StarteHelfer(
+            {"wettbewerbe", Pfad, std::to_string(Rechner), std::to_string(WETTBEWERBE)}));
+        ASSERT_GT(Helfer.back().Pid, 0);
+    }
+    for (const THelfer& Einer : Helfer) {
+        EXPECT_EQ(Warte(Einer.Pid), 0) << "a helper could not save (its message is above)";
+        ::close(Einer.Ausgabe);
+    }
+
+    const std::string Inhalt = LiesDatei(Pfad);
+    ASSERT_EQ(Formfehler(Inhalt), "");
+    std::map<std::string, int> Ergebnisse;
+    for (const std::string& Zeile : Zeilen(Inhalt))
+        ++Ergebnisse[Zeile.substr(0, Zeile.find(';'))];
+    const std::vector<std::string> Dateien = AufgabendateienVon(Pfad);
+    ASSERT_EQ(Dateien.size(), static_cast<std::size_t>(RECHNER));
+    for (int Rechner = 0; Rechner < RECHNER; ++Rechner) {
+        SCOPED_TRACE("PC" + std::to_string(Rechner));
+        const std::string Datei =
+            AufgabendateiFuer(Pfad, "PC" + std::to_string(Rechner), "2024-12-14");
+        const std::string Protokoll = LiesDatei(Datei);
+        ASSERT_TRUE(Protokoll.starts_with(AUFGABEN_KOPFZEILE));
+        const TGelesenesProtokoll Gelesen = LiesAufgabenprotokoll(Protokoll);
+        EXPECT_EQ(Gelesen.Beschaedigt, 0u);
+        std::map<std::string, int> Aufgaben;
+        for (const TAufgabenZeile& Zeile : Gelesen.Zeilen)
+            ++Aufgaben[Zeile.Uebung.Name];
+        EXPECT_EQ(Aufgaben.size(), static_cast<std::size_t>(WETTBEWERBE));
+        for (int Nummer = 0; Nummer < WETTBEWERBE; ++Nummer) {
+            const std::string Name = Ergebnis(Rechner, Nummer).Teilnehmer;
+            EXPECT_EQ(Ergebnisse[Name], 1) << Name;
+            EXPECT_EQ(Aufgaben[Name], AUFGABEN_PRO_ERGEBNIS) << Name;
+        }
+    }
+    EXPECT_EQ(Ergebnisse.size(), static_cast<std::size_t>(RECHNER * WETTBEWERBE));
 }
 
 // The teacher deletes and renames in a loop while two pupils' copies save 100 results each:

@@ -883,6 +883,59 @@ TEST(Aufgabenablage, OrdnerMitDenRechtenDerRangliste) {
     }
 }
 
+// An outbox entry whose file does not fit its kind (tasks into the ranking file, a result into
+// a file beside it, a file outside the class folder), or of a kind this version does not know,
+// is set aside unsaved: nothing is written anywhere, and the other entries are still saved.
+TEST(Aufgabenablage, EintragDerNichtPasstWirdBeiseitegelegt) {
+    struct TFall {
+        const char* Name;
+        const char* Art;   // nullptr: none
+        const char* Datei; // relative to the class folder; nullptr: none
+    };
+    const TFall Faelle[] = {
+        {"tasks without their file", "Aufgaben", nullptr},
+        {"tasks into the ranking file", "Aufgaben", "sieger.txt"},
+        {"tasks outside the class folder", "Aufgaben", "../anderswo/PC07-2024-12-14.csv"},
+        {"a result into a file beside it", nullptr, "aufgaben/PC07-2024-12-14.csv"},
+        {"an unknown kind", "Noten", "aufgaben/PC07-2024-12-14.csv"},
+    };
+    for (const TFall& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Name);
+        TAufgabenumgebung Umgebung;
+        fs::create_directory(Umgebung.Klasse());
+        SchreibeDatei(Umgebung.Rangliste(), "\x01");
+        const std::string Block = TAufgabenumgebung::Block("Lena", 1);
+        // Tasks for every kind but a result, which is a ranking line.
+        const std::string Text = Fall.Art ? Block : Zeile(Ergebnis("Lena", 3, 1, 300, 33.33), 1);
+        QJsonObject Eintrag{{"Rangliste", QString::fromStdString(Umgebung.Rangliste())},
+                            {"Zeile", QString::fromStdString(Text.substr(0, Text.size() - 1))},
+                            {"Kennung", "k1"}};
+        if (Fall.Art)
+            Eintrag.insert("Art", Fall.Art);
+        if (Fall.Datei)
+            Eintrag.insert("Datei",
+                           QString::fromStdString((Umgebung.Klasse() / Fall.Datei).string()));
+        const std::string Gut = Zeile(Ergebnis("Tom", 3, 1, 200, 33.33), 2);
+        const QJsonArray Liste{
+            Eintrag, QJsonObject{{"Rangliste", QString::fromStdString(Umgebung.Rangliste())},
+                                 {"Zeile", QString::fromStdString(Gut.substr(0, Gut.size() - 1))},
+                                 {"Kennung", "k2"}}};
+        fs::create_directory(Umgebung.Ordner());
+        SchreibeDatei(
+            fs::path(Umgebung.Ordner()) / AUSGANGSDATEI,
+            QJsonDocument(QJsonObject{{"Format", "fribo-nachtrag 1"}, {"Ergebnisse", Liste}})
+                .toJson()
+                .toStdString());
+        const TAblageergebnis Stand = Umgebung.Ausgang().TrageNach();
+        EXPECT_NE(Stand.Hinweis.find("beiseitegelegt"), std::string::npos) << Stand.Hinweis;
+        EXPECT_EQ(Stand.Nachgetragen, 1);
+        EXPECT_EQ(Stand.Wartend + Stand.WartendSonst, 0);
+        EXPECT_EQ(LiesDatei(Umgebung.Rangliste()), Gut + '\x01');
+        EXPECT_EQ(Eintraege(Umgebung.Klasse()), std::vector<std::string>{"sieger.txt"});
+        EXPECT_FALSE(fs::exists(Umgebung.Verzeichnis.Pfad() / "anderswo"));
+    }
+}
+
 // A kept block is saved only as a whole block of task lines as they are written; anything
 // else is no block (an outbox edited by hand or torn is set aside, never merged).
 TEST(Aufgabenablage, NurGanzeBloeckeSindGueltig) {

@@ -1,6 +1,12 @@
 // Saves results exactly as Fribo does at the end of a competition, without the windows, for
 // shell tests of shared folders. The regional settings come from the environment, as in Fribo.
 //
+//   fribo_nachtrag_werkzeug [--aufgaben <n>] <command> ...
+//       With --aufgaben, each result that speichere and reihe save is kept and saved together
+//       with a block of <n> tasks (named after the result, under its stamp), as a competition
+//       does: into "aufgaben/<computer>-<today>.csv" beside the ranking file. The answer
+//       "gespeichert" then means the line and its tasks are in their files. Every command
+//       retries and counts tasks as well as results.
 //   fribo_nachtrag_werkzeug speichere <sieger.txt> <outbox folder> <name> <level> <right>
 //                           <points> <rate> [<file system>]
 //       Saves one result stamped now; on failure it is kept in the outbox. <file system> is
@@ -11,7 +17,7 @@
 //   fribo_nachtrag_werkzeug nachtragen <outbox folder>
 //       One retry round. Prints "gespeichert: <n>, wartend: <m>".
 //   fribo_nachtrag_werkzeug warte <outbox folder>
-//       Prints the number of results waiting.
+//       Prints the number of entries waiting (results and tasks).
 //   fribo_nachtrag_werkzeug dateisystem <sieger.txt>
 //       Prints the kind of file system of the file's folder, as Fribo records it at its start.
 //   fribo_nachtrag_werkzeug reihe <sieger.txt> <outbox folder> <prefix> <count>
@@ -34,6 +40,7 @@
 
 #include "ablage/ausgang.h"
 #include "ablage/datei.h"
+#include "results/aufgabenablage.h"
 #include "results/rangliste.h"
 #include "support/fehler.h"
 #include "support/regional.h"
@@ -45,6 +52,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -53,8 +61,43 @@ void Hinweis(const std::string& Text) {
         std::cerr << Text << '\n';
 }
 
+// Tasks kept with each result (--aufgaben); 0: none.
+int AnzahlAufgaben = 0;
+
+// The outbox as Fribo makes it: for results and for their tasks.
+fribo::TAusgang Ausgang(const std::string& Ordner, const fribo::TRegionaleEinstellungen& Regional) {
+    return fribo::TAusgang(
+        Ordner, {fribo::Ranglistenregeln(Regional.Dezimaltrenner), fribo::Aufgabenregeln()});
+}
+
+// Keeps and saves Zeile, with AnzahlAufgaben tasks of its pupil, as a competition's end does.
+fribo::TAblageergebnis SpeichereMitAufgaben(fribo::TAusgang& Ausgang, const std::string& Zeile,
+                                            const fribo::TDatensatz& Datensatz,
+                                            const std::string& Datei,
+                                            const std::string& Dateisystem) {
+    using namespace fribo;
+    std::vector<TNeuerEintrag> Neue{{RANGLISTENEINTRAG, Zeile, {}}};
+    std::vector<TAufgabenEintrag> Aufgaben;
+    for (int Nummer = 0; Nummer < AnzahlAufgaben; ++Nummer) {
+        const int a = 2 + Nummer % 8;
+        const int b = 2 + (Nummer * 3) % 8;
+        const bool Richtig = Nummer % 3 != 0;
+        Aufgaben.push_back({"*", std::to_string(a), std::to_string(b),
+                            std::to_string(Richtig ? a * b : a * b + 1),
+                            Richtig ? TUrteil::Richtig : TUrteil::Falsch, 900 + 37 * Nummer});
+    }
+    if (!Aufgaben.empty())
+        Neue.push_back(AufgabenEintrag({Datensatz.Teilnehmer,
+                                        std::string(LiesStempelDerRanglistenzeile(Zeile)),
+                                        Datensatz.Stufe, 10, false},
+                                       Aufgaben, Datei, NameDiesesRechners(), HeutigesDatum()));
+    const std::string Fs = Dateisystem.empty() ? DateisystemVon(Datei) : Dateisystem;
+    return Ausgang.SpeichereBehaltenes(Ausgang.Behalte(Neue, Datei, Fs));
+}
+
 int Gebrauch() {
-    std::cerr << "usage: fribo_nachtrag_werkzeug speichere <sieger.txt> <outbox folder> <name> "
+    std::cerr << "usage: fribo_nachtrag_werkzeug [--aufgaben <n>] speichere <sieger.txt> <outbox "
+                 "folder> <name> "
                  "<level> <right> <points> <rate> [<file system>]\n"
                  "       fribo_nachtrag_werkzeug dateisystem <sieger.txt>\n"
                  "       fribo_nachtrag_werkzeug nachtragen <outbox folder>\n"
@@ -64,6 +107,11 @@ int Gebrauch() {
                  "       fribo_nachtrag_werkzeug nachtragen-bis <outbox folder> <seconds>\n"
                  "       fribo_nachtrag_werkzeug uhren\n";
     return 1;
+}
+
+// Results and tasks waiting; -1 when unknown.
+int Wartend(const fribo::TAblageergebnis& Stand) {
+    return Stand.Wartend < 0 ? -1 : Stand.Wartend + Stand.WartendSonst;
 }
 
 // The answer of one save as speichere prints it; Ergebnis's exit code in Code.
@@ -81,7 +129,7 @@ std::string Antwort(const fribo::TAblageergebnis& Ergebnis, int& Code) {
 int SpeichereReihe(const std::string& Datei, const std::string& Ordner, const std::string& Praefix,
                    int Anzahl, const fribo::TRegionaleEinstellungen& Regional) {
     using namespace fribo;
-    TAusgang Ausgang(Ordner, Ranglistenregeln(Regional.Dezimaltrenner));
+    TAusgang Ausgang = ::Ausgang(Ordner, Regional);
     const std::string Dateisystem = DateisystemVon(Datei);
     int Gespeichert = 0;
     int Behalten = 0;
@@ -97,7 +145,8 @@ int SpeichereReihe(const std::string& Datei, const std::string& Ordner, const st
         Datensatz.Erfolgszahl = (Nummer * 37) % 1000;
         Datensatz.Quote = 75;
         const TAblageergebnis Ergebnis =
-            Ausgang.Speichere(ErstelleZeile(Datensatz, JetztLokal(), Regional), Datei, Dateisystem);
+            SpeichereMitAufgaben(Ausgang, ErstelleZeile(Datensatz, JetztLokal(), Regional),
+                                 Datensatz, Datei, Dateisystem);
         int Code = 0;
         std::cout << Name << ": " << Antwort(Ergebnis, Code) << '\n';
         Hinweis(Ergebnis.Hinweis);
@@ -113,7 +162,7 @@ int TrageNachBis(const std::string& Ordner, int Sekunden,
                  const fribo::TRegionaleEinstellungen& Regional) {
     using Uhr = std::chrono::steady_clock;
     const Uhr::time_point Ende = Uhr::now() + std::chrono::seconds(Sekunden);
-    fribo::TAusgang Ausgang(Ordner, fribo::Ranglistenregeln(Regional.Dezimaltrenner));
+    fribo::TAusgang Ausgang = ::Ausgang(Ordner, Regional);
     int Gespeichert = 0;
     int Runden = 0;
     fribo::TAblageergebnis Stand;
@@ -123,13 +172,13 @@ int TrageNachBis(const std::string& Ordner, int Sekunden,
         ++Runden;
         Gespeichert += Stand.Nachgetragen;
         Hinweis(Stand.Hinweis);
-        if (Stand.Wartend == 0 || Uhr::now() >= Ende)
+        if ((Stand.Wartend == 0 && Stand.WartendSonst == 0) || Uhr::now() >= Ende)
             break;
         std::this_thread::sleep_until(Beginn + std::chrono::seconds(1));
     }
-    std::cout << "gespeichert: " << Gespeichert << ", wartend: " << Stand.Wartend
+    std::cout << "gespeichert: " << Gespeichert << ", wartend: " << Wartend(Stand)
               << ", runden: " << Runden << '\n';
-    return Stand.Wartend == 0 ? 0 : 4;
+    return Wartend(Stand) == 0 ? 0 : 4;
 }
 
 } // namespace
@@ -140,6 +189,17 @@ int main(int argc, char** argv) {
     IgnoriereDateigroessenSignal();
     std::setlocale(LC_ALL, "");
     const TRegionaleEinstellungen Regional = TRegionaleEinstellungen::AusLocale();
+    if (argc > 2 && std::string_view(argv[1]) == "--aufgaben") {
+        try {
+            AnzahlAufgaben = LiesGanzzahl(argv[2]);
+        } catch (const TFehler& Fehler) {
+            std::cerr << Fehler.what() << '\n';
+            return Gebrauch();
+        }
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     const std::string_view Befehl = argc > 1 ? argv[1] : "";
     if (Befehl == "speichere" && (argc == 9 || argc == 10)) {
         TDatensatz Datensatz;
@@ -157,9 +217,10 @@ int main(int argc, char** argv) {
             !LiesZahl(argv[8], TRegionaleEinstellungen(), Quote))
             return Gebrauch();
         Datensatz.Quote = Quote;
-        TAusgang Ausgang(argv[3], Ranglistenregeln(Regional.Dezimaltrenner));
-        const TAblageergebnis Ergebnis = Ausgang.Speichere(
-            ErstelleZeile(Datensatz, JetztLokal(), Regional), argv[2], argc == 10 ? argv[9] : "");
+        TAusgang Ausgang = ::Ausgang(argv[3], Regional);
+        const TAblageergebnis Ergebnis =
+            SpeichereMitAufgaben(Ausgang, ErstelleZeile(Datensatz, JetztLokal(), Regional),
+                                 Datensatz, argv[2], argc == 10 ? argv[9] : "");
         int Code = 0;
         std::cout << Antwort(Ergebnis, Code) << '\n';
         if (Code == 0)
@@ -193,17 +254,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (Befehl == "nachtragen" && argc == 3) {
-        const TAblageergebnis Stand =
-            TAusgang(argv[2], Ranglistenregeln(Regional.Dezimaltrenner)).TrageNach();
-        std::cout << "gespeichert: " << Stand.Nachgetragen << ", wartend: " << Stand.Wartend
+        const TAblageergebnis Stand = ::Ausgang(argv[2], Regional).TrageNach();
+        std::cout << "gespeichert: " << Stand.Nachgetragen << ", wartend: " << Wartend(Stand)
                   << '\n';
         Hinweis(Stand.Hinweis);
         return 0;
     }
     if (Befehl == "warte" && argc == 3) {
-        const TAblageergebnis Stand =
-            TAusgang(argv[2], Ranglistenregeln(Regional.Dezimaltrenner)).Wartende();
-        std::cout << Stand.Wartend << '\n';
+        const TAblageergebnis Stand = ::Ausgang(argv[2], Regional).Wartende();
+        std::cout << Wartend(Stand) << '\n';
         Hinweis(Stand.Hinweis);
         return 0;
     }
