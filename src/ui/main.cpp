@@ -23,10 +23,6 @@ int main(int argc, char** argv) {
     int Status = 0;
     {
         fribo::TProgramm Programm(Regional, Ablage);
-        // A competition's tasks are still in its engine when its result is saved.
-        Programm.Speicherdienst.SetzeAufgabenquelle([&Programm] {
-            return Programm.FormRechentrainer.GibMirRechentrainer().GibMirAufgaben();
-        });
         // Results an earlier version kept in the local application data move over once (on
         // Windows; elsewhere both folders are the same and nothing happens).
         if (fribo::AlterAusgangsordner() != fribo::Ausgangsordner())

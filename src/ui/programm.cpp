@@ -61,6 +61,9 @@ TProgramm::TProgramm(const TRegionaleEinstellungen& Regional, TKlassenablage& Ab
     QObject::connect(&FormWartende, &TFormWartende::SpeichernUnter, &Speicherdienst,
                      &TSpeicherdienst::SpeichereAnderswo);
     Speicherdienst.SetzeUebungLaeuft([this] { return FormRechentrainer.isVisible(); });
+    // A competition's tasks are still in its engine when its result is saved.
+    Speicherdienst.SetzeAufgabenquelle(
+        [this] { return FormRechentrainer.GibMirRechentrainer().GibMirAufgaben(); });
     Speicherdienst.MerkeRangliste(Ranglistenpfad());
 }
 

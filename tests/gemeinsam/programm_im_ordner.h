@@ -3,6 +3,7 @@
 // own (where "sieger.txt" lands), German settings, and the error boundary's messages recorded
 // instead of shown in a box that would wait for a click.
 
+#include "results/aufgabenablage.h"
 #include "results/rangliste.h"
 #include "support/regional.h"
 #include "ui/anwendung.h"
@@ -37,10 +38,12 @@ struct TProgrammImOrdner {
         if (!Ordner->isValid() || !QDir::setCurrent(Ordner->path()))
             return false;
         Fehler.clear();
-        // The outbox of results not yet saved lies in the test's directory too.
+        // The outbox of results and their tasks not yet saved lies in the test's directory
+        // too.
         Ablage = std::make_unique<TKlassenablage>(
             Ordner->filePath(QStringLiteral("ausgang")).toStdString(),
-            Ranglistenregeln(TRegionaleEinstellungen::Deutsch().Dezimaltrenner));
+            std::vector{Ranglistenregeln(TRegionaleEinstellungen::Deutsch().Dezimaltrenner),
+                        Aufgabenregeln()});
         Programm = std::make_unique<TProgramm>(TRegionaleEinstellungen::Deutsch(), *Ablage);
         Programm->Starte();
         return true;

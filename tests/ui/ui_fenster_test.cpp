@@ -1,10 +1,12 @@
 // The windows driven like a pupil drives them: clicks and typed keys on the real widgets,
 // timer ticks delivered at once instead of after real seconds.
 
+#include "ablage/sperrdatei.h"
 #include "fensterbedienung.h"
 #include "gemeinsam/programm_im_ordner.h"
+#include "results/aufgabenordner.h"
+#include "results/aufgabenprotokoll.h"
 #include "results/rangliste.h"
-#include "ablage/sperrdatei.h"
 #include "support/regional.h"
 #include "ui/anwendung.h"
 #include "ui/formbericht.h"
@@ -400,7 +402,8 @@ private slots:
     void WettbewerbBisZurRangliste() {
         StarteUebung(QStringLiteral("Jürgen"), QStringLiteral("30"), true);
         QCOMPARE(Uebung().windowTitle(), QStringLiteral("Fribo-Rechenwettbewerb Stufe1"));
-        QTest::keyClicks(Control<QLineEdit>(Uebung(), "Edit1"), Loesung());
+        const QString Antwort = Loesung();
+        QTest::keyClicks(Control<QLineEdit>(Uebung(), "Edit1"), Antwort);
         Klicke(Control<QPushButton>(Uebung(), "Button3"));
         for (int i = 0; i < 120; ++i)
             Tick();
@@ -412,6 +415,28 @@ private slots:
         const QByteArray Inhalt = Datei.readAll();
         QVERIFY2(Inhalt.startsWith("J\xc3\xbcrgen;1;1;"), Inhalt.constData());
         QVERIFY(Inhalt.endsWith("\r\x01"));
+
+        // Its tasks are in the record beside the file, under the stamp of its line: the one
+        // answered right first, then the three the time ran out on, 30 seconds each.
+        std::vector<TAufgabenZeile> Aufgaben;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(Aufgaben = LiesAufgabenprotokoll(LiesKlassenprotokoll("sieger.txt").Inhalt).Zeilen)
+                 .empty(),
+            60'000);
+        QCOMPARE(Aufgaben.size(), std::size_t{4});
+        const std::string Erste = Inhalt.left(Inhalt.indexOf('\r')).toStdString();
+        for (const TAufgabenZeile& Aufgabe : Aufgaben) {
+            QCOMPARE(Aufgabe.Uebung.Name, std::string("Jürgen"));
+            QCOMPARE(Aufgabe.Uebung.Zeitpunkt, std::string(LiesStempelDerRanglistenzeile(Erste)));
+            QCOMPARE(Aufgabe.Uebung.Stufe, 1);
+            QCOMPARE(Aufgabe.Uebung.Sekunden, 30);
+        }
+        QCOMPARE(Aufgaben[0].Aufgabe.Antwort, Antwort.toStdString());
+        QCOMPARE(Aufgaben[0].Aufgabe.Urteil, TUrteil::Richtig);
+        for (std::size_t i = 1; i < Aufgaben.size(); ++i) {
+            QCOMPARE(Aufgaben[i].Aufgabe.Urteil, TUrteil::ZeitAus);
+            QCOMPARE(Aufgaben[i].Aufgabe.Antwort, std::string());
+        }
 
         TFormRangliste* Rangliste = Programm->Anzeige.FormRangliste();
         QVERIFY(Rangliste);
