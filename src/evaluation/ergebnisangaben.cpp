@@ -21,26 +21,37 @@ std::string Schluessel(std::string_view Name, std::string_view Stempel) {
 
 TErgebnisangaben::TErgebnisangaben(std::shared_ptr<const TRanglistendaten> Zu,
                                    std::string_view Protokoll, const std::atomic<bool>* Abbruch)
+    : TErgebnisangaben(
+          std::move(Zu),
+          [Protokoll](const TBesuch& Besuch) {
+              FuerJedeAufgabe(Protokoll, [&](const TAufgabenAnsicht& Zeile) {
+                  Besuch(Zeile.Name, Zeile.Zeitpunkt, Zeile.Sekunden, Zeile.Kommazahlen);
+              });
+          },
+          Abbruch) {}
+
+TErgebnisangaben::TErgebnisangaben(std::shared_ptr<const TRanglistendaten> Zu,
+                                   const TUebungen& Liste, const std::atomic<bool>* Abbruch)
     : Fuer(std::move(Zu)) {
     const TRanglistendaten& Daten = *Fuer;
-    // One entry per exercise: its tasks follow one another, so a line of the same exercise as
-    // the one before costs a comparison, not a lookup.
+    // One entry per exercise; the tasks of one follow one another in the record, so a line of
+    // the same exercise as the one before costs a comparison, not a lookup.
     struct TWerte {
         std::int8_t Sekunden;
         std::int8_t Kommazahlen;
     };
     std::unordered_map<std::string, TWerte> Uebungen;
     std::string Voriger;
-    FuerJedeAufgabe(Protokoll, [&](const TAufgabenAnsicht& Zeile) {
+    Liste([&](std::string_view Name, std::string_view Zeitpunkt, int Sekunden, bool Kommazahlen) {
         if (Abbruch && Abbruch->load(std::memory_order_relaxed))
             return;
-        if (Zeile.Sekunden < 0 || Zeile.Sekunden > 127)
+        if (Sekunden < 0 || Sekunden > 127)
             return;
-        std::string Neu = Schluessel(Zeile.Name, Zeile.Zeitpunkt);
+        std::string Neu = Schluessel(Name, Zeitpunkt);
         if (Neu == Voriger)
             return;
-        Uebungen.try_emplace(Neu, TWerte{static_cast<std::int8_t>(Zeile.Sekunden),
-                                         static_cast<std::int8_t>(Zeile.Kommazahlen ? 1 : 0)});
+        Uebungen.try_emplace(Neu, TWerte{static_cast<std::int8_t>(Sekunden),
+                                         static_cast<std::int8_t>(Kommazahlen ? 1 : 0)});
         Voriger = std::move(Neu);
     });
 

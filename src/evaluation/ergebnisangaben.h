@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,17 @@ public:
     static constexpr std::int8_t UNBEKANNT = -1;
     enum TAngabe : std::uint8_t { SEKUNDEN, KOMMAZAHLEN };
 
-    // Finds every row of Daten in the record's content Protokoll (a whole class's files
-    // joined). Abbruch, when set, stops early (the result is then meant to be thrown away).
+    // The exercises of a record, each handed to the visitor once: the pupil's name, the stamp,
+    // seconds per task and decimals.
+    using TBesuch = std::function<void(std::string_view Name, std::string_view Zeitpunkt,
+                                       int Sekunden, bool Kommazahlen)>;
+    using TUebungen = std::function<void(const TBesuch& Besuch)>;
+
+    // Finds every row of Daten among Uebungen. Abbruch, when set, stops early (the result is
+    // then meant to be thrown away).
+    TErgebnisangaben(std::shared_ptr<const TRanglistendaten> Daten, const TUebungen& Uebungen,
+                     const std::atomic<bool>* Abbruch = nullptr);
+    // The same from the record's content Protokoll (a whole class's files joined).
     TErgebnisangaben(std::shared_ptr<const TRanglistendaten> Daten, std::string_view Protokoll,
                      const std::atomic<bool>* Abbruch = nullptr);
 

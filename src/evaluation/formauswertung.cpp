@@ -1,13 +1,10 @@
 #include "evaluation/formauswertung.h"
 
 #include "evaluation/csv.h"
-#include "evaluation/ergebnisangaben.h"
 #include "evaluation/formauswertungshilfe.h"
 #include "evaluation/formvorgaben.h"
-#include "results/aufgabenordner.h"
 #include "ui_formauswertung.h"
 #include "widgets/abgesichert.h"
-#include "widgets/nebenarbeit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -261,27 +258,9 @@ void TFormAuswertung::NimmErgebnis(const TLadeergebnis& Ergebnis) {
         const TMerkauswahl Auswahl = MerkeAuswahl();
         Ergebnisse.SetzeDaten(Ergebnis.Daten);
         StelleAuswahlWiederHer(Auswahl);
-        LadeErgebnisangaben();
     }
     AktualisiereStatus();
     emit Geladen();
-}
-
-void TFormAuswertung::LadeErgebnisangaben() {
-    std::shared_ptr<const TRanglistendaten> Daten = Ergebnisse.GeteilteDaten();
-    if (!Daten)
-        return;
-    // A record file that cannot be read leaves its results' cells empty; the view of the
-    // tasks names such files.
-    Nebenbei(
-        this,
-        [Daten = std::move(Daten), Datei = Pfad.toStdString()] {
-            const TKlassenprotokoll Protokoll = LiesKlassenprotokoll(Datei);
-            return std::make_shared<const TErgebnisangaben>(Daten, Protokoll.Inhalt);
-        },
-        [this](std::shared_ptr<const TErgebnisangaben> Angaben) {
-            Ergebnisse.SetzeErgebnisangaben(std::move(Angaben));
-        });
 }
 
 TFormAuswertung::TMerkauswahl TFormAuswertung::MerkeAuswahl() const {

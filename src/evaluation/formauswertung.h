@@ -70,6 +70,11 @@ public:
     const QString& Dateipfad() const { return Pfad; }
     bool LaedtGerade() const { return Lader.Laeuft(); }
     const TRanglistenModell& Modell() const { return Ergebnisse; }
+    // The seconds per task and decimals of the rows, worked out from the task record (the
+    // task view reads it); taken only when made for the rows shown now.
+    void SetzeErgebnisangaben(std::shared_ptr<const TErgebnisangaben> Angaben) {
+        Ergebnisse.SetzeErgebnisangaben(std::move(Angaben));
+    }
 
     // Puts a widget (the progress chart) into the area below the table and shows the area.
     void SetzeDiagramm(QWidget* Diagramm);
@@ -116,9 +121,6 @@ protected:
 private:
     void Lade(bool VomBenutzer);
     void NimmErgebnis(const TLadeergebnis& Ergebnis);
-    // Reads the task record beside the file for the seconds and decimals of the rows shown;
-    // the table has its rows meanwhile and fills the two columns when they come.
-    void LadeErgebnisangaben();
     void PruefeAenderung();
     void ZeigeFortschritt();
     void NimmOrdnung();

@@ -6,7 +6,6 @@
 #include "gemeinsam/dateien.h"
 #include "gemeinsam/stille_freigabe.h"
 #include "gemeinsam/testanwendung.h"
-#include "results/aufgabenprotokoll.h"
 #include "widgets/nebenarbeit.h"
 #include "widgets/zugang.h"
 
@@ -145,22 +144,6 @@ private slots:
         QVERIFY(Fenster->windowTitle().contains(Datei()));
         QVERIFY(Meldungen.isEmpty());
         QVERIFY(!Control<QProgressBar>("Fortschrittsbalken")->isVisible());
-    }
-
-    // The task record beside the file gives the seconds and decimals of the results it has.
-    void FillsSecondsAndDecimalsFromTheTaskRecord() {
-        SchreibeDatei(Datei().toStdString(), KLASSE);
-        std::filesystem::create_directory(
-            Ordner->filePath(QStringLiteral("aufgaben")).toStdString());
-        SchreibeDatei(Ordner->filePath(QStringLiteral("aufgaben/pc1-2025-01-02.csv")).toStdString(),
-                      std::string(AUFGABEN_KOPFZEILE) +
-                          FormatiereAufgaben({"Lena", "02.01.2025 08:00:00", 5, 7, true},
-                                             {{"+", "1,5", "2", "3,5", TUrteil::Richtig, 800}}));
-        QVERIFY(OeffneUndWarte(Datei()));
-        QTRY_COMPARE_WITH_TIMEOUT(Spalte(TRanglistenModell::SPALTE_SEKUNDEN).mid(0, 2),
-                                  (QStringList{"7", ""}), GEDULD_MS);
-        QCOMPARE(Spalte(TRanglistenModell::SPALTE_KOMMAZAHLEN).mid(0, 2), (QStringList{"ja", ""}));
-        QVERIFY(Meldungen.isEmpty());
     }
 
     void FiltersByTypedNameAndChosenLevel() {

@@ -37,7 +37,10 @@ TAufgabenanbindung::TAufgabenanbindung(TFormAuswertung& Hauptfenster,
     Nachlesen.setSingleShot(true);
     Nachlesen.setInterval(NACHLESEN_MS);
     connect(Oeffnen, &QAction::triggered, this, Abgesichert([this] { Zeige(); }));
-    connect(&Fenster, &TFormAuswertung::Geladen, this, Abgesichert([this] { NimmLadung(); }));
+    connect(&Fenster, &TFormAuswertung::Geladen, this, Abgesichert([this] {
+        NimmLadung();
+        BerechneErgebnisangaben();
+    }));
     connect(&Waechter, &TDateiwaechter::Geaendert, &Nachlesen, qOverload<>(&QTimer::start));
     connect(&Nachlesen, &QTimer::timeout, this, Abgesichert([this] { Lies(); }));
 }
@@ -136,10 +139,29 @@ void TAufgabenanbindung::NimmLesung(const TLesung& Lesung) {
         Waechter.Geladen(Lesung.Kennung);
         if (Form)
             Form->SetzeStatistik(Gezaehlt, Standtext());
+        BerechneErgebnisangaben();
         emit Gelesen();
     }
     if (NochEinmal || Lesung.Pfad != Datei)
         Lies();
+}
+
+void TAufgabenanbindung::BerechneErgebnisangaben() {
+    std::shared_ptr<const TRanglistendaten> Daten = Fenster.Modell().GeteilteDaten();
+    if (!Daten || !Gezaehlt)
+        return;
+    Nebenbei(
+        this,
+        [Daten = std::move(Daten), Statistik = Gezaehlt] {
+            return std::make_shared<const TErgebnisangaben>(
+                Daten, [&Statistik](const TErgebnisangaben::TBesuch& Besuch) {
+                    Statistik->FuerJedeUebung(Besuch);
+                });
+        },
+        // Figures for rows replaced meanwhile are dropped by the table.
+        [this](std::shared_ptr<const TErgebnisangaben> Angaben) {
+            Fenster.SetzeErgebnisangaben(std::move(Angaben));
+        });
 }
 
 QString TAufgabenanbindung::Standtext() const {

@@ -3,7 +3,8 @@
 // file open ("aufgaben/" beside it) is read beside the window whenever another file is opened
 // and whenever the record changes on disk (its folder compared about once a second, as the
 // ranking file is), counted once into a TAufgabenstatistik. The view and the pupil's printed
-// page ("Das übt NAME noch") take their figures from that count.
+// page ("Das übt NAME noch") take their figures from that count, and so do the seconds per
+// task and decimals that the table and the board show with each result.
 
 #include "evaluation/aufgaben/aufgabenstatistik.h"
 #include "evaluation/aufgaben/formaufgaben.h"
@@ -61,6 +62,9 @@ private:
     void NimmLadung();
     void Lies();
     void NimmLesung(const TLesung& Lesung);
+    // Works out, beside the window, the seconds and decimals of the rows the table shows from
+    // the count read last, and hands them to the table.
+    void BerechneErgebnisangaben();
     QString Standtext() const;
     void BenenneAnsicht(); // the view's title names the ranking file
 

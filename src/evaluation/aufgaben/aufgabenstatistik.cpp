@@ -156,6 +156,9 @@ TAufgabenstatistik::TTeil TAufgabenstatistik::ZaehleTeil(std::string_view Inhalt
             TUebung Uebung;
             Uebung.Schueler = static_cast<std::uint32_t>(Eintrag->second);
             Uebung.Stufe = Stufe;
+            if (Zeile.Sekunden >= 0 && Zeile.Sekunden <= 127)
+                Uebung.Sekunden = static_cast<std::int8_t>(Zeile.Sekunden);
+            Uebung.Kommazahlen = Zeile.Kommazahlen;
             const std::int64_t Moment = LiesZeitpunkt(Stempel, Formate);
             if (Moment != KEIN_ZEITPUNKT)
                 Uebung.Tag = TagDerSekunden(Moment);
@@ -320,6 +323,14 @@ int TAufgabenstatistik::FindeAufgabe(std::string_view Operator, std::string_view
     Text += Zahl2;
     const auto Gefunden = Aufgabenindex.find(Text);
     return Gefunden == Aufgabenindex.end() ? -1 : Gefunden->second;
+}
+
+void TAufgabenstatistik::FuerJedeUebung(
+    const std::function<void(std::string_view Name, std::string_view Zeitpunkt, int Sekunden,
+                             bool Kommazahlen)>& Besuche) const {
+    for (const TUebung& Uebung : Uebungen)
+        Besuche(Schuelernamen[Uebung.Schueler], Stempeltexte[Uebung.Stempel], Uebung.Sekunden,
+                Uebung.Kommazahlen);
 }
 
 std::vector<int> TAufgabenstatistik::Stufen() const {

@@ -95,6 +95,11 @@ public:
     std::size_t Beschaedigt() const { return BeschaedigteZeilen; }
     // Levels that occur, ascending.
     std::vector<int> Stufen() const;
+    // Calls Besuche for every exercise of the record (the tasks of one pupil under one stamp
+    // and level), in record order: the name, the stamp as stored, seconds per task (-1 when
+    // they do not fit a byte) and decimals.
+    void FuerJedeUebung(const std::function<void(std::string_view Name, std::string_view Zeitpunkt,
+                                                 int Sekunden, bool Kommazahlen)>& Besuche) const;
 
     // Every task's values under Filter, indexed as Aufgaben(); on up to Faeden threads.
     std::vector<TAufgabenwert> Werte(const TAufgabenfilter& Filter, unsigned Faeden = 1) const;
@@ -117,6 +122,8 @@ private:
         int Stufe = 0;
         std::int64_t Tag = TAufgabenfilter::OFFEN_UNTEN; // OFFEN_UNTEN: the stamp does not read
         std::uint32_t Stempel = 0;                       // index into Stempeltexte
+        std::int8_t Sekunden = -1;                       // per task; -1: beyond a byte
+        bool Kommazahlen = false;
     };
     // One answer: its exercise, and its time in milliseconds shifted left by one with the
     // lowest bit set when it was not right.

@@ -6,6 +6,7 @@
 #include "evaluation/aufgaben/aufgabenanbindung.h"
 #include "evaluation/formauswertung.h"
 #include "evaluation/fortschrittsanbindung.h"
+#include "evaluation/ranglistenmodell.h"
 #include "fixture.h"
 #include "gemeinsam/dateien.h"
 #include "gemeinsam/testanwendung.h"
@@ -182,6 +183,40 @@ private slots:
         QVERIFY(Aufgaben->Ansicht()
                     .findChild<QComboBox*>(QStringLiteral("ComboSchueler"))
                     ->findText(QStringLiteral("Max")) > 0);
+    }
+
+    // The table's seconds and decimals come from the record's count: at once for the results
+    // it has, and for a new result once its tasks arrive, also when they come after its line.
+    void TableShowsSecondsAndDecimalsFromTheRecord() {
+        const auto Zelle = [this](int Zeile, int Spalte) {
+            return Fenster->Modell().index(Zeile, Spalte).data().toString();
+        };
+        const int S = TRanglistenModell::SPALTE_SEKUNDEN;
+        const int K = TRanglistenModell::SPALTE_KOMMAZAHLEN;
+        Fenster->Oeffne(Datei("sieger.txt"));
+        QTRY_COMPARE_WITH_TIMEOUT(Zelle(0, S), QStringLiteral("10"), 20000);
+        QCOMPARE(Zelle(0, K), QStringLiteral("nein"));
+        QCOMPARE(Zelle(1, S), QStringLiteral("10"));
+        QCOMPARE(Zelle(2, S), QString()); // Max's result has no tasks
+
+        QSignalSpy Geladen(Fenster.get(), &TFormAuswertung::Geladen);
+        SchreibeDatei(Datei("sieger.txt").toStdString(),
+                      "Lena;4;18;1250;85,71;01.12.2026 10:00:00\r"
+                      "Tom;5;20;1000;100;01.12.2026 11:00:00\r"
+                      "Max;3;15;990;75;02.12.2026 09:00:00\r"
+                      "Max;2;12;700;80;03.12.2026 09:30:00\r");
+        QVERIFY(Geladen.wait(20000));
+        QCOMPARE(Fenster->Modell().rowCount(), 4);
+        QCOMPARE(Zelle(3, S), QString());
+        const std::filesystem::path Neu = Protokolldatei("PC2-2026-12-03.csv.Ab12Cd");
+        SchreibeDatei(Neu,
+                      std::string(AUFGABEN_KOPFZEILE) +
+                          FormatiereAufgaben({"Max", "03.12.2026 09:30:00", 2, 6, true},
+                                             {Aufgabe("+", "1,5", "2", TUrteil::Richtig, 900)}));
+        std::filesystem::rename(Neu, Protokolldatei("PC2-2026-12-03.csv"));
+        QTRY_COMPARE_WITH_TIMEOUT(Zelle(3, S), QStringLiteral("6"), 20000);
+        QCOMPARE(Zelle(3, K), QStringLiteral("ja"));
+        QCOMPARE(Zelle(0, S), QStringLiteral("10"));
     }
 
     void PageListsTheTasksOfTheBox() {
