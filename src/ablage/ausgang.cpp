@@ -490,6 +490,7 @@ TBehaltenes TAusgang::Behalte(const std::vector<TNeuerEintrag>& Neue, const std:
         if (!Neu.Eintraege.empty() && IstErgebnis(Neu.Eintraege.front()))
             Eintrag.Gruppe = Neu.Eintraege.front().Kennung;
         Neu.Eintraege.push_back(std::move(Eintrag));
+        Neu.Dateinamen.push_back(Stueck.Datei.empty() ? Dateipfad : Stueck.Datei);
     }
     if (Rangliste.empty()) {
         Neu.Hinweis = BEZEICHNUNG +
@@ -562,8 +563,9 @@ TAblageergebnis TAusgang::SpeichereBehaltenes(const TBehaltenes& Neu) {
             if (NeueKennungen.contains(Eintrag.Kennung)) {
                 // Under the name the caller knows it by, which a message then names.
                 TEintrag Wie = Eintrag;
-                if (Wie.Datei == Wie.Rangliste)
-                    Wie.Datei = Neu.Dateipfad;
+                for (std::size_t i = 0; i < Neu.Eintraege.size(); ++i)
+                    if (Neu.Eintraege[i].Kennung == Eintrag.Kennung && i < Neu.Dateinamen.size())
+                        Wie.Datei = Neu.Dateinamen[i];
                 Wie.Rangliste = Neu.Dateipfad;
                 TrageEin(Wie, true);
             } else {

@@ -120,8 +120,11 @@ struct TAusgangseintrag {
 struct TBehaltenes {
     std::vector<TAusgangseintrag> Eintraege; // in the order given
     std::string Dateipfad;                   // the ranking file as the caller named it
-    bool Behalten = false;                   // they are in the outbox
-    std::string Hinweis;                     // why they are not, or about the outbox itself
+    // Each entry's file as the caller named it (the ranking file's when none was given): the
+    // first save writes there, as the caller's messages name it.
+    std::vector<std::string> Dateinamen;
+    bool Behalten = false; // they are in the outbox
+    std::string Hinweis;   // why they are not, or about the outbox itself
 };
 
 // New results of one program whose first save has not ended yet. That save merges the result
