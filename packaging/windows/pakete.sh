@@ -116,7 +116,7 @@ if ((fehler == 0)) && warte_bis 240 gespeichert; then
     fehler=1
   fi
   suche_fenster "$GEDULD" --onlyvisible --name '^Erfolgreichste Rechner von Fribo$' >/dev/null ||
-    { echo "$NAME: the ranking window did not open after the competition" >&2; fehler=1; ls -laR "$klasse" >&2; for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do echo "FENSTER: $(xdotool getwindowname $w)" >&2; done; import -window root /tmp/pakete_shot.png; }
+    { echo "$NAME: the ranking window did not open after the competition" >&2; fehler=1; }
 elif ((fehler == 0)); then
   echo "$NAME: no result in $sieger within 240 s" >&2
   cat "$arbeit/programm.log" >&2
