@@ -105,7 +105,8 @@ private slots:
                  QStringLiteral("Diagramm der Erfolgszahl und der Quote von Lena: 4 Ergebnisse "
                                 "vom 01.03.2024 bis 20.05.2024 in den Stufen 2 und 4. Beste "
                                 "Erfolgszahl 1250 am 20.05.2024. Letztes Ergebnis am "
-                                "20.05.2024: Erfolgszahl 1250, Quote 85,71 %, Stufe 4."));
+                                "20.05.2024: Erfolgszahl 1250, Quote 85,71 %, Stufe 4. Die "
+                                "Pfeiltasten wählen ein Ergebnis."));
 
         QCOMPARE(Auslassungen->text(),
                  QStringLiteral("1 beschädigtes Ergebnis ist nicht eingezeichnet."));
@@ -142,7 +143,7 @@ private slots:
                  QStringLiteral("Diagramm der Erfolgszahl und der Quote von Tim: 1 Ergebnis am "
                                 "05.01.2025 in Stufe 5. Beste Erfolgszahl 700 am 05.01.2025. "
                                 "Letztes Ergebnis am 05.01.2025: Erfolgszahl 700, Quote 90,00 "
-                                "%, Stufe 5."));
+                                "%, Stufe 5. Die Pfeiltasten wählen ein Ergebnis."));
         QVERIFY(!Auslassungen->isVisible());
         // Repainted with the new pupil's level only.
         const QImage Bild = Diagrammansicht->grab().toImage();
