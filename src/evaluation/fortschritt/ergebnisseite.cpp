@@ -35,8 +35,8 @@ constexpr int HOECHSTENS_ZELLENZEICHEN = 40;
 constexpr int SPALTEN = 7;
 constexpr int SPALTEN_OHNE_ANGABEN = 5;
 constexpr std::array<double, SPALTEN> SPALTENANTEILE = {0.38, 0.11, 0.14, 0.19, 0.18, 0.0, 0.0};
-constexpr std::array<double, SPALTEN> SPALTENANTEILE_MIT_ANGABEN = {0.25, 0.09, 0.12, 0.14,
-                                                                    0.12, 0.14, 0.14};
+constexpr std::array<double, SPALTEN> SPALTENANTEILE_MIT_ANGABEN = {0.24, 0.08, 0.11, 0.14,
+                                                                    0.10, 0.15, 0.18};
 const std::array<QString, SPALTEN> SPALTENTITEL = {
     QStringLiteral("Datum"),       QStringLiteral("Stufe"), QStringLiteral("Richtige"),
     QStringLiteral("Erfolgszahl"), QStringLiteral("Quote"), QStringLiteral("Sekunden je Aufgabe"),
