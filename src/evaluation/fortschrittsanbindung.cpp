@@ -22,6 +22,7 @@ TFortschrittsanbindung::TFortschrittsanbindung(TFormAuswertung& Fenster)
       Druck(new QAction(QStringLiteral("Drucken…"), this)) {
     Diagramm->setObjectName(QStringLiteral("Fortschrittsansicht"));
     Fenster.SetzeDiagramm(Diagramm);
+    Diagramm->FolgeAngaben(Fenster.Modell());
     AlsPdf->setObjectName(QStringLiteral("AktionPdf"));
     Druck->setObjectName(QStringLiteral("AktionDrucken"));
     Druck->setShortcut(QKeySequence::Print);
@@ -55,7 +56,8 @@ void TFortschrittsanbindung::Zeichne() {
 }
 
 void TFortschrittsanbindung::SpeichereAlsPdf(const QString& Pfad) const {
-    SchreibePdf(Pfad, Name, Fenster.Modell().ErgebnisseVon(Name), QDate::currentDate(), UebtNoch());
+    SchreibePdf(Pfad, Name, Fenster.Modell().ErgebnisseVon(Name), QDate::currentDate(), UebtNoch(),
+                Fenster.Modell().Ergebnisangaben());
 }
 
 std::optional<QStringList> TFortschrittsanbindung::UebtNoch() const {
@@ -64,7 +66,7 @@ std::optional<QStringList> TFortschrittsanbindung::UebtNoch() const {
 
 void TFortschrittsanbindung::Drucke(QPrinter& Drucker) const {
     fribo::Drucke(Drucker, Name, Fenster.Modell().ErgebnisseVon(Name), QDate::currentDate(),
-                  UebtNoch());
+                  UebtNoch(), Fenster.Modell().Ergebnisangaben());
 }
 
 void TFortschrittsanbindung::SpeichereAlsPdfMitDialog() {

@@ -3,6 +3,8 @@
 // ranking file under German settings, read as the table reads them.
 
 #include "evaluation/ergebnis.h"
+#include "evaluation/ergebnisangaben.h"
+#include "results/aufgabenprotokoll.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -62,6 +64,26 @@ inline TSchuelerErgebnisse Lade(const TZeilen& Zeilen) {
     Ergebnisse.Zeilen.resize(Ergebnisse.Daten->AnzahlZeilen());
     std::iota(Ergebnisse.Zeilen.begin(), Ergebnisse.Zeilen.end(), 0u);
     return Ergebnisse;
+}
+
+// The task record's figures of some rows of Ergebnisse's data: {row, seconds, decimals}, found
+// as the record finds them (the pupil's name and the stamp of the row's line).
+struct TAngabe {
+    std::uint32_t Zeile;
+    int Sekunden;
+    bool Kommazahlen;
+};
+
+inline std::shared_ptr<const TErgebnisangaben> Angaben(const TSchuelerErgebnisse& Ergebnisse,
+                                                       const std::vector<TAngabe>& Liste) {
+    const TRanglistendaten& Daten = *Ergebnisse.Daten;
+    return std::make_shared<const TErgebnisangaben>(
+        Ergebnisse.Daten, [&](const TErgebnisangaben::TBesuch& Besuch) {
+            for (const TAngabe& Angabe : Liste)
+                Besuch(Daten.Spieler(Daten.Zeile(Angabe.Zeile).SpielerNr),
+                       LiesStempelDerRanglistenzeile(Daten.Text(Angabe.Zeile)), Angabe.Sekunden,
+                       Angabe.Kommazahlen);
+        });
 }
 
 // Anzahl results of a pupil who practises every two or three days from Anfang on: the level

@@ -55,8 +55,9 @@ QString AlsText(std::string_view Feld) {
     return QString::fromUtf8(Feld.data(), static_cast<qsizetype>(Feld.size()));
 }
 
-// A result's row in the table: Datum, Stufe, Richtige, Erfolgszahl, Quote with blanks between.
-QRegularExpression Zeilenmuster(const std::string& Zeile) {
+// A result's row in the table: Datum, Stufe, Richtige, Erfolgszahl, Quote with blanks between,
+// then the cells after them (Mehr, a pattern).
+QRegularExpression Zeilenmuster(const std::string& Zeile, const QString& Mehr = {}) {
     const TGespeicherteZeile Ergebnis = Felder(Zeile);
     return QRegularExpression(QStringList{QRegularExpression::escape(AlsText(Ergebnis.Feld[5])),
                                           QString::number(Ergebnis.Stufe),
@@ -64,7 +65,7 @@ QRegularExpression Zeilenmuster(const std::string& Zeile) {
                                           QString::number(Ergebnis.Erfolgszahl),
                                           QRegularExpression::escape(AlsText(Ergebnis.Feld[4]))}
                                       .join(QStringLiteral("\\s+")) +
-                                  QStringLiteral("\\s*$"),
+                                  Mehr + QStringLiteral("\\s*$"),
                               QRegularExpression::MultilineOption);
 }
 
@@ -202,6 +203,36 @@ private slots:
                          .match(Zeile)
                          .hasMatch(),
                      qPrintable(Zeile));
+    }
+
+    // Where the task record has seconds and decimals for a result, the table shows them in two
+    // more columns; the older results leave them empty, and all still fits the page.
+    void SekundenUndKommazahlenAlsSpalten() {
+        const testhilfen::TZeilen Zeilen =
+            testhilfen::Verlauf(NAME, 3, QDateTime(QDate(2024, 9, 9), QTime(10, 5, 12)));
+        const TSchuelerErgebnisse Ergebnisse = testhilfen::Lade(Zeilen);
+        const auto Angaben = testhilfen::Angaben(Ergebnisse, {{1, 10, true}, {2, 7, false}});
+        const QString Pfad = Verzeichnis.filePath(QStringLiteral("angaben.pdf"));
+        SchreibePdf(Pfad, NAME, Ergebnisse, DRUCKDATUM, std::nullopt, Angaben.get());
+
+        const QString Text = PdfText(Pfad);
+        // "Sekunden je Aufgabe" takes two lines, above and below the others.
+        QVERIFY(Text.contains(QStringLiteral("Sekunden")));
+        QVERIFY(Text.contains(QStringLiteral("je Aufgabe")));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\s*Datum\\s+Stufe\\s+Richtige\\s+"
+                                                   "Erfolgszahl\\s+Quote\\s+Kommazahlen\\s*$"),
+                                    QRegularExpression::MultilineOption)
+                     .match(Text)
+                     .hasMatch(),
+                 qPrintable(Text));
+        QVERIFY2(Zeilenmuster(Zeilen[0]).match(Text).hasMatch(), qPrintable(Text));
+        QVERIFY2(Zeilenmuster(Zeilen[1], QStringLiteral("\\s+10\\s+ja")).match(Text).hasMatch(),
+                 qPrintable(Text));
+        QVERIFY2(Zeilenmuster(Zeilen[2], QStringLiteral("\\s+7\\s+nein")).match(Text).hasMatch(),
+                 qPrintable(Text));
+        // The chart's legend names the diamond of a result with decimals.
+        QVERIFY(Text.contains(QStringLiteral("Mit Kommazahlen")));
+        QCOMPARE(Ueberdeckungen(Pfad, 1), QString());
     }
 
     void VieleErgebnisseGehenAufWeitereSeiten_data() {

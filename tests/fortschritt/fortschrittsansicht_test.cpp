@@ -2,10 +2,13 @@
 
 #include "evaluation/fortschritt/fortschrittsansicht.h"
 #include "evaluation/fortschritt/fortschrittsbild.h"
+#include "evaluation/ranglistenmodell.h"
 #include "fortschritt/beispiel.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QTest>
+#include <QToolTip>
 
 #include <map>
 
@@ -26,6 +29,13 @@ QStringList Legendentexte(const TDiagrammaufteilung& Aufteilung) {
     for (const TLegendeneintrag& Eintrag : Aufteilung.Legende)
         Texte << Eintrag.Etikett.Text;
     return Texte;
+}
+
+// The tooltip the chart shows for the pointer resting at Ort; empty when none.
+QString TooltipBei(QWidget& Bild, QPointF Ort) {
+    QHelpEvent Ereignis(QEvent::ToolTip, Ort.toPoint(), Bild.mapToGlobal(Ort.toPoint()));
+    QApplication::sendEvent(&Bild, &Ereignis);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 bool EnthaeltFarbe(const QImage& Bild, QColor Farbe) {
@@ -105,7 +115,8 @@ private slots:
                  QStringLiteral("Diagramm der Erfolgszahl und der Quote von Lena: 4 Ergebnisse "
                                 "vom 01.03.2024 bis 20.05.2024 in den Stufen 2 und 4. Beste "
                                 "Erfolgszahl 1250 am 20.05.2024. Letztes Ergebnis am "
-                                "20.05.2024: Erfolgszahl 1250, Quote 85,71 %, Stufe 4."));
+                                "20.05.2024: Erfolgszahl 1250, Quote 85,71 %, Stufe 4. Die "
+                                "Pfeiltasten wählen ein Ergebnis."));
 
         QCOMPARE(Auslassungen->text(),
                  QStringLiteral("1 beschädigtes Ergebnis ist nicht eingezeichnet."));
@@ -142,13 +153,77 @@ private slots:
                  QStringLiteral("Diagramm der Erfolgszahl und der Quote von Tim: 1 Ergebnis am "
                                 "05.01.2025 in Stufe 5. Beste Erfolgszahl 700 am 05.01.2025. "
                                 "Letztes Ergebnis am 05.01.2025: Erfolgszahl 700, Quote 90,00 "
-                                "%, Stufe 5."));
+                                "%, Stufe 5. Die Pfeiltasten wählen ein Ergebnis."));
         QVERIFY(!Auslassungen->isVisible());
         // Repainted with the new pupil's level only.
         const QImage Bild = Diagrammansicht->grab().toImage();
         QVERIFY(EnthaeltFarbe(Bild, GibMirStufenfarbe(5)));
         QVERIFY(!EnthaeltFarbe(Bild, GibMirStufenfarbe(1)));
         QVERIFY(!EnthaeltFarbe(Bild, GibMirStufenfarbe(3)));
+    }
+
+    // Seconds and decimals come after the rows; the chart takes them in when they come, shows
+    // them at a point under the pointer and at a point chosen with the keyboard.
+    void PunkteZeigenSekundenUndKommazahlenSobaldSieDaSind() {
+        const TSchuelerErgebnisse Ergebnisse =
+            testhilfen::Lade({Ergebnis(Zeit(20, 5, 2024), 4, 1250, 85.71),
+                              Ergebnis(Zeit(10, 3, 2024), 2, 300, 50.0)});
+        TRanglistenModell Modell;
+        Modell.SetzeDaten(Ergebnisse.Daten);
+        Ansicht->FolgeAngaben(Modell);
+        Ansicht->ZeigeSchueler(QStringLiteral("Lena"), Ergebnisse);
+        const auto Marken = [&] {
+            return Diagrammansicht->Diagramm().TeileAuf(QRectF(Diagrammansicht->rect())).Marken;
+        };
+        const auto Frueher = Marken()[0].Ort;
+        const auto Spaeter = Marken()[1].Ort;
+
+        // As before while there are none.
+        QCOMPARE(TooltipBei(*Diagrammansicht, Frueher + QPointF(2, -3)),
+                 QStringLiteral("10.03.2024 10:30 – Stufe 2: Erfolgszahl 300, Quote 50,00 %"));
+        QVERIFY(!Marken()[0].Kommazahlen);
+        QVERIFY(
+            !Legendentexte(Diagrammansicht->Diagramm().TeileAuf(QRectF(Diagrammansicht->rect())))
+                 .contains(QStringLiteral("Mit Kommazahlen")));
+
+        Modell.SetzeErgebnisangaben(
+            testhilfen::Angaben(Ergebnisse, {{0, 8, false}, {1, 12, true}}));
+        QCOMPARE(TooltipBei(*Diagrammansicht, Frueher),
+                 QStringLiteral("10.03.2024 10:30 – Stufe 2, 12 s je Aufgabe, mit Kommazahlen: "
+                                "Erfolgszahl 300, Quote 50,00 %"));
+        QCOMPARE(TooltipBei(*Diagrammansicht, Spaeter),
+                 QStringLiteral("20.05.2024 10:30 – Stufe 4, 8 s je Aufgabe, ohne Kommazahlen: "
+                                "Erfolgszahl 1250, Quote 85,71 %"));
+        // Away from the points the tip goes (after its short fade).
+        TooltipBei(*Diagrammansicht, QPointF(3, 3));
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QVERIFY(Marken()[0].Kommazahlen);
+        QVERIFY(!Marken()[1].Kommazahlen);
+        QVERIFY(Legendentexte(Diagrammansicht->Diagramm().TeileAuf(QRectF(Diagrammansicht->rect())))
+                    .contains(QStringLiteral("Mit Kommazahlen")));
+        const QString Beschreibung =
+            QStringLiteral("Diagramm der Erfolgszahl und der Quote von Lena: 2 Ergebnisse vom "
+                           "10.03.2024 bis 20.05.2024 in den Stufen 2 und 4. Beste Erfolgszahl "
+                           "1250 am 20.05.2024. Letztes Ergebnis am 20.05.2024: Erfolgszahl 1250, "
+                           "Quote 85,71 %, Stufe 4, 8 s je Aufgabe, ohne Kommazahlen. Die "
+                           "Pfeiltasten wählen ein Ergebnis.");
+        QCOMPARE(Diagrammansicht->accessibleDescription(), Beschreibung);
+
+        // The keyboard walks the points, the description says which one.
+        Diagrammansicht->setFocus();
+        QTest::keyClick(Diagrammansicht, Qt::Key_Home);
+        QCOMPARE(Diagrammansicht->Diagramm().GibMirAuswahl(), 0);
+        QCOMPARE(Diagrammansicht->accessibleDescription(),
+                 QStringLiteral("Ergebnis 1 von 2: 10.03.2024 10:30 – Stufe 2, 12 s je Aufgabe, "
+                                "mit Kommazahlen: Erfolgszahl 300, Quote 50,00 %"));
+        QTest::keyClick(Diagrammansicht, Qt::Key_Right);
+        QTest::keyClick(Diagrammansicht, Qt::Key_Right);
+        QCOMPARE(Diagrammansicht->Diagramm().GibMirAuswahl(), 1);
+        QVERIFY(Diagrammansicht->accessibleDescription().startsWith(
+            QStringLiteral("Ergebnis 2 von 2: 20.05.2024 10:30")));
+        QTest::keyClick(Diagrammansicht, Qt::Key_Escape);
+        QCOMPARE(Diagrammansicht->Diagramm().GibMirAuswahl(), -1);
+        QCOMPARE(Diagrammansicht->accessibleDescription(), Beschreibung);
     }
 
     void OhneEinzeichenbaresErgebnisNenntDenSchueler_data() {

@@ -100,6 +100,41 @@ bool IstRundeSchrittweite(double Schritt) {
            (Ist(1.0) || Ist(2.0) || Ist(2.5) || Ist(5.0));
 }
 
+// The figures go with their result when the points are put in the order of time, and a point
+// reads with them, or without them where the record has none.
+TEST(Fortschritt, PunkteTragenSekundenUndKommazahlenIhresErgebnisses) {
+    const TSchuelerErgebnisse Ergebnisse = Lade({
+        Ergebnis(QStringLiteral("Lena"), Zeit(14, 12, 2024, 11, 13), 4, 18, 1250, 85.71),
+        Ergebnis(QStringLiteral("Lena"), Zeit(2, 3, 2024, 9, 5), 2, 20, 980, 95.24),
+        Ergebnis(QStringLiteral("Lena"), Zeit(9, 9, 2024, 0, 0), 3, 15, 700, 60.0),
+        Ergebnis(QStringLiteral("Lena"), Zeit(1, 10, 2024, 8, 0), 3, 16, 750, 64.0),
+    });
+    const auto Angaben = testhilfen::Angaben(Ergebnisse, {{0, 10, true}, {1, 7, false}});
+    const TFortschrittsdaten Daten = BerechneFortschritt(Ergebnisse, {}, Angaben.get());
+
+    ASSERT_EQ(Daten.Angaben.size(), 4u);
+    EXPECT_TRUE(Daten.MitKommazahlen);
+    const char* const Erwartet[] = {
+        "02.03.2024 09:05 – Stufe 2, 7 s je Aufgabe, ohne Kommazahlen: Erfolgszahl 980, "
+        "Quote 95,24 %",
+        // Stored without a time of day.
+        "09.09.2024 – Stufe 3: Erfolgszahl 700, Quote 60,00 %",
+        "01.10.2024 08:00 – Stufe 3: Erfolgszahl 750, Quote 64,00 %",
+        "14.12.2024 11:13 – Stufe 4, 10 s je Aufgabe, mit Kommazahlen: Erfolgszahl 1250, "
+        "Quote 85,71 %",
+    };
+    for (std::size_t k = 0; k < Daten.Punkte.size(); ++k)
+        EXPECT_EQ(BeschreibePunkt(Daten, k), QString::fromUtf8(Erwartet[k])) << k;
+
+    // Figures made for other data (the file before a reload) are not taken.
+    const TFortschrittsdaten Fremd = BerechneFortschritt(
+        Lade({Ergebnis(QStringLiteral("Lena"), Zeit(14, 12, 2024, 11, 13), 4, 18, 1250, 85.71)}),
+        {}, Angaben.get());
+    ASSERT_EQ(Fremd.Angaben.size(), 1u);
+    EXPECT_FALSE(Fremd.Angaben[0].Bekannt());
+    EXPECT_FALSE(Fremd.MitKommazahlen);
+}
+
 TEST(Fortschritt, WertachsenUmfassenAlleWerteMitRandUndRundenStrichen) {
     struct TFall {
         const char* Was;

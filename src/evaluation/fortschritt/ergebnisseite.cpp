@@ -30,11 +30,17 @@ constexpr int HOECHSTENS_NAMENSZEICHEN = 120;
 // A cell of a damaged line shows at most this many characters of what the file holds.
 constexpr int HOECHSTENS_ZELLENZEICHEN = 40;
 
-constexpr int SPALTEN = 5;
-constexpr std::array<double, SPALTEN> SPALTENANTEILE = {0.38, 0.11, 0.14, 0.19, 0.18};
+// The file's five columns, then seconds per task and decimals from the task record, shown only
+// when the record has them for one of the pupil's results.
+constexpr int SPALTEN = 7;
+constexpr int SPALTEN_OHNE_ANGABEN = 5;
+constexpr std::array<double, SPALTEN> SPALTENANTEILE = {0.38, 0.11, 0.14, 0.19, 0.18, 0.0, 0.0};
+constexpr std::array<double, SPALTEN> SPALTENANTEILE_MIT_ANGABEN = {0.24, 0.08, 0.11, 0.14,
+                                                                    0.10, 0.15, 0.18};
 const std::array<QString, SPALTEN> SPALTENTITEL = {
-    QStringLiteral("Datum"), QStringLiteral("Stufe"), QStringLiteral("Richtige"),
-    QStringLiteral("Erfolgszahl"), QStringLiteral("Quote")};
+    QStringLiteral("Datum"),       QStringLiteral("Stufe"), QStringLiteral("Richtige"),
+    QStringLiteral("Erfolgszahl"), QStringLiteral("Quote"), QStringLiteral("Sekunden je Aufgabe"),
+    QStringLiteral("Kommazahlen")};
 
 QString Gekuerzt(const QString& Text, int Hoechstens) {
     if (Text.size() <= Hoechstens)
@@ -59,8 +65,14 @@ std::vector<std::size_t> Reihenfolge(const TSchuelerErgebnisse& Ergebnisse) {
 
 // The cells of the k-th result: the date and the rate as stored, the numbers as read; a
 // damaged line shows what it has.
-std::array<QString, SPALTEN> Zellen(const TSchuelerErgebnisse& Ergebnisse, std::size_t k) {
+std::array<QString, SPALTEN> Zellen(const TSchuelerErgebnisse& Ergebnisse, std::size_t k,
+                                    const TErgebnisangaben* Angaben) {
     const TErgebniszeile& Ergebnis = Ergebnisse[k];
+    const TPunktangaben Angabe = AngabenVon(Ergebnisse, k, Angaben);
+    const QString Sekunden = Angabe.Bekannt() ? QString::number(Angabe.Sekunden) : QString();
+    const QString Kommazahlen = !Angabe.Bekannt()         ? QString()
+                                : Angabe.MitKommazahlen() ? QStringLiteral("ja")
+                                                          : QStringLiteral("nein");
     const TGespeicherteZeile Felder = Ergebnisse.Felder(k);
     const auto Text = [&Felder](std::size_t Feld) {
         return Gekuerzt(QString::fromUtf8(Felder.Feld[Feld].data(),
@@ -71,10 +83,20 @@ std::array<QString, SPALTEN> Zellen(const TSchuelerErgebnisse& Ergebnisse, std::
     const QString Datum = Text(5);
     const QString Quote = Text(4);
     if (Ergebnis.Beschaedigt())
-        return {(Datum.isEmpty() ? Strich : Datum) + QStringLiteral(" (beschädigt)"), Strich,
-                Strich, Strich, Quote.isEmpty() ? Strich : Quote};
-    return {Datum.isEmpty() ? Strich : Datum, QString::number(Ergebnis.Stufe),
-            QString::number(Ergebnis.AnzahlRichtige), QString::number(Ergebnis.Erfolgszahl), Quote};
+        return {(Datum.isEmpty() ? Strich : Datum) + QStringLiteral(" (beschädigt)"),
+                Strich,
+                Strich,
+                Strich,
+                Quote.isEmpty() ? Strich : Quote,
+                {},
+                {}};
+    return {Datum.isEmpty() ? Strich : Datum,
+            QString::number(Ergebnis.Stufe),
+            QString::number(Ergebnis.AnzahlRichtige),
+            QString::number(Ergebnis.Erfolgszahl),
+            Quote,
+            Sekunden,
+            Kommazahlen};
 }
 
 // Text broken into lines of at most Weite pixels of the device: between words where it can,
@@ -121,13 +143,15 @@ class TSeitenzeichner {
 public:
     TSeitenzeichner(QPagedPaintDevice& Geraet, const QString& Name,
                     const TSchuelerErgebnisse& Ergebnisse, const QDate& Druckdatum,
-                    const std::optional<QStringList>& Uebt)
+                    const std::optional<QStringList>& Uebt, const TErgebnisangaben* Angaben)
         : Geraet(Geraet), Uebt(Uebt), Name(Gekuerzt(Name, HOECHSTENS_NAMENSZEICHEN)),
           Titel(QStringLiteral("Fribo – Ergebnisse von %1").arg(this->Name)),
           DruckdatumText(Druckdatum.toString(QStringLiteral("dd.MM.yyyy"))),
-          Daten(BerechneFortschritt(Ergebnisse, Druckdatum)),
+          Daten(BerechneFortschritt(Ergebnisse, Druckdatum, Angaben)),
           Zusammenfassung(BerechneZusammenfassung(Ergebnisse)), Ergebnisse(Ergebnisse),
-          Zeilen(Reihenfolge(Ergebnisse)), Breite(Geraet.width()), Hoehe(Geraet.height()) {}
+          Angaben(Angaben), Zeilen(Reihenfolge(Ergebnisse)),
+          Spalten(HatAngaben(Ergebnisse, Angaben) ? SPALTEN : SPALTEN_OHNE_ANGABEN),
+          Breite(Geraet.width()), Hoehe(Geraet.height()) {}
 
     int Zeichne() {
         if (!Maler.begin(&Geraet))
@@ -158,6 +182,13 @@ public:
     }
 
 private:
+    static bool HatAngaben(const TSchuelerErgebnisse& Ergebnisse, const TErgebnisangaben* Angaben) {
+        for (std::size_t k = 0; k < Ergebnisse.size(); ++k)
+            if (AngabenVon(Ergebnisse, k, Angaben).Bekannt())
+                return true;
+        return false;
+    }
+
     double Mm(double Millimeter) const { return Millimeter * Geraet.logicalDpiY() / 25.4; }
 
     double TextHoehe(const QFont& Font, const QString& Text, double Weite) const {
@@ -275,7 +306,8 @@ private:
     double Zellenrand() const { return Mm(1.5); }
 
     double Spaltenbreite(int Spalte) const {
-        return Breite * SPALTENANTEILE[static_cast<std::size_t>(Spalte)];
+        const auto& Anteile = Spalten == SPALTEN ? SPALTENANTEILE_MIT_ANGABEN : SPALTENANTEILE;
+        return Breite * Anteile[static_cast<std::size_t>(Spalte)];
     }
 
     static Qt::Alignment Ausrichtung(int Spalte) {
@@ -284,14 +316,14 @@ private:
 
     double Zeilenhoehe(const std::array<QString, SPALTEN>& Zellen, const QFont& Font) const {
         double Groesste = 0.0;
-        for (int Spalte = 0; Spalte < SPALTEN; ++Spalte)
+        for (int Spalte = 0; Spalte < Spalten; ++Spalte)
             Groesste = std::max(Groesste, TextHoehe(Font, Zellen[static_cast<std::size_t>(Spalte)],
                                                     Spaltenbreite(Spalte) - 2 * Zellenrand()));
         return Groesste + Mm(2.0);
     }
 
     double Zeilenhoehe(std::size_t Zeile) const {
-        return Zeilenhoehe(Zellen(Ergebnisse, Zeilen[Zeile]), Zeilenschrift(Zeile));
+        return Zeilenhoehe(Zellen(Ergebnisse, Zeilen[Zeile], Angaben), Zeilenschrift(Zeile));
     }
 
     bool Beschaedigt(std::size_t Zeile) const { return Ergebnisse[Zeilen[Zeile]].Beschaedigt(); }
@@ -304,7 +336,7 @@ private:
                        double Y, double Hoehe) {
         Maler.setPen(Farbe);
         double X = 0.0;
-        for (int Spalte = 0; Spalte < SPALTEN; ++Spalte) {
+        for (int Spalte = 0; Spalte < Spalten; ++Spalte) {
             // Centred in the row's height.
             const TUmbruch Umbruch(Zellen[static_cast<std::size_t>(Spalte)], Font, Geraet,
                                    Spaltenbreite(Spalte) - 2 * Zellenrand(), Ausrichtung(Spalte));
@@ -325,7 +357,7 @@ private:
         const double Hoehe = Zeilenhoehe(Zeile);
         if (Zeile % 2 == 1)
             Maler.fillRect(QRectF(0, Y, Breite, Hoehe), QColor(0xF0F0F0));
-        ZeichneZellen(Zellen(Ergebnisse, Zeilen[Zeile]), Zeilenschrift(Zeile),
+        ZeichneZellen(Zellen(Ergebnisse, Zeilen[Zeile], Angaben), Zeilenschrift(Zeile),
                       Beschaedigt(Zeile) ? QColor(0x8B0000) : Qt::black, Y, Hoehe);
         return Hoehe;
     }
@@ -380,7 +412,9 @@ private:
     const TFortschrittsdaten Daten;
     const TZusammenfassung Zusammenfassung;
     const TSchuelerErgebnisse& Ergebnisse;
+    const TErgebnisangaben* Angaben;
     const std::vector<std::size_t> Zeilen; // indices into Ergebnisse, in the table's order
+    const int Spalten;                     // SPALTEN or SPALTEN_OHNE_ANGABEN
     const double Breite;
     const double Hoehe;
 };
@@ -389,12 +423,13 @@ private:
 
 int ZeichneErgebnisseiten(QPagedPaintDevice& Geraet, const QString& Name,
                           const TSchuelerErgebnisse& Ergebnisse, const QDate& Druckdatum,
-                          const std::optional<QStringList>& Uebt) {
-    return TSeitenzeichner(Geraet, Name, Ergebnisse, Druckdatum, Uebt).Zeichne();
+                          const std::optional<QStringList>& Uebt, const TErgebnisangaben* Angaben) {
+    return TSeitenzeichner(Geraet, Name, Ergebnisse, Druckdatum, Uebt, Angaben).Zeichne();
 }
 
 void SchreibePdf(const QString& Pfad, const QString& Name, const TSchuelerErgebnisse& Ergebnisse,
-                 const QDate& Druckdatum, const std::optional<QStringList>& Uebt) {
+                 const QDate& Druckdatum, const std::optional<QStringList>& Uebt,
+                 const TErgebnisangaben* Angaben) {
     QSaveFile Datei(Pfad);
     const auto Fehler = [&Pfad, &Datei] {
         QString Grund = Datei.errorString();
@@ -414,16 +449,17 @@ void SchreibePdf(const QString& Pfad, const QString& Name, const TSchuelerErgebn
         Schreiber.setResolution(300);
         Schreiber.setTitle(QStringLiteral("Fribo – Ergebnisse von %1").arg(Name));
         Schreiber.setCreator(QStringLiteral("Fribo Auswertung"));
-        ZeichneErgebnisseiten(Schreiber, Name, Ergebnisse, Druckdatum, Uebt);
+        ZeichneErgebnisseiten(Schreiber, Name, Ergebnisse, Druckdatum, Uebt, Angaben);
     }
     if (!Datei.commit())
         throw Fehler();
 }
 
 void Drucke(QPrinter& Drucker, const QString& Name, const TSchuelerErgebnisse& Ergebnisse,
-            const QDate& Druckdatum, const std::optional<QStringList>& Uebt) {
+            const QDate& Druckdatum, const std::optional<QStringList>& Uebt,
+            const TErgebnisangaben* Angaben) {
     Drucker.setDocName(QStringLiteral("Fribo – Ergebnisse von %1").arg(Name));
-    ZeichneErgebnisseiten(Drucker, Name, Ergebnisse, Druckdatum, Uebt);
+    ZeichneErgebnisseiten(Drucker, Name, Ergebnisse, Druckdatum, Uebt, Angaben);
 }
 
 } // namespace fribo

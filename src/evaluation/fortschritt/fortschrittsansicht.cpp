@@ -1,6 +1,7 @@
 #include "evaluation/fortschritt/fortschrittsansicht.h"
 
 #include "evaluation/fortschritt/fortschrittsbild.h"
+#include "evaluation/ranglistenmodell.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -34,9 +35,27 @@ TFortschrittsansicht::TFortschrittsansicht(QWidget* Eltern)
     ZeigeHinweis();
 }
 
-void TFortschrittsansicht::ZeigeSchueler(const QString& Name, const TSchuelerErgebnisse& Ergebnisse,
-                                         const QDate& Heute) {
-    Daten = BerechneFortschritt(Ergebnisse, Heute);
+void TFortschrittsansicht::ZeigeSchueler(const QString& NeuerName,
+                                         const TSchuelerErgebnisse& NeueErgebnisse,
+                                         const QDate& NeuesHeute) {
+    Gewaehlt = true;
+    Name = NeuerName;
+    Ergebnisse = NeueErgebnisse;
+    Heute = NeuesHeute;
+    Zeichne();
+}
+
+void TFortschrittsansicht::FolgeAngaben(const TRanglistenModell& Modell) {
+    Angabenmodell = &Modell;
+    connect(&Modell, &TRanglistenModell::ErgebnisangabenGesetzt, this, [this] {
+        if (Gewaehlt)
+            Zeichne();
+    });
+}
+
+void TFortschrittsansicht::Zeichne() {
+    Daten = BerechneFortschritt(Ergebnisse, Heute,
+                                Angabenmodell ? Angabenmodell->Ergebnisangaben() : nullptr);
     const QString Auslassungstext = FormatiereAuslassungen(Daten);
     Auslassungen->setText(Auslassungstext);
     Auslassungen->setVisible(!Auslassungstext.isEmpty());
@@ -54,6 +73,9 @@ void TFortschrittsansicht::ZeigeSchueler(const QString& Name, const TSchuelerErg
 
 void TFortschrittsansicht::ZeigeHinweis() {
     Daten = {};
+    Gewaehlt = false;
+    Name.clear();
+    Ergebnisse = {};
     Auslassungen->clear();
     Auslassungen->setVisible(false);
     ZeigeText(QStringLiteral(

@@ -1,6 +1,8 @@
 #pragma once
 // The progress chart on screen: a widget that paints TFortschrittsdiagramm over its whole area
-// and tells a screen reader in words what the chart shows.
+// and tells a screen reader in words what the chart shows. Hovering a point shows it in words
+// (BeschreibePunkt) as a tooltip; with the keyboard focus the arrow keys, Home and End choose
+// a point, which is ringed, shown so and given as the accessible description.
 
 #include "evaluation/fortschritt/fortschrittsdiagramm.h"
 
@@ -23,7 +25,12 @@ public:
 
     const TFortschrittsdiagramm& Diagramm() const { return Inhalt; }
 
+    // The text of the point under Ort (widget coordinates); empty when there is none.
+    QString TextBei(QPointF Ort) const;
+
 protected:
+    bool event(QEvent* Ereignis) override;
+    void keyPressEvent(QKeyEvent* Ereignis) override;
     void paintEvent(QPaintEvent* Ereignis) override;
     void changeEvent(QEvent* Ereignis) override;
     // The dotted frame of the keyboard focus comes and goes.
@@ -31,7 +38,12 @@ protected:
     void focusOutEvent(QFocusEvent* Ereignis) override;
 
 private:
+    // Chooses the point Index (-1: none) and says so.
+    void Waehle(int Index);
+
     TFortschrittsdiagramm Inhalt;
+    QString Name;
+    QString Beschreibung; // of the whole chart
 };
 
 } // namespace fribo

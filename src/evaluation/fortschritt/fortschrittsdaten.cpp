@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 namespace fribo {
 
@@ -75,10 +76,22 @@ QDateTime AchsenendeVon(const TFortschrittsdaten& Daten) {
     return Daten.Heute.isValid() ? QDateTime(Daten.Heute, QTime(12, 0)) : QDateTime();
 }
 
-TFortschrittsdaten BerechneFortschritt(const TSchuelerErgebnisse& Ergebnisse, const QDate& Heute) {
+TPunktangaben AngabenVon(const TSchuelerErgebnisse& Ergebnisse, std::size_t k,
+                         const TErgebnisangaben* Angaben) {
+    if (!Angaben || !Angaben->Gehoert(Ergebnisse.Daten.get()))
+        return {};
+    const std::size_t Zeile = Ergebnisse.Zeilen[k];
+    return {Angaben->Wert(TErgebnisangaben::SEKUNDEN, Zeile),
+            Angaben->Wert(TErgebnisangaben::KOMMAZAHLEN, Zeile)};
+}
+
+TFortschrittsdaten BerechneFortschritt(const TSchuelerErgebnisse& Ergebnisse, const QDate& Heute,
+                                       const TErgebnisangaben* Angaben) {
     TFortschrittsdaten Daten;
     Daten.Heute = Heute;
-    Daten.Punkte.reserve(Ergebnisse.size());
+    // The drawable results with their figures, sorted together below.
+    std::vector<std::pair<TErgebniszeile, TPunktangaben>> Gezeichnet;
+    Gezeichnet.reserve(Ergebnisse.size());
     for (std::size_t k = 0; k < Ergebnisse.size(); ++k) {
         const TErgebniszeile& Ergebnis = Ergebnisse[k];
         if (Ergebnis.Beschaedigt()) {
@@ -89,14 +102,21 @@ TFortschrittsdaten BerechneFortschritt(const TSchuelerErgebnisse& Ergebnisse, co
             ++Daten.OhneDatum;
             continue;
         }
-        Daten.Punkte.push_back(Ergebnis);
+        Gezeichnet.emplace_back(Ergebnis, AngabenVon(Ergebnisse, k, Angaben));
     }
-    if (Daten.Punkte.empty())
+    if (Gezeichnet.empty())
         return Daten;
 
-    std::stable_sort(
-        Daten.Punkte.begin(), Daten.Punkte.end(),
-        [](const TErgebniszeile& A, const TErgebniszeile& B) { return A.Zeitpunkt < B.Zeitpunkt; });
+    std::stable_sort(Gezeichnet.begin(), Gezeichnet.end(), [](const auto& A, const auto& B) {
+        return A.first.Zeitpunkt < B.first.Zeitpunkt;
+    });
+    Daten.Punkte.reserve(Gezeichnet.size());
+    Daten.Angaben.reserve(Gezeichnet.size());
+    for (const auto& [Punkt, Angabe] : Gezeichnet) {
+        Daten.Punkte.push_back(Punkt);
+        Daten.Angaben.push_back(Angabe);
+        Daten.MitKommazahlen = Daten.MitKommazahlen || Angabe.MitKommazahlen();
+    }
 
     double KleinsteErfolgszahl = Daten.Punkte.front().Erfolgszahl;
     double GroessteErfolgszahl = KleinsteErfolgszahl;
@@ -156,6 +176,24 @@ TDatumsachse BerechneDatumsachse(const QDateTime& Erster, const QDateTime& Letzt
     VonTag = VonTag.addDays(-(Mehr / 2));
     BisTag = VonTag.addDays(Intervalle * Schritt);
     return {QDateTime(VonTag, Mittag), QDateTime(BisTag, Mittag), static_cast<int>(Intervalle) + 1};
+}
+
+QString BeschreibePunkt(const TFortschrittsdaten& Daten, std::size_t Index) {
+    const TErgebniszeile& Punkt = Daten.Punkte[Index];
+    const QDateTime Zeitpunkt = AlsDatumZeit(Punkt.Zeitpunkt);
+    const QString Datum =
+        Zeitpunkt.toString(Zeitpunkt.time() == QTime(0, 0) ? QStringLiteral("dd.MM.yyyy")
+                                                           : QStringLiteral("dd.MM.yyyy hh:mm"));
+    QString Uebung = QStringLiteral("Stufe %1").arg(Punkt.Stufe);
+    const TPunktangaben Angabe =
+        Index < Daten.Angaben.size() ? Daten.Angaben[Index] : TPunktangaben{};
+    if (Angabe.Bekannt())
+        Uebung += QStringLiteral(", %1 s je Aufgabe, %2")
+                      .arg(QString::number(Angabe.Sekunden),
+                           Angabe.MitKommazahlen() ? QStringLiteral("mit Kommazahlen")
+                                                   : QStringLiteral("ohne Kommazahlen"));
+    return QStringLiteral("%1 – %2: Erfolgszahl %3, Quote %4 %")
+        .arg(Datum, Uebung, QString::number(Punkt.Erfolgszahl), FormatiereQuote(Punkt.Quote));
 }
 
 QString FormatiereAuslassungen(const TFortschrittsdaten& Daten) {

@@ -3,11 +3,13 @@
 // results alone, without drawing anything.
 
 #include "evaluation/ergebnis.h"
+#include "evaluation/ergebnisangaben.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -32,8 +34,20 @@ struct TDatumsachse {
 // Where a result stands on the date axis: milliseconds since the epoch of its local time.
 double DatumsX(const TErgebniszeile& Zeile);
 
+// Seconds per task and decimals of one result, from the task record;
+// TErgebnisangaben::UNBEKANNT where the record has no line of it.
+struct TPunktangaben {
+    std::int8_t Sekunden = TErgebnisangaben::UNBEKANNT;
+    std::int8_t Kommazahlen = TErgebnisangaben::UNBEKANNT;
+
+    bool Bekannt() const { return Sekunden != TErgebnisangaben::UNBEKANNT; }
+    bool MitKommazahlen() const { return Kommazahlen == 1; }
+};
+
 struct TFortschrittsdaten {
     std::vector<TErgebniszeile> Punkte; // oldest first; equal times keep the file's order
+    std::vector<TPunktangaben> Angaben; // one per point, in the same order
+    bool MitKommazahlen = false;        // some point's result was made with decimals
     std::vector<int> Stufen;            // the levels among Punkte, ascending
     int Bester = -1;                    // index into Punkte, -1 when there are none
     TDatumsachse Datumsachse;
@@ -50,8 +64,20 @@ struct TFortschrittsdaten {
 // one with the highest Erfolgszahl; among equal ones the higher Quote, then more right answers
 // win, as in the ranking list, and when all three are equal the earliest result counts.
 // With a valid Heute the date axis runs to that day (see TFortschrittsdaten::Heute).
+// Angaben, when made for the results' data, give each point its seconds and decimals.
 TFortschrittsdaten BerechneFortschritt(const TSchuelerErgebnisse& Ergebnisse,
-                                       const QDate& Heute = {});
+                                       const QDate& Heute = {},
+                                       const TErgebnisangaben* Angaben = nullptr);
+
+// The figures of the k-th result: unknown without Angaben or when they were made for other
+// data.
+TPunktangaben AngabenVon(const TSchuelerErgebnisse& Ergebnisse, std::size_t k,
+                         const TErgebnisangaben* Angaben);
+
+// One point in words, for its tooltip and a screen reader: "12.12.2026 10:00 – Stufe 3,
+// 10 s je Aufgabe, mit Kommazahlen: Erfolgszahl 980, Quote 85,00 %"; without figures the
+// seconds and decimals are left out. The date alone for a result stored without a time.
+QString BeschreibePunkt(const TFortschrittsdaten& Daten, std::size_t Index);
 
 // At most this many intervals between date ticks: a date label is wide.
 inline constexpr int HOECHSTENS_DATUMSINTERVALLE = 6;

@@ -36,6 +36,7 @@ constexpr double ETIKETTABSTAND = 3.0;   // between a tick and its label
 constexpr double MARKENRADIUS = 5.5;     // a result's point, 11 across
 constexpr double QUOTENRADIUS = 2.0;     // a point of the Quote, 4 across
 constexpr double RINGRADIUS = 9.0;       // the best result's ring, 18 across
+constexpr double TREFFERRAND = 3.0;      // a pointer this far outside a marker still hits it
 constexpr double LEGENDENABSTAND = 14.0; // between the entries of a row
 constexpr double LEGENDENZEILE = 3.0;    // between the rows
 constexpr double LEGENDENLUECKE = 10.0;  // between the chart and the legend below it
@@ -107,6 +108,16 @@ void ZeichnePunkt(QPainter& Maler, QPointF Ort, double Radius, QColor Farbe, con
     Maler.drawEllipse(Ort, Radius, Radius);
 }
 
+// A result made with decimals: a diamond of about a circle's area, so that it stands out by
+// its shape alone (in grey print too) without looking heavier.
+void ZeichneRaute(QPainter& Maler, QPointF Ort, double Radius, QColor Farbe, const QPen& Rand) {
+    const double R = Radius * 1.25;
+    Maler.setPen(Rand);
+    Maler.setBrush(Farbe);
+    Maler.drawPolygon(QPolygonF(
+        {Ort + QPointF(0, -R), Ort + QPointF(R, 0), Ort + QPointF(0, R), Ort + QPointF(-R, 0)}));
+}
+
 QPen Quotenstift() {
     QPen Stift(QColor(QUOTENFARBE), 1.5, Qt::DashLine);
     Stift.setCapStyle(Qt::FlatCap);
@@ -132,6 +143,27 @@ TFortschrittsdiagramm::TFortschrittsdiagramm() {
 void TFortschrittsdiagramm::Zeige(TFortschrittsdaten NeueDaten, QString NeuerTitel) {
     Daten = std::move(NeueDaten);
     Titel = std::move(NeuerTitel);
+    Auswahl = -1;
+}
+
+void TFortschrittsdiagramm::SetzeAuswahl(int Index, QColor Farbe) {
+    Auswahl = Index >= 0 && Index < static_cast<int>(Daten.Punkte.size()) ? Index : -1;
+    Auswahlfarbe = Farbe;
+}
+
+int GibMirPunktBei(const TDiagrammaufteilung& Aufteilung, QPointF Ort) {
+    int Naechster = -1;
+    double Abstand = MARKENRADIUS * 1.25 + TREFFERRAND;
+    for (std::size_t k = 0; k < Aufteilung.Marken.size(); ++k) {
+        const QPointF Weg = Aufteilung.Marken[k].Ort - Ort;
+        const double Laenge = std::hypot(Weg.x(), Weg.y());
+        // On equal distance the later point, which is drawn on top.
+        if (Laenge <= Abstand) {
+            Abstand = Laenge;
+            Naechster = static_cast<int>(k);
+        }
+    }
+    return Naechster;
 }
 
 void TFortschrittsdiagramm::SetzeSchrift(const QFont& Schrift) {
@@ -180,6 +212,9 @@ TDiagrammaufteilung TFortschrittsdiagramm::TeileAuf(const QRectF& Ziel) const {
     Legende.push_back({TLegendeneintrag::ERFOLG, 0, {}, {QStringLiteral("Erfolgszahl"), {}}});
     for (const int Stufe : Daten.Stufen)
         Legende.push_back({TLegendeneintrag::STUFE, Stufe, {}, {}});
+    if (Daten.MitKommazahlen)
+        Legende.push_back(
+            {TLegendeneintrag::KOMMAZAHLEN, 0, {}, {QStringLiteral("Mit Kommazahlen"), {}}});
     if (Daten.Bester >= 0)
         Legende.push_back(
             {TLegendeneintrag::BESTES, 0, {}, {QStringLiteral("Bestes Ergebnis"), {}}});
@@ -331,13 +366,15 @@ TDiagrammaufteilung TFortschrittsdiagramm::TeileAuf(const QRectF& Ziel) const {
         Datum, Kasten(Fettmasse, Datum,
                       QPointF(Flaeche.center().x(), Datumstitel + Fettmasse.height() / 2.0))};
 
-    for (const TErgebniszeile& Punkt : Daten.Punkte) {
+    for (std::size_t k = 0; k < Daten.Punkte.size(); ++k) {
+        const TErgebniszeile& Punkt = Daten.Punkte[k];
         const double PunktX = X(DatumsX(Punkt));
         const QPointF Erfolg(PunktX, WertY(Daten.Erfolgsachse, Punkt.Erfolgszahl, Flaeche));
         Aufteilung.Erfolgslinie.push_back(Erfolg);
         Aufteilung.Quotenlinie.push_back(
             QPointF(PunktX, WertY(Daten.Quotenachse, Punkt.Quote, Flaeche)));
-        Aufteilung.Marken.push_back({Erfolg, Punkt.Stufe});
+        Aufteilung.Marken.push_back(
+            {Erfolg, Punkt.Stufe, k < Daten.Angaben.size() && Daten.Angaben[k].MitKommazahlen()});
     }
 
     // The best result's number above its ring; beside it where the room above is too small.
@@ -446,8 +483,14 @@ void TFortschrittsdiagramm::Zeichne(QPainter& Maler, const QRectF& Ziel) const {
     Maler.drawPolyline(
         QPolygonF(QList<QPointF>(Aufteilung.Erfolgslinie.begin(), Aufteilung.Erfolgslinie.end())));
     const QPen Markenrand(Qt::white, 1.5);
-    for (const TMarke& Marke : Aufteilung.Marken)
-        ZeichnePunkt(Maler, Marke.Ort, MARKENRADIUS, GibMirStufenfarbe(Marke.Stufe), Markenrand);
+    for (const TMarke& Marke : Aufteilung.Marken) {
+        if (Marke.Kommazahlen)
+            ZeichneRaute(Maler, Marke.Ort, MARKENRADIUS, GibMirStufenfarbe(Marke.Stufe),
+                         Markenrand);
+        else
+            ZeichnePunkt(Maler, Marke.Ort, MARKENRADIUS, GibMirStufenfarbe(Marke.Stufe),
+                         Markenrand);
+    }
     if (Aufteilung.Bestort) {
         Maler.setPen(QPen(Qt::black, 2.5));
         Maler.setBrush(Qt::NoBrush);
@@ -457,6 +500,12 @@ void TFortschrittsdiagramm::Zeichne(QPainter& Maler, const QRectF& Ziel) const {
         Maler.setBrush(QColor(255, 255, 255, 210));
         Maler.drawRoundedRect(Aufteilung.Bestwert.Rahmen.adjusted(-2.0, 0.0, 2.0, 0.0), 3.0, 3.0);
         ZeichneText(Maler, Fettschrift(), Qt::black, Aufteilung.Bestwert);
+    }
+    if (Auswahl >= 0 && static_cast<std::size_t>(Auswahl) < Aufteilung.Marken.size()) {
+        Maler.setPen(QPen(Auswahlfarbe, 2.0, Qt::DotLine));
+        Maler.setBrush(Qt::NoBrush);
+        Maler.drawEllipse(Aufteilung.Marken[static_cast<std::size_t>(Auswahl)].Ort,
+                          RINGRADIUS + 3.0, RINGRADIUS + 3.0);
     }
 
     // The legend: each entry drawn as the chart draws what it names.
@@ -477,6 +526,9 @@ void TFortschrittsdiagramm::Zeichne(QPainter& Maler, const QRectF& Ziel) const {
         case TLegendeneintrag::STUFE:
             ZeichnePunkt(Maler, Mitte, MARKENRADIUS, GibMirStufenfarbe(Eintrag.Stufe),
                          QPen(Qt::white, 1.5));
+            break;
+        case TLegendeneintrag::KOMMAZAHLEN:
+            ZeichneRaute(Maler, Mitte, MARKENRADIUS, QColor(ERFOLGSFARBE), QPen(Qt::white, 1.5));
             break;
         case TLegendeneintrag::BESTES: {
             const double Radius = std::min(RINGRADIUS, Zeichen.height() / 2.0);

@@ -35,14 +35,17 @@ struct TStrich {
     TBeschriftung Etikett;
 };
 
-// The marker of one result: its centre and its level.
+// The marker of one result: its centre and its level; a result made with decimals is a
+// diamond, any other a circle.
 struct TMarke {
     QPointF Ort;
     int Stufe = 0;
+    bool Kommazahlen = false;
 };
 
 struct TLegendeneintrag {
-    enum TArt { QUOTE, ERFOLG, STUFE, BESTES };
+    // KOMMAZAHLEN (the diamond) only when some result was made with decimals.
+    enum TArt { QUOTE, ERFOLG, STUFE, KOMMAZAHLEN, BESTES };
     TArt Art = QUOTE;
     int Stufe = 0;  // for STUFE
     QRectF Zeichen; // where its line or circle is drawn
@@ -92,6 +95,11 @@ public:
     // left as it was; the background is the caller's.
     void Zeichne(QPainter& Maler, const QRectF& Ziel) const;
 
+    // The point (index into the data's Punkte) chosen with the keyboard, ringed in Farbe;
+    // -1: none. Zeige chooses none.
+    void SetzeAuswahl(int Index, QColor Farbe = Qt::blue);
+    int GibMirAuswahl() const { return Auswahl; }
+
 private:
     QFont Beschriftungsschrift() const { return Grundschrift; }
     QFont Titelschrift() const;
@@ -100,6 +108,12 @@ private:
     TFortschrittsdaten Daten;
     QString Titel;
     QFont Grundschrift; // in pixels
+    int Auswahl = -1;
+    QColor Auswahlfarbe;
 };
+
+// The point whose marker lies under Ort (the nearest within a few pixels of its edge), as an
+// index into the data's Punkte; -1 when there is none.
+int GibMirPunktBei(const TDiagrammaufteilung& Aufteilung, QPointF Ort);
 
 } // namespace fribo

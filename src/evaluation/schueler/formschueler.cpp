@@ -47,6 +47,7 @@ TFormSchueler::TFormSchueler(TFormAuswertung& Hauptfenster, TPflege& Aenderungen
 
     Diagramm = new TFortschrittsansicht;
     Diagramm->setObjectName(QStringLiteral("Fortschrittsansicht"));
+    Diagramm->FolgeAngaben(Fenster.Modell());
     ui->ChartLayout->addWidget(Diagramm);
     ui->Splitter->setStretchFactor(0, 3);
     ui->Splitter->setStretchFactor(1, 2);
