@@ -2,6 +2,7 @@
 
 #include "evaluation/fortschritt/fortschrittsdaten.h"
 #include "evaluation/fortschritt/fortschrittsdiagramm.h"
+#include "evaluation/pdfdatei.h"
 #include "support/fehler.h"
 
 #include <QFontMetricsF>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -430,29 +430,11 @@ int ZeichneErgebnisseiten(QPagedPaintDevice& Geraet, const QString& Name,
 void SchreibePdf(const QString& Pfad, const QString& Name, const TSchuelerErgebnisse& Ergebnisse,
                  const QDate& Druckdatum, const std::optional<QStringList>& Uebt,
                  const TErgebnisangaben* Angaben) {
-    QSaveFile Datei(Pfad);
-    const auto Fehler = [&Pfad, &Datei] {
-        QString Grund = Datei.errorString();
-        if (Grund.isEmpty() || Grund == QStringLiteral("Unknown error"))
-            Grund = QStringLiteral("Unbekannter Fehler.");
-        return TDateiFehler(
-            QStringLiteral("Die PDF-Datei \"%1\" konnte nicht geschrieben werden: %2")
-                .arg(Pfad, Grund)
-                .toStdString());
-    };
-    if (!Datei.open(QIODevice::WriteOnly))
-        throw Fehler();
-    {
-        QPdfWriter Schreiber(&Datei);
-        Schreiber.setPageSize(QPageSize(QPageSize::A4));
-        Schreiber.setPageMargins(QMarginsF(18, 15, 18, 12), QPageLayout::Millimeter);
-        Schreiber.setResolution(300);
-        Schreiber.setTitle(QStringLiteral("Fribo – Ergebnisse von %1").arg(Name));
-        Schreiber.setCreator(QStringLiteral("Fribo Auswertung"));
-        ZeichneErgebnisseiten(Schreiber, Name, Ergebnisse, Druckdatum, Uebt, Angaben);
-    }
-    if (!Datei.commit())
-        throw Fehler();
+    SchreibeA4Pdf(Pfad, QMarginsF(18, 15, 18, 12),
+                  QStringLiteral("Fribo – Ergebnisse von %1").arg(Name),
+                  [&](QPdfWriter& Schreiber) {
+                      ZeichneErgebnisseiten(Schreiber, Name, Ergebnisse, Druckdatum, Uebt, Angaben);
+                  });
 }
 
 void Drucke(QPrinter& Drucker, const QString& Name, const TSchuelerErgebnisse& Ergebnisse,

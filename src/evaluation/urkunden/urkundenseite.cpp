@@ -1,5 +1,6 @@
 #include "evaluation/urkunden/urkundenseite.h"
 
+#include "evaluation/pdfdatei.h"
 #include "support/fehler.h"
 
 #include <QFontMetricsF>
@@ -8,7 +9,6 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -268,29 +268,9 @@ int ZeichneUrkunden(QPagedPaintDevice& Geraet, const std::vector<TUrkunde>& Urku
 void SchreibeUrkundenPdf(const QString& Pfad, const std::vector<TUrkunde>& Urkunden,
                          const TRanglistendaten& Daten, const TUrkundenrahmen& Rahmen) {
     PruefeAnzahl(Urkunden); // before an old file is replaced by nothing
-    QSaveFile Datei(Pfad);
-    const auto Fehler = [&Pfad, &Datei] {
-        QString Grund = Datei.errorString();
-        if (Grund.isEmpty() || Grund == QStringLiteral("Unknown error"))
-            Grund = QStringLiteral("Unbekannter Fehler.");
-        return TDateiFehler(
-            QStringLiteral("Die PDF-Datei \"%1\" konnte nicht geschrieben werden: %2")
-                .arg(Pfad, Grund)
-                .toStdString());
-    };
-    if (!Datei.open(QIODevice::WriteOnly))
-        throw Fehler();
-    {
-        QPdfWriter Schreiber(&Datei);
-        Schreiber.setPageSize(QPageSize(QPageSize::A4));
-        Schreiber.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
-        Schreiber.setResolution(300);
-        Schreiber.setTitle(Dokumentname(Rahmen));
-        Schreiber.setCreator(QStringLiteral("Fribo Auswertung"));
-        ZeichneUrkunden(Schreiber, Urkunden, Daten, Rahmen);
-    }
-    if (!Datei.commit())
-        throw Fehler();
+    SchreibeA4Pdf(
+        Pfad, QMarginsF(12, 12, 12, 12), Dokumentname(Rahmen),
+        [&](QPdfWriter& Schreiber) { ZeichneUrkunden(Schreiber, Urkunden, Daten, Rahmen); });
 }
 
 void DruckeUrkunden(QPrinter& Drucker, const std::vector<TUrkunde>& Urkunden,
