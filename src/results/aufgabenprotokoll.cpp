@@ -272,16 +272,12 @@ bool IstOperator(std::string_view Text) {
            (Text[0] == '+' || Text[0] == '-' || Text[0] == '*' || Text[0] == ':');
 }
 
-// F: the first fields of a line that split; Anzahl: how many it has (at least as many as F
-// holds, or more).
-bool LiesAufgabe(const std::string_view* F, std::size_t Anzahl, TAufgabenAnsicht& Zeile) {
-    if (Anzahl < AUFGABEN_FELDER)
-        return false;
+// The fields up to Kommazahlen, which all tasks of an exercise share. F: the first fields of a
+// line that split.
+bool LiesUebung(const std::string_view* F, TAufgabenAnsicht& Zeile) {
     if (!LiesGanz(F[F_VERSION], Zeile.Version) || Zeile.Version < 1 ||
-        (Zeile.Version == AUFGABEN_VERSION && Anzahl != AUFGABEN_FELDER))
-        return false;
-    if (!LiesGanz(F[F_STUFE], Zeile.Stufe) || !LiesGanz(F[F_SEKUNDEN], Zeile.Sekunden) ||
-        !LiesGanz(F[F_MS], Zeile.Millisekunden) || Zeile.Millisekunden < 0)
+        !LiesGanz(F[F_STUFE], Zeile.Stufe) || !LiesGanz(F[F_SEKUNDEN], Zeile.Sekunden) ||
+        F[F_NAME].empty())
         return false;
     if (IstWort(F[F_KOMMA], "ja"))
         Zeile.Kommazahlen = true;
@@ -289,16 +285,30 @@ bool LiesAufgabe(const std::string_view* F, std::size_t Anzahl, TAufgabenAnsicht
         Zeile.Kommazahlen = false;
     else
         return false;
-    if (!IstOperator(F[F_OPERATOR]) || F[F_ZAHL1].empty() || F[F_ZAHL2].empty() ||
-        F[F_NAME].empty() || !LiesUrteil(F[F_URTEIL], Zeile.Urteil))
-        return false;
     Zeile.Name = OhneSchutz(F[F_NAME]);
     Zeile.Zeitpunkt = F[F_ZEITPUNKT];
+    return true;
+}
+
+// The task's fields after them, Zeile.Version read. Anzahl: how many fields the line has (at
+// least as many as F holds, or more).
+bool LiesEintrag(const std::string_view* F, std::size_t Anzahl, TAufgabenAnsicht& Zeile) {
+    if (Anzahl < AUFGABEN_FELDER ||
+        (Zeile.Version == AUFGABEN_VERSION && Anzahl != AUFGABEN_FELDER))
+        return false;
+    if (!LiesGanz(F[F_MS], Zeile.Millisekunden) || Zeile.Millisekunden < 0 ||
+        !IstOperator(F[F_OPERATOR]) || F[F_ZAHL1].empty() || F[F_ZAHL2].empty() ||
+        !LiesUrteil(F[F_URTEIL], Zeile.Urteil))
+        return false;
     Zeile.Operator = F[F_OPERATOR];
     Zeile.Zahl1 = F[F_ZAHL1];
     Zeile.Zahl2 = F[F_ZAHL2];
     Zeile.Antwort = OhneSchutz(F[F_ANTWORT]);
     return true;
+}
+
+bool LiesAufgabe(const std::string_view* F, std::size_t Anzahl, TAufgabenAnsicht& Zeile) {
+    return Anzahl >= AUFGABEN_FELDER && LiesUebung(F, Zeile) && LiesEintrag(F, Anzahl, Zeile);
 }
 
 // The name field of a line that splits and is no column name line; nullptr otherwise.
@@ -390,9 +400,15 @@ std::size_t FuerJedeAufgabe(std::string_view Inhalt,
     TAufgabenAnsicht Ansicht;
     TRohzeile Roh; // for a line with a double quote
     // Nearly every line holds no double quote: it is split in one pass over its bytes, straight
-    // into views of the content (the reader over 10^7 lines: 0.58 s from 0.76 s). A line with a
-    // quote anywhere goes to SpalteZeile, which reads every line alike.
+    // into views of the content (with the comparisons below without memcmp, the reader over 10^7
+    // lines: 0.43 s from 0.76 s). A line with a quote anywhere goes to SpalteZeile, which reads
+    // every line alike.
     std::array<std::string_view, AUFGABEN_FELDER> Felder;
+    // The bytes up to the operator of the last line handed over, when it was split here and no
+    // line that did not read came after it: a line that begins with the same bytes is of the
+    // same exercise, whose fields are neither split nor read again (the reader over 10^7
+    // lines: 0.28 s from 0.43 s).
+    std::string_view Uebung;
     const char* const Ende = Inhalt.data() + Inhalt.size();
     const char* p = Inhalt.data();
     while (p < Ende) {
@@ -404,7 +420,14 @@ std::size_t FuerJedeAufgabe(std::string_view Inhalt,
         if (Ende - p >= static_cast<std::ptrdiff_t>(BOM.size()) &&
             std::string_view(p, BOM.size()) == BOM)
             p += BOM.size();
+        const char* const Inhaltsanfang = p;
         std::size_t Anzahl = 0; // fields so far; beyond AUFGABEN_FELDER only counted
+        const bool Wie = !Uebung.empty() && static_cast<std::size_t>(Ende - p) > Uebung.size() &&
+                         std::memcmp(p, Uebung.data(), Uebung.size()) == 0;
+        if (Wie) {
+            p += Uebung.size();
+            Anzahl = F_OPERATOR;
+        }
         const char* Feld = p;
         bool Zitat = false;
         for (;; ++p) {
@@ -428,6 +451,7 @@ std::size_t FuerJedeAufgabe(std::string_view Inhalt,
             const auto Anfang = static_cast<std::size_t>(Zeile - Inhalt.data());
             SpalteZeile(Inhalt, Anfang, Roh);
             p = Inhalt.data() + Roh.Ende;
+            Uebung = {};
             if (!Roh.Gelesen) {
                 ++Beschaedigt;
                 continue;
@@ -435,19 +459,31 @@ std::size_t FuerJedeAufgabe(std::string_view Inhalt,
             if (IstKopfzeile(Roh))
                 continue;
             Gelesen = LiesAufgabe(Roh.Felder.data(), Roh.Felder.size(), Ansicht);
+            Ansicht.WieVorher = false;
         } else {
             if (p < Ende && *p == '\r' && p + 1 < Ende && p[1] == '\n')
                 ++p;
             if (p < Ende)
                 ++p;
-            if (Felder[F_VERSION] == KOPF_ERSTES_FELD)
-                continue;
-            Gelesen = LiesAufgabe(Felder.data(), Anzahl, Ansicht);
+            if (Wie) {
+                Gelesen = LiesEintrag(Felder.data(), Anzahl, Ansicht);
+            } else {
+                if (Felder[F_VERSION] == KOPF_ERSTES_FELD)
+                    continue;
+                Gelesen = LiesAufgabe(Felder.data(), Anzahl, Ansicht);
+                if (Gelesen)
+                    Uebung = std::string_view(
+                        Inhaltsanfang,
+                        static_cast<std::size_t>(Felder[F_OPERATOR].data() - Inhaltsanfang));
+            }
+            Ansicht.WieVorher = Wie;
         }
-        if (Gelesen)
+        if (Gelesen) {
             Besuche(Ansicht);
-        else
+        } else {
             ++Beschaedigt;
+            Uebung = {};
+        }
     }
     return Beschaedigt;
 }

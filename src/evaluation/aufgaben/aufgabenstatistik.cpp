@@ -143,8 +143,8 @@ TAufgabenstatistik::TTeil TAufgabenstatistik::ZaehleTeil(std::string_view Inhalt
     thread_local std::vector<TKleinEintrag> Klein(4 * KLEIN * KLEIN);
     const std::uint64_t Datei = ++LetzteDatei;
     T.Beschaedigt = FuerJedeAufgabe(Inhalt, [&](const TAufgabenAnsicht& Zeile) {
-        if (!HatUebung || Zeile.Stufe != Stufe || Zeile.Zeitpunkt != Stempel ||
-            Zeile.Name != Name) {
+        if (!Zeile.WieVorher && (!HatUebung || Zeile.Stufe != Stufe || Zeile.Zeitpunkt != Stempel ||
+                                 Zeile.Name != Name)) {
             HatUebung = true;
             Stufe = Zeile.Stufe;
             Name = Zeile.Name;
