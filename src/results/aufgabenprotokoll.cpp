@@ -114,7 +114,8 @@ std::string NameWieInDerRangliste(std::string_view Name) {
 
 // ---- Reading ----
 
-// The bytes that end an unquoted field.
+// The bytes the one-pass split of a line stops at: the field and line ends, and the double
+// quote, which sends the line to SpalteZeile.
 struct TZeichen {
     bool Besonders[256] = {};
     constexpr TZeichen() {

@@ -279,8 +279,8 @@ TAufgabenstatistik TAufgabenstatistik::Fuege(std::vector<TTeil>& Teile, unsigned
             Antwort.Uebung += ErsteUebung[i];
             S.Antworten[Frei[Eintrag.Aufgabe]++] = Antwort;
         }
-        // The part is given back as soon as it is in place, on this thread: freeing the parts'
-        // thousands of small blocks one after the other kept the view waiting for 0.1 s.
+        // The part is given back as soon as it is in place, on this thread: all parts freed one
+        // after the other at the end took 0.1 s of the view's wait on 2 processors.
         Teile[i] = TTeil{};
     });
     return S;
