@@ -8,6 +8,10 @@
 //                                                          longest pause of the event loop
 //                                                          meanwhile, and the same for a change
 //                                                          of pupil, period and level
+//   fribo_aufgabenansicht_bench --teile ORDNER             prints what the time until the view
+//                                                          shows goes into: the files' reading,
+//                                                          the line reader alone, the count from
+//                                                          memory and both, on 1 and all threads
 // The event loop is followed with a 5 ms timer, as bench/auswertung_bench.cpp does for the table.
 
 #include "ablage/datei.h"
@@ -132,19 +136,46 @@ int MissTeile(const std::string& Ordner) {
         std::string Inhalt = LiesDatei(Pfad, Aufgabenart(), Vorhanden);
         return Vorhanden ? std::optional(std::move(Inhalt)) : std::nullopt;
     };
+    // First the files, read and counted as the view does, in a process whose memory is still
+    // fresh as the window's is at its first look; then the parts from memory.
     QElapsedTimer Uhr;
-    Uhr.start();
+    std::size_t Zeilen = 0;
+    for (const unsigned Faeden : {static_cast<unsigned>(QThread::idealThreadCount()), 1u}) {
+        Uhr.start();
+        const TDateizaehlung L = TAufgabenstatistik::ZaehleDateien(Pfade, Lies, Formate, Faeden);
+        std::printf("lesen_und_zaehlen_%u_faeden_ms=%.1f ", Faeden, Uhr.nsecsElapsed() / 1e6);
+        Zeilen = L.Statistik.Zeilen();
+    }
+    Uhr.restart();
+    std::vector<std::string> Inhalte;
     std::size_t Bytes = 0;
-    for (const std::string& Pfad : Pfade)
-        Bytes += Lies(Pfad)->size();
+    for (const std::string& Pfad : Pfade) {
+        Inhalte.push_back(*Lies(Pfad));
+        Bytes += Inhalte.back().size();
+    }
     std::printf("nur_lesen_ms=%.1f bytes=%zu", Uhr.nsecsElapsed() / 1e6, Bytes);
+    Uhr.restart();
+    std::size_t Gelesen = 0;
+    for (const std::string& Inhalt : Inhalte)
+        FuerJedeAufgabe(Inhalt, [&](const TAufgabenAnsicht&) { ++Gelesen; });
+    std::printf(" nur_zeilen_ms=%.1f", Uhr.nsecsElapsed() / 1e6);
+    // The count without the files' reading: each content handed over as a file's would be.
+    std::vector<std::string> Namen;
+    for (std::size_t i = 0; i < Inhalte.size(); ++i)
+        Namen.push_back(std::to_string(i));
+    const auto AusDemSpeicher = [&](const std::string& Name) -> std::optional<std::string> {
+        return Inhalte[std::stoul(Name)];
+    };
     for (const unsigned Faeden : {1u, static_cast<unsigned>(QThread::idealThreadCount())}) {
         Uhr.restart();
-        const TDateizaehlung Z = TAufgabenstatistik::ZaehleDateien(Pfade, Lies, Formate, Faeden);
-        std::printf(" lesen_und_zaehlen_%u_faeden_ms=%.1f", Faeden, Uhr.nsecsElapsed() / 1e6);
-        if (Z.Statistik.Zeilen() == 0)
+        const TDateizaehlung Z =
+            TAufgabenstatistik::ZaehleDateien(Namen, AusDemSpeicher, Formate, Faeden);
+        std::printf(" zaehlen_%u_faeden_ms=%.1f", Faeden, Uhr.nsecsElapsed() / 1e6);
+        if (Z.Statistik.Zeilen() != Gelesen)
             return 1;
     }
+    if (Gelesen != Zeilen || Zeilen == 0)
+        return 1;
     std::printf("\n");
     return 0;
 }
@@ -246,6 +277,7 @@ int main(int argc, char** argv) {
         const int Status = MissFenster(argc, argv, QString::fromLocal8Bit(argv[2]));
         return fribo::BeendeNebenarbeit(Status);
     }
-    std::fprintf(stderr, "usage: %s --schreibe ZEILEN ORDNER | --fenster ORDNER\n", argv[0]);
+    std::fprintf(stderr, "usage: %s --schreibe ZEILEN ORDNER | --fenster ORDNER | --teile ORDNER\n",
+                 argv[0]);
     return 2;
 }

@@ -96,6 +96,10 @@ struct TAufgabenAnsicht {
     std::string_view Antwort;
     TUrteil Urteil = TUrteil::Falsch;
     std::int64_t Millisekunden = 0;
+    // Version, Name, Zeitpunkt, Stufe, Sekunden and Kommazahlen are those of the line handed
+    // over just before, byte for byte (false when not known so): a counter need not compare
+    // them. Most tasks of an exercise come so.
+    bool WieVorher = false;
 
     TAufgabenZeile Kopiere() const; // a copy that owns its texts
 };

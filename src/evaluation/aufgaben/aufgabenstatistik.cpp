@@ -76,7 +76,9 @@ template <class TArbeit> void Nebeneinander(std::size_t Anzahl, unsigned Faeden,
 
 // Nearly every task has an operator and two whole operands below 100 (the multiplication
 // table, and the levels 1 and 2). Such a task is found in a table of all of them without
-// building and hashing its text, which took a tenth of the count's time; the table is
+// building and hashing its text, which took a tenth of the count's time, and never enters a
+// part's map of texts, whose thousands of nodes took as long again to make and free (the
+// files of 10^7 lines read and counted on 2 processors: 0.46 s from 0.60 s). The table is
 // one per thread and told apart per file by a number, so it is never cleared.
 constexpr int KLEIN = 100;
 
@@ -143,8 +145,8 @@ TAufgabenstatistik::TTeil TAufgabenstatistik::ZaehleTeil(std::string_view Inhalt
     thread_local std::vector<TKleinEintrag> Klein(4 * KLEIN * KLEIN);
     const std::uint64_t Datei = ++LetzteDatei;
     T.Beschaedigt = FuerJedeAufgabe(Inhalt, [&](const TAufgabenAnsicht& Zeile) {
-        if (!HatUebung || Zeile.Stufe != Stufe || Zeile.Zeitpunkt != Stempel ||
-            Zeile.Name != Name) {
+        if (!Zeile.WieVorher && (!HatUebung || Zeile.Stufe != Stufe || Zeile.Zeitpunkt != Stempel ||
+                                 Zeile.Name != Name)) {
             HatUebung = true;
             Stufe = Zeile.Stufe;
             Name = Zeile.Name;
@@ -169,8 +171,15 @@ TAufgabenstatistik::TTeil TAufgabenstatistik::ZaehleTeil(std::string_view Inhalt
         }
         int Aufgabe = -1;
         const int Platz = KleinePlatz(Zeile.Operator, Zeile.Zahl1, Zeile.Zahl2);
-        if (Platz >= 0 && Klein[static_cast<std::size_t>(Platz)].Datei == Datei) {
-            Aufgabe = Klein[static_cast<std::size_t>(Platz)].Aufgabe;
+        if (Platz >= 0) {
+            TKleinEintrag& Eintrag = Klein[static_cast<std::size_t>(Platz)];
+            if (Eintrag.Datei != Datei) {
+                Eintrag = {Datei, static_cast<int>(T.Schluessel.size())};
+                T.Schluessel.push_back({std::string(Zeile.Operator), std::string(Zeile.Zahl1),
+                                        std::string(Zeile.Zahl2)});
+                T.Anzahl.push_back(0);
+            }
+            Aufgabe = Eintrag.Aufgabe;
         } else {
             Schluessel.assign(Zeile.Operator);
             Schluessel += '\n';
@@ -187,8 +196,6 @@ TAufgabenstatistik::TTeil TAufgabenstatistik::ZaehleTeil(std::string_view Inhalt
                 T.Anzahl.push_back(0);
             }
             Aufgabe = Gefunden->second;
-            if (Platz >= 0)
-                Klein[static_cast<std::size_t>(Platz)] = {Datei, Aufgabe};
         }
         ++T.Anzahl[static_cast<std::size_t>(Aufgabe)];
         const auto Ms = static_cast<std::uint32_t>(std::min(Zeile.Millisekunden, GROESSTE_MS));
@@ -204,6 +211,9 @@ TAufgabenstatistik TAufgabenstatistik::Fuege(std::vector<TTeil>& Teile, unsigned
     // The parts' numbers in the whole, parts in order.
     std::vector<std::vector<std::uint32_t>> Aufgabennummer(Teile.size());
     std::vector<std::uint32_t> ErsteUebung(Teile.size());
+    // The small tasks' numbers in the whole, found without building and hashing their text
+    // for each of the thousands of parts; -1: not seen yet.
+    std::vector<int> Klein(4 * KLEIN * KLEIN, -1);
     for (std::size_t i = 0; i < Teile.size(); ++i) {
         TTeil& T = Teile[i];
         S.BeschaedigteZeilen += T.Beschaedigt;
@@ -218,12 +228,20 @@ TAufgabenstatistik TAufgabenstatistik::Fuege(std::vector<TTeil>& Teile, unsigned
         }
         Aufgabennummer[i].reserve(T.Schluessel.size());
         for (const TAufgabenschluessel& Aufgabe : T.Schluessel) {
+            const int Platz = KleinePlatz(Aufgabe.Operator, Aufgabe.Zahl1, Aufgabe.Zahl2);
+            if (Platz >= 0 && Klein[static_cast<std::size_t>(Platz)] >= 0) {
+                Aufgabennummer[i].push_back(
+                    static_cast<std::uint32_t>(Klein[static_cast<std::size_t>(Platz)]));
+                continue;
+            }
             const auto [Eintrag, Neu] = S.Aufgabenindex.try_emplace(
                 Aufgabe.Operator + '\n' + Aufgabe.Zahl1 + '\n' + Aufgabe.Zahl2,
                 static_cast<int>(S.Schluessel.size()));
             if (Neu)
                 S.Schluessel.push_back(Aufgabe);
             Aufgabennummer[i].push_back(static_cast<std::uint32_t>(Eintrag->second));
+            if (Platz >= 0)
+                Klein[static_cast<std::size_t>(Platz)] = Eintrag->second;
         }
         ErsteUebung[i] = static_cast<std::uint32_t>(S.Uebungen.size());
         const auto ErsterStempel = static_cast<std::uint32_t>(S.Stempeltexte.size());
@@ -261,7 +279,9 @@ TAufgabenstatistik TAufgabenstatistik::Fuege(std::vector<TTeil>& Teile, unsigned
             Antwort.Uebung += ErsteUebung[i];
             S.Antworten[Frei[Eintrag.Aufgabe]++] = Antwort;
         }
-        Teile[i].Roh = {}; // given back as soon as it is in place
+        // The part is given back as soon as it is in place, on this thread: all parts freed one
+        // after the other at the end took 0.1 s of the view's wait on 2 processors.
+        Teile[i] = TTeil{};
     });
     return S;
 }
