@@ -113,6 +113,54 @@ TEST(Aufgabenprotokoll, DamagedLinesAreCountedAndSkippedAndReadingGoesOn) {
     }
 }
 
+// The lines of one exercise share their first fields; a line that differs from the one before
+// in any byte of them is read as its own.
+TEST(Aufgabenprotokoll, EachLineKeepsItsOwnExerciseFields) {
+    const std::string Vorige = "1;Anna;14.12.2024 11:13:05;1;30;nein;*;7;8;56;richtig;900\r\n";
+    struct {
+        const char* Name;
+        std::string Zeile;
+        TUebungsangaben Erwartet;
+    } const Faelle[] = {
+        {"same exercise",
+         "1;Anna;14.12.2024 11:13:05;1;30;nein;+;1;2;3;falsch;700\r\n",
+         {"Anna", "14.12.2024 11:13:05", 1, 30, false}},
+        {"name",
+         "1;Anne;14.12.2024 11:13:05;1;30;nein;+;1;2;3;falsch;700\r\n",
+         {"Anne", "14.12.2024 11:13:05", 1, 30, false}},
+        {"longer name",
+         "1;Anna2;14.12.2024 11:13:05;1;30;nein;+;1;2;3;falsch;700\r\n",
+         {"Anna2", "14.12.2024 11:13:05", 1, 30, false}},
+        {"stamp",
+         "1;Anna;14.12.2024 11:13:06;1;30;nein;+;1;2;3;falsch;700\r\n",
+         {"Anna", "14.12.2024 11:13:06", 1, 30, false}},
+        {"level",
+         "1;Anna;14.12.2024 11:13:05;2;30;nein;+;1;2;3;falsch;700\r\n",
+         {"Anna", "14.12.2024 11:13:05", 2, 30, false}},
+        {"seconds",
+         "1;Anna;14.12.2024 11:13:05;1;3;nein;+;1;2;3;falsch;700\r\n",
+         {"Anna", "14.12.2024 11:13:05", 1, 3, false}},
+        {"decimals",
+         "1;Anna;14.12.2024 11:13:05;1;30;ja;+;1;2;3;falsch;700\r\n",
+         {"Anna", "14.12.2024 11:13:05", 1, 30, true}},
+        {"quoted name",
+         "1;\"Anna\";14.12.2024 11:13:05;1;30;nein;+;1;2;3;falsch;700\r\n",
+         {"Anna", "14.12.2024 11:13:05", 1, 30, false}},
+    };
+    for (const auto& Fall : Faelle) {
+        SCOPED_TRACE(Fall.Name);
+        // After the line, once more the one before: read as that one again.
+        const TGelesenesProtokoll Gelesen = LiesAufgabenprotokoll(Vorige + Fall.Zeile + Vorige);
+        EXPECT_EQ(Gelesen.Beschaedigt, 0u);
+        ASSERT_EQ(Gelesen.Zeilen.size(), 3u);
+        EXPECT_EQ(Gelesen.Zeilen[1].Uebung, Fall.Erwartet);
+        EXPECT_EQ(Gelesen.Zeilen[1].Aufgabe.Operator, "+");
+        EXPECT_EQ(Gelesen.Zeilen[1].Aufgabe.Urteil, TUrteil::Falsch);
+        EXPECT_EQ(Gelesen.Zeilen[2], Gelesen.Zeilen[0]);
+        EXPECT_EQ(Gelesen.Zeilen[0].Uebung.Name, "Anna");
+    }
+}
+
 TEST(Aufgabenprotokoll, ReadsLaterVersionsHeadersAndAnyLineEnd) {
     const std::string Inhalt =
         std::string(AUFGABEN_KOPFZEILE) +
