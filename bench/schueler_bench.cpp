@@ -12,6 +12,7 @@
 #include "evaluation/formauswertung.h"
 #include "evaluation/pflege.h"
 #include "evaluation/schueler/schueleranbindung.h"
+#include "schulrangliste.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,36 +35,11 @@ using namespace fribo;
 
 namespace {
 
-constexpr int ANZAHL = 1'000'000;
-constexpr int SCHUELER = 3000;
-constexpr int TAGE = 6 * 365;
-const QDate HEUTE(2026, 12, 16);
-
-std::string Rangliste() {
-    std::string Inhalt;
-    Inhalt.reserve(static_cast<std::size_t>(ANZAHL) * 48);
-    char Zeile[128];
-    for (int i = 0; i < ANZAHL; ++i) {
-        const QDate Tag = HEUTE.addDays(-static_cast<qint64>(i % TAGE));
-        const int Sekunde = 8 * 3600 + (i / TAGE) % 28000;
-        const int Laenge = std::snprintf(
-            Zeile, sizeof Zeile, "Schüler %04d;%d;%d;%d;%d,%02d;%02d.%02d.%04d %02d:%02d:%02d\r",
-            static_cast<int>((i * 7919LL) % SCHUELER), 1 + i % 10, 5 + i % 20, 3000 - i / 400,
-            40 + i % 60, i % 100, Tag.day(), Tag.month(), Tag.year(), Sekunde / 3600,
-            Sekunde / 60 % 60, Sekunde % 60);
-        Inhalt.append(Zeile, static_cast<std::size_t>(Laenge));
-    }
-    return Inhalt + '\x01';
-}
-
-double Millisekunden(std::chrono::steady_clock::duration Dauer) {
-    return std::chrono::duration<double, std::milli>(Dauer).count();
-}
-
-double Median(std::vector<double> Werte) {
-    std::sort(Werte.begin(), Werte.end());
-    return Werte[Werte.size() / 2];
-}
+using bench::Median;
+using bench::Millisekunden;
+constexpr int ANZAHL = bench::SCHULERGEBNISSE;
+constexpr int SCHUELER = bench::SCHULSCHUELER;
+const QDate HEUTE = bench::SCHULHEUTE;
 
 // Runs the event loop until Signal of Sender came, at most 60 s; false when it did not.
 template <class TSender, class TSignal> bool WarteAuf(TSender* Sender, TSignal Signal) {
@@ -90,7 +66,7 @@ int main(int argc, char** argv) {
     QTemporaryDir Ordner;
     const QString Pfad = QDir(Ordner.path()).filePath(QStringLiteral("sieger.txt"));
     {
-        const std::string Inhalt = Rangliste();
+        const std::string Inhalt = bench::Schulrangliste();
         std::FILE* Datei = std::fopen(QFile::encodeName(Pfad).constData(), "wb");
         if (!Datei || std::fwrite(Inhalt.data(), 1, Inhalt.size(), Datei) != Inhalt.size() ||
             std::fclose(Datei) != 0) {

@@ -11,6 +11,7 @@
 // last day (for bench/tafel.sh, which measures the real program's idle board).
 
 #include "evaluation/tafel/formtafel.h"
+#include "schulrangliste.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,36 +32,11 @@ using namespace fribo;
 
 namespace {
 
-constexpr int ANZAHL = 1'000'000;
-constexpr int SCHUELER = 3000;
-constexpr int TAGE = 6 * 365;
-const QDate HEUTE(2026, 12, 16);
-
-std::string Rangliste(const std::string& Zusatz, QDate Letzter = HEUTE) {
-    std::string Inhalt = Zusatz;
-    Inhalt.reserve(static_cast<std::size_t>(ANZAHL) * 48);
-    char Zeile[128];
-    for (int i = 0; i < ANZAHL; ++i) {
-        const QDate Tag = Letzter.addDays(-static_cast<qint64>(i % TAGE));
-        const int Sekunde = 8 * 3600 + (i / TAGE) % 28000;
-        const int Laenge = std::snprintf(
-            Zeile, sizeof Zeile, "Schüler %04d;%d;%d;%d;%d,%02d;%02d.%02d.%04d %02d:%02d:%02d\r",
-            static_cast<int>((i * 7919LL) % SCHUELER), 1 + i % 10, 5 + i % 20, 3000 - i / 400,
-            40 + i % 60, i % 100, Tag.day(), Tag.month(), Tag.year(), Sekunde / 3600,
-            Sekunde / 60 % 60, Sekunde % 60);
-        Inhalt.append(Zeile, static_cast<std::size_t>(Laenge));
-    }
-    return Inhalt + '\x01';
-}
-
-double Millisekunden(std::chrono::steady_clock::duration Dauer) {
-    return std::chrono::duration<double, std::milli>(Dauer).count();
-}
-
-double Median(std::vector<double> Werte) {
-    std::sort(Werte.begin(), Werte.end());
-    return Werte[Werte.size() / 2];
-}
+using bench::Median;
+using bench::Millisekunden;
+constexpr int ANZAHL = bench::SCHULERGEBNISSE;
+constexpr int SCHUELER = bench::SCHULSCHUELER;
+const QDate HEUTE = bench::SCHULHEUTE;
 
 double CpuMs() {
     rusage Nutzung{};
@@ -91,7 +67,7 @@ public:
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--schreibe") {
-        const std::string Inhalt = Rangliste("", QDate::currentDate());
+        const std::string Inhalt = bench::Schulrangliste("", QDate::currentDate());
         std::FILE* Datei = std::fopen(argv[2], "wb");
         const bool Gut =
             Datei && std::fwrite(Inhalt.data(), 1, Inhalt.size(), Datei) == Inhalt.size();
@@ -104,8 +80,9 @@ int main(int argc, char** argv) {
     const TRegionaleEinstellungen Regional = TRegionaleEinstellungen::Deutsch();
 
     // Two states of the file: before and after one more save.
-    const std::string Vorher = Rangliste("");
-    const std::string Nachher = Rangliste("Schüler 0001;5;20;9999;100;16.12.2026 10:00:00\r");
+    const std::string Vorher = bench::Schulrangliste();
+    const std::string Nachher =
+        bench::Schulrangliste("Schüler 0001;5;20;9999;100;16.12.2026 10:00:00\r");
     std::vector<double> Laden;
     std::unique_ptr<TRanglistendaten> Daten[2];
     for (int i = 0; i < 3; ++i) {
