@@ -520,6 +520,30 @@ TProtokollaenderung LoescheAufgabenVon(std::string_view Inhalt, std::string_view
     return Ergebnis;
 }
 
+TProtokollaenderung
+LoescheAufgabenDerUebungen(std::string_view Inhalt,
+                           const std::vector<std::pair<std::string, std::string>>& Uebungen) {
+    TProtokollaenderung Ergebnis;
+    Ergebnis.Inhalt.reserve(Inhalt.size());
+    std::size_t Kopiert = 0;
+    FuerJedeRohzeile(Inhalt, [&](const TRohzeile& Zeile) {
+        if (Zeile.Felder.size() <= F_ZEITPUNKT)
+            return;
+        const std::string_view Stempel = Zeile.Felder[F_ZEITPUNKT];
+        const bool Gesucht = std::any_of(Uebungen.begin(), Uebungen.end(), [&](const auto& Uebung) {
+            return Stempel == Uebung.second && NameStimmt(Zeile, Uebung.first);
+        });
+        if (!Gesucht)
+            return;
+        Ergebnis.Inhalt.append(Inhalt.substr(Kopiert, Zeile.Anfang - Kopiert));
+        Ergebnis.Entfernt.emplace_back(Inhalt.substr(Zeile.Anfang, Zeile.Ende - Zeile.Anfang));
+        Kopiert = Zeile.Ende;
+        ++Ergebnis.Anzahl;
+    });
+    Ergebnis.Inhalt.append(Inhalt.substr(Kopiert));
+    return Ergebnis;
+}
+
 TProtokollaenderung BenenneAufgabenUm(std::string_view Inhalt, std::string_view Alt,
                                       std::string_view Neu) {
     TProtokollaenderung Ergebnis;

@@ -30,6 +30,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fribo {
@@ -137,6 +138,13 @@ struct TProtokollaenderung {
     std::size_t Anzahl = 0;            // lines removed or renamed
 };
 TProtokollaenderung LoescheAufgabenVon(std::string_view Inhalt, std::string_view Name);
+
+// The content without the lines of the exercises Uebungen, each a pupil's name and the stamp of
+// the exercise's ranking line (both compared exactly); every other line stays byte for byte.
+// For a result deleted while its pupil keeps others.
+TProtokollaenderung
+LoescheAufgabenDerUebungen(std::string_view Inhalt,
+                           const std::vector<std::pair<std::string, std::string>>& Uebungen);
 
 // The content with every line of Alt given the name Neu, in place; nothing else of any line
 // changes. Entfernt: the old lines.

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
@@ -542,20 +543,26 @@ std::vector<std::string> Verschwunden(const std::vector<std::string>& Entfernt,
     return {Namen.begin(), Namen.end()};
 }
 
-// Every task line of the names Namen removed.
-TAufgabenschritt LoescheAufgabenAller(std::vector<std::string> Namen) {
-    return [Namen = std::move(Namen)](std::string_view Inhalt) {
+// Every task line of the names Namen removed, and of the exercises Uebungen (name and stamp of
+// a deleted result whose pupil keeps others).
+TAufgabenschritt
+LoescheAufgabenAller(std::vector<std::string> Namen,
+                     std::vector<std::pair<std::string, std::string>> Uebungen = {}) {
+    return [Namen = std::move(Namen), Uebungen = std::move(Uebungen)](std::string_view Inhalt) {
         TProtokollaenderung Gesamt;
         Gesamt.Inhalt.assign(Inhalt);
-        for (const std::string& Name : Namen) {
-            TProtokollaenderung Schritt = LoescheAufgabenVon(Gesamt.Inhalt, Name);
+        const auto Nimm = [&Gesamt](TProtokollaenderung Schritt) {
             if (Schritt.Anzahl == 0)
-                continue;
+                return;
             Gesamt.Inhalt = std::move(Schritt.Inhalt);
             Gesamt.Anzahl += Schritt.Anzahl;
             for (std::string& Zeile : Schritt.Entfernt)
                 Gesamt.Entfernt.push_back(std::move(Zeile));
-        }
+        };
+        for (const std::string& Name : Namen)
+            Nimm(LoescheAufgabenVon(Gesamt.Inhalt, Name));
+        if (!Uebungen.empty())
+            Nimm(LoescheAufgabenDerUebungen(Gesamt.Inhalt, Uebungen));
         return Gesamt;
     };
 }
@@ -605,6 +612,8 @@ TPflegeergebnis LoescheZeilen(const std::string& Dateipfad, const std::vector<st
                               const std::atomic<bool>* Abbruch) {
     TPflegeergebnis Ergebnis;
     std::vector<std::string> Weg; // pupils left without a result
+    // The exercises of the deleted results whose pupils keep others: their tasks go too.
+    std::vector<std::pair<std::string, std::string>> Uebungen;
     AendereZeilen(Dateipfad, Dezimaltrenner, Ergebnis, Sicherung, Abbruch, {}, true,
                   [&](std::vector<std::string>& Datei) {
                       Ergebnis = {};
@@ -625,11 +634,30 @@ TPflegeergebnis LoescheZeilen(const std::string& Dateipfad, const std::vector<st
                           for (int i = 0; i < Anzahl; ++i)
                               Ergebnis.Fehlend.push_back(Zeile.substr(0, Zeile.size() - 1));
                       Weg = Verschwunden(Ergebnis.Entfernt, Datei, Dezimaltrenner);
+                      // An exercise whose result stands in the file once more (the same
+                      // line twice) keeps its tasks.
+                      const auto Uebung = [](const std::string& Zeile) {
+                          return std::pair(
+                              std::string(fribo::Name(Zeile)),
+                              std::string(LiesStempelDerRanglistenzeile(OhneZeilenende(Zeile))));
+                      };
+                      std::set<std::pair<std::string, std::string>> Bleibt;
+                      for (const std::string& Zeile : Datei)
+                          Bleibt.insert(Uebung(Zeile));
+                      Uebungen.clear();
+                      for (const std::string& Zeile : Ergebnis.Entfernt) {
+                          if (!Lesbar(Zeile, Dezimaltrenner))
+                              continue;
+                          auto Paar = Uebung(Zeile);
+                          if (std::find(Weg.begin(), Weg.end(), Paar.first) == Weg.end() &&
+                              !Bleibt.contains(Paar))
+                              Uebungen.push_back(std::move(Paar));
+                      }
                       return !Ergebnis.Entfernt.empty();
                   });
-    if (!Weg.empty())
-        AendereAufgaben(Dateipfad, Sicherung, Abbruch, LoescheAufgabenAller(std::move(Weg)),
-                        Ergebnis);
+    if (!Weg.empty() || !Uebungen.empty())
+        AendereAufgaben(Dateipfad, Sicherung, Abbruch,
+                        LoescheAufgabenAller(std::move(Weg), std::move(Uebungen)), Ergebnis);
     return Ergebnis;
 }
 

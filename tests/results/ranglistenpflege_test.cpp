@@ -813,6 +813,31 @@ TEST(Ranglistenpflege, AufgabenBleibenOderWerdenGenannt) {
     EXPECT_EQ(LiesDatei(Datei), "ersetzt");
 }
 
+// A deleted result of a pupil who keeps others takes its own exercise's tasks with it, and only
+// those; the undo brings them back.
+TEST(Ranglistenpflege, EinGeloeschtesErgebnisNimmtSeineAufgabenMit) {
+    const std::string Spaeter = "Popo;2;5;200;50;15.12.2024 09:00:00\r";
+    const std::string Erste = FormatiereAufgaben({"Popo", "14.12.2024 11:14:05", 1, 10, false},
+                                                 {{"+", "1", "2", "3", TUrteil::Richtig, 700}});
+    const std::string Zweite = FormatiereAufgaben({"Popo", "15.12.2024 09:00:00", 2, 10, false},
+                                                  {{"*", "7", "8", "54", TUrteil::Falsch, 4000}});
+    const std::string Andere = FormatiereAufgaben({"Lena", "14.12.2024 11:14:05", 1, 10, false},
+                                                  {{"+", "1", "2", "3", TUrteil::Richtig, 700}});
+    const std::string Vorher = std::string(AUFGABEN_KOPFZEILE) + Erste + Andere + Zweite;
+    TTestVerzeichnis Verzeichnis;
+    SchreibeDatei(Verzeichnis.Datei(), A + B + Spaeter + '\x01');
+    const fs::path Datei = Verzeichnis.Pfad() / "aufgaben" / "PC1-2024-12-14.csv";
+    fs::create_directory(Datei.parent_path());
+    SchreibeDatei(Datei, Vorher);
+
+    const TPflegeergebnis Ergebnis = LoescheZeilen(Verzeichnis.Datei(), {B}, ",");
+    EXPECT_EQ(LiesDatei(Verzeichnis.Datei()), A + Spaeter + '\x01');
+    EXPECT_EQ(LiesDatei(Datei), std::string(AUFGABEN_KOPFZEILE) + Andere + Zweite);
+    ASSERT_EQ(Ergebnis.Aufgaben.size(), 1u);
+    EXPECT_TRUE(NimmAufgabenZurueck(Ergebnis.Aufgaben).empty());
+    EXPECT_EQ(LiesDatei(Datei), Vorher);
+}
+
 // A link in the record's place (to a folder of the teacher's with a record file of the same
 // pupil): the delete of the pupil goes through in the ranking file, the file behind the link
 // stays byte for byte, and the message names the link.
