@@ -504,12 +504,16 @@ TGelesenesProtokoll LiesAufgabenprotokoll(std::string_view Inhalt) {
     return Ergebnis;
 }
 
-TProtokollaenderung LoescheAufgabenVon(std::string_view Inhalt, std::string_view Name) {
+namespace {
+
+// The content without the lines for which Weg says so; every other line byte for byte.
+TProtokollaenderung EntferneZeilen(std::string_view Inhalt,
+                                   const std::function<bool(const TRohzeile&)>& Weg) {
     TProtokollaenderung Ergebnis;
     Ergebnis.Inhalt.reserve(Inhalt.size());
     std::size_t Kopiert = 0;
     FuerJedeRohzeile(Inhalt, [&](const TRohzeile& Zeile) {
-        if (!NameStimmt(Zeile, Name))
+        if (!Weg(Zeile))
             return;
         Ergebnis.Inhalt.append(Inhalt.substr(Kopiert, Zeile.Anfang - Kopiert));
         Ergebnis.Entfernt.emplace_back(Inhalt.substr(Zeile.Anfang, Zeile.Ende - Zeile.Anfang));
@@ -520,28 +524,24 @@ TProtokollaenderung LoescheAufgabenVon(std::string_view Inhalt, std::string_view
     return Ergebnis;
 }
 
+} // namespace
+
+TProtokollaenderung LoescheAufgabenVon(std::string_view Inhalt, std::string_view Name) {
+    return EntferneZeilen(Inhalt,
+                          [Name](const TRohzeile& Zeile) { return NameStimmt(Zeile, Name); });
+}
+
 TProtokollaenderung
 LoescheAufgabenDerUebungen(std::string_view Inhalt,
                            const std::vector<std::pair<std::string, std::string>>& Uebungen) {
-    TProtokollaenderung Ergebnis;
-    Ergebnis.Inhalt.reserve(Inhalt.size());
-    std::size_t Kopiert = 0;
-    FuerJedeRohzeile(Inhalt, [&](const TRohzeile& Zeile) {
+    return EntferneZeilen(Inhalt, [&Uebungen](const TRohzeile& Zeile) {
         if (Zeile.Felder.size() <= F_ZEITPUNKT)
-            return;
+            return false;
         const std::string_view Stempel = Zeile.Felder[F_ZEITPUNKT];
-        const bool Gesucht = std::any_of(Uebungen.begin(), Uebungen.end(), [&](const auto& Uebung) {
+        return std::any_of(Uebungen.begin(), Uebungen.end(), [&](const auto& Uebung) {
             return Stempel == Uebung.second && NameStimmt(Zeile, Uebung.first);
         });
-        if (!Gesucht)
-            return;
-        Ergebnis.Inhalt.append(Inhalt.substr(Kopiert, Zeile.Anfang - Kopiert));
-        Ergebnis.Entfernt.emplace_back(Inhalt.substr(Zeile.Anfang, Zeile.Ende - Zeile.Anfang));
-        Kopiert = Zeile.Ende;
-        ++Ergebnis.Anzahl;
     });
-    Ergebnis.Inhalt.append(Inhalt.substr(Kopiert));
-    return Ergebnis;
 }
 
 TProtokollaenderung BenenneAufgabenUm(std::string_view Inhalt, std::string_view Alt,
