@@ -2,6 +2,7 @@
 
 #include "evaluation/fortschritt/ergebnisseite.h"
 #include "fortschritt/beispiel.h"
+#include "gemeinsam/pdfseite.h"
 #include "support/fehler.h"
 
 #include <QDir>
@@ -18,17 +19,11 @@ namespace fribo {
 
 namespace {
 
+using testhilfen::Aufruf;
+using testhilfen::UeberdeckteWoerter;
+
 const QString NAME = QStringLiteral("Jürgen Müßig");
 const QDate DRUCKDATUM(2025, 3, 14);
-
-QString Aufruf(const QString& Programm, const QStringList& Argumente) {
-    QProcess Prozess;
-    Prozess.start(Programm, Argumente);
-    if (!Prozess.waitForFinished(60000) || Prozess.exitCode() != 0)
-        return QStringLiteral("(%1 scheiterte: %2)")
-            .arg(Programm, QString::fromUtf8(Prozess.readAllStandardError()));
-    return QString::fromUtf8(Prozess.readAllStandardOutput());
-}
 
 // The text of the PDF as laid out on the page, or of one page (counted from 1).
 QString PdfText(const QString& Pfad, int Seite = 0) {
@@ -69,42 +64,6 @@ QRegularExpression Zeilenmuster(const std::string& Zeile, const QString& Mehr = 
                               QRegularExpression::MultilineOption);
 }
 
-// What is wrong with the words of one page: a word outside the page, or two words on top of
-// each other (a row run into the footer, a label over the title). Empty when nothing is.
-QString Ueberdeckungen(const QString& Pfad, int Seite) {
-    const QString Html =
-        Aufruf(QStringLiteral("pdftotext"),
-               {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(Seite),
-                QStringLiteral("-l"), QString::number(Seite), Pfad, QStringLiteral("-")});
-    const auto Blatt = QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" "
-                                                         "height=\"([\\d.]+)\">"))
-                           .match(Html);
-    if (!Blatt.hasMatch())
-        return QStringLiteral("keine Seite: ") + Html;
-    const QRectF Seitenflaeche(0, 0, Blatt.captured(1).toDouble(), Blatt.captured(2).toDouble());
-    std::vector<std::pair<QRectF, QString>> Woerter;
-    auto Treffer = QRegularExpression(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
-                                                     "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"
-                                                     "([^<]*)</word>"))
-                       .globalMatch(Html);
-    while (Treffer.hasNext()) {
-        const auto Wort = Treffer.next();
-        const QRectF Flaeche(QPointF(Wort.captured(1).toDouble(), Wort.captured(2).toDouble()),
-                             QPointF(Wort.captured(3).toDouble(), Wort.captured(4).toDouble()));
-        if (!Seitenflaeche.contains(Flaeche))
-            return QStringLiteral("ausserhalb der Seite: ") + Wort.captured(5);
-        Woerter.emplace_back(Flaeche, Wort.captured(5));
-    }
-    for (std::size_t A = 0; A < Woerter.size(); ++A)
-        for (std::size_t B = A + 1; B < Woerter.size(); ++B) {
-            // Boxes of neighbouring lines may touch; half a point of overlap is none.
-            const QRectF Schnitt = Woerter[A].first.intersected(Woerter[B].first);
-            if (Schnitt.width() > 0.5 && Schnitt.height() > 0.5)
-                return Woerter[A].second + QStringLiteral(" über ") + Woerter[B].second;
-        }
-    return Woerter.empty() ? QStringLiteral("kein Wort") : QString();
-}
-
 const QRegularExpression
     TABELLENKOPF(QStringLiteral("^\\s*Datum\\s+Stufe\\s+Richtige\\s+Erfolgszahl\\s+Quote\\s*$"),
                  QRegularExpression::MultilineOption);
@@ -137,7 +96,7 @@ private slots:
                  qPrintable(Text));
         QVERIFY(Text.contains(QStringLiteral("Ausgedruckt am 14.03.2025")));
         QCOMPARE(Seitenzahl(Pfad), 1);
-        QCOMPARE(Ueberdeckungen(Pfad, 1), QString());
+        QCOMPARE(UeberdeckteWoerter(Pfad, 1), QString());
         // The chart with its legend: both levels of the twelve results, the rate, the best one.
         for (const QString& Eintrag :
              {QStringLiteral("Stufe 1"), QStringLiteral("Stufe 2"), QStringLiteral("Quote in %"),
@@ -232,7 +191,7 @@ private slots:
                  qPrintable(Text));
         // The chart's legend names the diamond of a result with decimals.
         QVERIFY(Text.contains(QStringLiteral("Mit Kommazahlen")));
-        QCOMPARE(Ueberdeckungen(Pfad, 1), QString());
+        QCOMPARE(UeberdeckteWoerter(Pfad, 1), QString());
     }
 
     void VieleErgebnisseGehenAufWeitereSeiten_data() {
@@ -269,7 +228,7 @@ private slots:
             const QString Seitentext = PdfText(Pfad, Seite);
             QVERIFY2(Seitentext.count(TABELLENKOPF) == 1, qPrintable(QString::number(Seite)));
             QVERIFY(Seitentext.contains(QStringLiteral("Seite %1 von %2").arg(Seite).arg(Seiten)));
-            QCOMPARE(Ueberdeckungen(Pfad, Seite), QString());
+            QCOMPARE(UeberdeckteWoerter(Pfad, Seite), QString());
         }
     }
 

@@ -7,6 +7,7 @@
 #include "evaluation/urkunden/urkundenanbindung.h"
 #include "fortschritt/beispiel.h"
 #include "gemeinsam/dateien.h"
+#include "gemeinsam/pdfseite.h"
 #include "gemeinsam/testanwendung.h"
 #include "support/fehler.h"
 
@@ -37,15 +38,6 @@ namespace {
 
 const QDate HEUTE = QDate::currentDate();
 
-QString Aufruf(const QString& Programm, const QStringList& Argumente) {
-    QProcess Prozess;
-    Prozess.start(Programm, Argumente);
-    if (!Prozess.waitForFinished(60000) || Prozess.exitCode() != 0)
-        return QStringLiteral("(%1 scheiterte: %2)")
-            .arg(Programm, QString::fromUtf8(Prozess.readAllStandardError()));
-    return QString::fromUtf8(Prozess.readAllStandardOutput());
-}
-
 QString PdfText(const QString& Pfad, int Seite) {
     return Aufruf(QStringLiteral("pdftotext"),
                   {QStringLiteral("-f"), QString::number(Seite), QStringLiteral("-l"),
@@ -58,42 +50,6 @@ int Seitenzahl(const QString& Pfad) {
                                             QRegularExpression::MultilineOption)
                              .match(Aufruf(QStringLiteral("pdfinfo"), {Pfad}));
     return Treffer.hasMatch() ? Treffer.captured(1).toInt() : -1;
-}
-
-// A word of the page outside the frame's inside (10 mm in from the paper's edge) or two words
-// on top of each other; empty when there is none.
-QString Ueberdeckung(const QString& Pfad, int Seite) {
-    const QString Html =
-        Aufruf(QStringLiteral("pdftotext"),
-               {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(Seite),
-                QStringLiteral("-l"), QString::number(Seite), Pfad, QStringLiteral("-")});
-    const auto Blatt =
-        QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"))
-            .match(Html);
-    if (!Blatt.hasMatch())
-        return QStringLiteral("keine Seite: ") + Html;
-    const double Rand = 10.0 / 25.4 * 72.0;
-    const QRectF Innen = QRectF(0, 0, Blatt.captured(1).toDouble(), Blatt.captured(2).toDouble())
-                             .adjusted(Rand, Rand, -Rand, -Rand);
-    std::vector<std::pair<QRectF, QString>> Woerter;
-    auto Treffer = QRegularExpression(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
-                                                     "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"
-                                                     "([^<]*)</word>"))
-                       .globalMatch(Html);
-    while (Treffer.hasNext()) {
-        const auto Wort = Treffer.next();
-        const QRectF Flaeche(QPointF(Wort.captured(1).toDouble(), Wort.captured(2).toDouble()),
-                             QPointF(Wort.captured(3).toDouble(), Wort.captured(4).toDouble()));
-        if (!Innen.contains(Flaeche))
-            return QStringLiteral("außerhalb des Rahmens: ") + Wort.captured(5);
-        for (const auto& [Andere, Text] : Woerter) {
-            const QRectF Schnitt = Andere.intersected(Flaeche);
-            if (Schnitt.width() > 0.5 && Schnitt.height() > 0.5)
-                return Text + QStringLiteral(" über ") + Wort.captured(5);
-        }
-        Woerter.emplace_back(Flaeche, Wort.captured(5));
-    }
-    return Woerter.empty() ? QStringLiteral("kein Wort") : QString();
 }
 
 QDateTime Heute(int Stunde) {
@@ -174,7 +130,7 @@ private slots:
                                                                           "Lehrkraft")),
                      qPrintable(Text));
             QVERIFY2(!Text.contains(QStringLiteral("Alt")), qPrintable(Text));
-            QCOMPARE(Ueberdeckung(Pdf, Seite), QString());
+            QCOMPARE(UeberdeckteWoerter(Pdf, Seite, 10.0), QString());
         }
     }
 
@@ -191,7 +147,7 @@ private slots:
                              QStringLiteral("in der Woche vom 28.12.2026 bis 03.01.2027"), HEUTE});
         QCOMPARE(Seitenzahl(Pdf), 2);
         for (int Seite = 1; Seite <= 2; ++Seite)
-            QCOMPARE(Ueberdeckung(Pdf, Seite), QString());
+            QCOMPARE(UeberdeckteWoerter(Pdf, Seite, 10.0), QString());
         QVERIFY(PdfText(Pdf, 1).contains(QStringLiteral("Maximiliane")));
     }
 
@@ -207,7 +163,7 @@ private slots:
                        VerteileUrkunden(*Inhalt, SpanneVon(TUrkundenzeitraum::HEUTE, HEUTE)),
                        *Inhalt, {QStringLiteral("4a"), QStringLiteral("am heutigen Tag"), HEUTE});
         QCOMPARE(Seitenzahl(Pdf), 5);
-        QCOMPARE(Ueberdeckung(Pdf, 1), QString());
+        QCOMPARE(UeberdeckteWoerter(Pdf, 1, 10.0), QString());
         QVERIFY(PdfText(Pdf, 5).contains(QStringLiteral("Bert hat erfolgreich teilgenommen")));
     }
 
